@@ -1,0 +1,9 @@
+#include "core/Exceptions.h"
+
+void FileNotFoundException::print(std::ostream& out) const {
+    out << "Could not find file " << fileName_ << std::endl;
+}
+
+void printOutOfBounds(std::ostream& out, const OutOfBoundsException& e) {
+    out << "You used too many elements in " << e.name << " , please declare more" << std::endl;
+}

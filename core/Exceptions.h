@@ -1,0 +1,42 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+
+// A data file that a reader needs is missing or cannot be decoded.
+class FileNotFoundException {
+public:
+    explicit FileNotFoundException(const char* fileName) : fileName_(fileName ? fileName : "") {}
+    explicit FileNotFoundException(const std::string& fileName) : fileName_(fileName) {}
+    virtual ~FileNotFoundException() = default;
+    FileNotFoundException(const FileNotFoundException&) = default;
+    FileNotFoundException& operator=(const FileNotFoundException&) = default;
+
+    const std::string& getFileName() const { return fileName_; }
+    // "Could not find file <name>" and a flushed line end.
+    virtual void print(std::ostream& out) const;
+
+private:
+    std::string fileName_;
+};
+
+// A data file holds more elements than its table takes.
+class OutOfBoundsException {
+public:
+    explicit OutOfBoundsException(const char* name) : name(name ? name : "") {}
+    virtual ~OutOfBoundsException() = default;
+    OutOfBoundsException(const OutOfBoundsException&) = default;
+    OutOfBoundsException& operator=(const OutOfBoundsException&) = default;
+
+    // Read directly by whoever reports the overflow.
+    std::string name;
+};
+
+// A name looked up in a NameTable is absent: a programming error.
+class InternalException {};
+
+// Misuse of a ring buffer.
+class IllegalArgumentException {};
+
+// Prints what main prints for an overflowing table.
+void printOutOfBounds(std::ostream& out, const OutOfBoundsException& e);

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <functional>
+#include <ostream>
+#include <string>
+
+// Writes a file so that a crash or a failed write never loses the old one:
+// writeTo fills a temporary file in the target's folder, which is flushed,
+// synced, closed, checked and then renamed over the target. On any failure
+// the old file stays as it was, the temporary file is removed and false is
+// returned. An exception from writeTo is rethrown after the clean-up.
+bool safeWriteFile(const std::string& target, const std::function<void(std::ostream&)>& writeTo);

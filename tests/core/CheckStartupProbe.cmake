@@ -1,0 +1,18 @@
+# Runs the start-up probe in an empty folder and checks its one line and status.
+string(RANDOM LENGTH 8 suffix)
+set(dir "$ENV{TMPDIR}")
+if(NOT dir)
+  set(dir "/tmp")
+endif()
+set(dir "${dir}/vorantis-probe-${suffix}")
+file(MAKE_DIRECTORY "${dir}")
+execute_process(COMMAND "${PROBE}" WORKING_DIRECTORY "${dir}"
+  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+file(REMOVE_RECURSE "${dir}")
+if(NOT rc EQUAL 1)
+  message(FATAL_ERROR "expected exit status 1, got '${rc}' (output '${out}', errors '${err}')")
+endif()
+if(NOT out STREQUAL "Could not find file constants.xml\n")
+  message(FATAL_ERROR "unexpected output '${out}'")
+endif()
+message(STATUS "startup probe: '${out}' status ${rc}")

@@ -1,0 +1,11 @@
+// Runs the game's start-up work alone: in a folder without "constants.xml"
+// it must print the missing-file line and end with status 1.
+#include <iostream>
+
+#include "core/Startup.h"
+
+int main() {
+    runStartup();
+    std::cout << "Start-up complete" << std::endl;
+    return 0;
+}

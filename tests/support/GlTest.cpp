@@ -1,0 +1,161 @@
+#include "tests/support/GlTest.h"
+
+#include <GL/glew.h>
+#include <GL/freeglut.h>
+#include <png.h>
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <iostream>
+
+#include "core/Vec3.h"
+
+namespace testsupport {
+
+namespace {
+int glutWindow = 0;
+// The tests draw and read back themselves; GLUT only needs a callback to exist.
+void displayNothing() {}
+}
+
+GlEnvironment::GlEnvironment(int width, int height) : width_(width), height_(height) {}
+
+void GlEnvironment::SetUp() {
+    buildSqrtTables();
+    // Mesa unloads its driver before the leak checker runs, which leaves the
+    // driver's own allocations unattributable; keeping it loaded lets the
+    // suppressions for system libraries name it.
+    for (const char* driver : {"swrast_dri.so", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+        if (dlopen(driver, RTLD_LAZY | RTLD_NODELETE)) break;
+    int argc = 1;
+    char arg0[] = "gltest";
+    char* argv[] = {arg0, nullptr};
+    glutInit(&argc, argv);
+    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL);
+    glutInitWindowSize(width_, height_);
+    glutInitWindowPosition(0, 0);
+    glutWindow = glutCreateWindow("Vorantis GL test");
+    ASSERT_NE(glutWindow, 0) << "no GLUT window";
+    glutDisplayFunc(&displayNothing);
+    glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
+    // The window must be mapped and sized before anything reads its size.
+    for (int i = 0; i < 20; ++i) glutMainLoopEvent();
+    GLenum glewStatus = glewInit();
+    ASSERT_EQ(glewStatus, static_cast<GLenum>(GLEW_OK)) << glewGetErrorString(glewStatus);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    const GLubyte* renderer = glGetString(GL_RENDERER);
+    std::cout << "GL_RENDERER: " << (renderer ? reinterpret_cast<const char*>(renderer) : "(none)")
+              << std::endl;
+}
+
+void GlEnvironment::TearDown() {
+    if (glutWindow) glutDestroyWindow(glutWindow);
+    glutWindow = 0;
+    glutMainLoopEvent();
+    glutExit();
+}
+
+int GlEnvironment::window() { return glutWindow; }
+
+void resetGlState() {
+    glMatrixMode(GL_TEXTURE);
+    glLoadIdentity();
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glViewport(0, 0, kGlWindowWidth, kGlWindowHeight);
+    glDrawBuffer(GL_BACK);
+    glReadBuffer(GL_BACK);
+    glClearColor(0, 0, 0, 0);
+    glClearDepth(1.0);
+    glClearStencil(0);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_COLOR_MATERIAL);
+    glDisable(GL_FOG);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glShadeModel(GL_SMOOTH);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glLineWidth(1.0f);
+    glPointSize(1.0f);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glColor4f(1, 1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+}
+
+void setPixelProjection() {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, kGlWindowWidth, 0, kGlWindowHeight, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+Rgba readPixel(int x, int y) {
+    Rgba p{};
+    glFinish();
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
+    return p;
+}
+
+std::vector<uint8_t> readRegion(int x, int y, int w, int h) {
+    std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4);
+    glFinish();
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+bool writePng(const std::string& path, int x, int y, int w, int h) {
+    std::vector<uint8_t> pixels = readRegion(x, y, w, h);
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(f);
+        return false;
+    }
+    png_init_io(png, f);
+    png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    // GL rows run bottom up, PNG rows top down.
+    for (int row = h - 1; row >= 0; --row) png_write_row(png, pixels.data() + static_cast<size_t>(row) * w * 4);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(f);
+    return true;
+}
+
+void GlTest::SetUp() {
+    ASSERT_NE(GlEnvironment::window(), 0) << "GL environment not set up";
+    resetGlState();
+}
+
+void GlTest::TearDown() {
+    GLenum err = glGetError();
+    EXPECT_EQ(err, static_cast<GLenum>(GL_NO_ERROR)) << "OpenGL error left pending: " << err;
+    while (glGetError() != GL_NO_ERROR) {
+    }
+}
+
+}  // namespace testsupport

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Sets up the machine, builds the game and starts it on the bundled demo data.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+bash "$root/tools/setup.sh"
+cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$root/build" -j "$(nproc)"
+if [ ! -x "$root/build/Vorantis" ]; then
+  echo "Vorantis cannot start yet: the game program is not part of this build."
+  exit 1
+fi
+cd "$root/data"
+exec "$root/build/Vorantis"

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Sets up the machine, builds everything and runs every test.
+#   tools/test.sh                plain build in build/
+#   tools/test.sh --sanitize     AddressSanitizer + UndefinedBehaviorSanitizer build in build-asan/
+#   tools/test.sh --tsan         ThreadSanitizer build in build-tsan/ (tests labelled "threads")
+# Further arguments go to ctest (for example -L core).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+bash "$root/tools/setup.sh"
+
+mode=plain
+if [ "${1:-}" = "--sanitize" ]; then mode=asan; shift; fi
+if [ "${1:-}" = "--tsan" ]; then mode=tsan; shift; fi
+
+jobs=$(nproc)
+case "$mode" in
+  plain)
+    build="$root/build"
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    ;;
+  asan)
+    build="$root/build-asan"
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORANTIS_SANITIZE=ON -DVORANTIS_BENCH=OFF
+    export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1"
+    export LSAN_OPTIONS="suppressions=$root/tools/lsan.supp:print_suppressions=0"
+    export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+    ;;
+  tsan)
+    build="$root/build-tsan"
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORANTIS_TSAN=ON -DVORANTIS_BENCH=OFF
+    export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+    ;;
+esac
+cmake --build "$build" -j "$jobs"
+
+cd "$build"
+if [ "$mode" = tsan ] && [ $# -eq 0 ]; then
+  set -- -L threads
+fi
+# One virtual X server for every test; GL draws with Mesa's software renderer.
+export LIBGL_ALWAYS_SOFTWARE=1
+xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure --no-tests=error -j "$jobs" "$@"
