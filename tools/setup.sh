@@ -12,6 +12,21 @@ packages=(
   libexpat1-dev
   # OpenGL, window toolkit and extension loader; software rendering under Xvfb
   freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri libglew-dev xvfb xauth libpng-dev
+  libxrandr-dev libx11-dev
+  # images and fonts
+  libdevil-dev libfreetype-dev fonts-dejavu-core
+  # models
+  libtinyobjloader-dev
+  # audio
+  libopenal-dev libsndfile1-dev libmpg123-dev
+  # joystick and force feedback
+  libsdl2-dev
+  # video
+  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
+  # speech
+  libespeak-ng-dev espeak-ng-data sox
+  # scripting
+  liblua5.1-0-dev
 )
 
 missing=()
