@@ -64,11 +64,12 @@ TEST_F(StreamThreadTest, TheFlagRisesOnlyAfterTheStreamHasPlayed) {
 }
 
 TEST_F(StreamThreadTest, AnEarlyStopNeverRaisesIt) {
-    std::unique_ptr<Music> music(MusicFactory::getInstance()->getMusic("short.wav", false));
+    writeTone(dir.file("long.wav"), 1.0, 2, 44100);
+    std::unique_ptr<Music> music(MusicFactory::getInstance()->getMusic("long.wav", false));
     music->play();
     std::this_thread::sleep_for(milliseconds(60));
     music->stop();
-    EXPECT_LT(waitForEnd(Clock::now(), milliseconds(600)).count(), 0);
+    EXPECT_LT(waitForEnd(Clock::now(), milliseconds(1500)).count(), 0);
     EXPECT_FALSE(music->isPlaying());
 }
 
@@ -91,7 +92,11 @@ TEST_F(StreamThreadTest, StreamsComeAndGoWhileTheThreadWorks) {
             music->stop();
         }
     }
-    EXPECT_GE(waitForEnd(Clock::now(), milliseconds(2000)).count(), 0);
+    // The thread still serves the next stream.
+    musicTrackEnded().store(false);
+    std::unique_ptr<Music> last(MusicFactory::getInstance()->getMusic("tiny.wav", false));
+    last->play();
+    EXPECT_GE(waitForEnd(Clock::now(), milliseconds(3000)).count(), 0);
 }
 
 }  // namespace
