@@ -113,8 +113,8 @@ struct AviFrameSource::State {
             }
             r = avcodec_send_packet(codec, packet);
             av_packet_unref(packet);
-            if (r == 0 || r == AVERROR_INVALIDDATA) return true;  // a broken packet only loses its frame
-            return false;
+            // A packet the decoder rejects only loses its own frame.
+            return r != AVERROR(EAGAIN) && r != AVERROR_EOF;
         }
     }
 

@@ -125,6 +125,38 @@ TEST_F(AviFrameSourceTest, CinepakFramesKeepTheirPicture) {
     }
 }
 
+TEST_F(AviFrameSourceTest, ABrokenFrameFailsAloneAndAnUnknownCodecHasNoDecoder) {
+    for (int broken : {0, 4}) {
+        AviSpec spec;
+        spec.codec = "cinepak";
+        spec.width = 64;
+        spec.height = 64;
+        spec.brokenFrame = broken;
+        testavi::writeVideoAvi(file("broken.avi"), spec);
+        AviFrameSource s;
+        ASSERT_TRUE(s.open(file("broken.avi").c_str()));
+        ASSERT_TRUE(s.openDecoder());
+        for (int frame = 0; frame < 10; ++frame) {
+            bool ok = s.readFrame(frame);
+            EXPECT_EQ(ok, frame != broken) << "frame " << frame << ", broken " << broken;
+            if (ok) {
+                EXPECT_NEAR(pixel(s, 48, 30)[1], 20 * frame, 8);
+            }
+        }
+    }
+    AviSpec unknown;
+    unknown.codec = "cinepak";
+    unknown.width = 64;
+    unknown.height = 64;
+    unknown.fourcc = "QQ9Z";
+    testavi::writeVideoAvi(file("unknown.avi"), unknown);
+    AviFrameSource s;
+    ASSERT_TRUE(s.open(file("unknown.avi").c_str()));
+    EXPECT_EQ(s.length(), 10);
+    EXPECT_FALSE(s.openDecoder());
+    EXPECT_FALSE(s.readFrame(0));
+}
+
 TEST_F(AviFrameSourceTest, RefusesFilesWithoutAPlayableVideoStream) {
     testavi::writeAudioOnlyAvi(file("sound.avi"));
     AviSpec empty;

@@ -1,6 +1,9 @@
 #include "tests/video/TestAvi.h"
 
+#include "tests/support/TestSupport.h"
+
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 extern "C" {
@@ -28,7 +31,8 @@ void check(bool ok, const char* what) {
 // One output file with one encoded stream, closed by the destructor.
 class Writer {
 public:
-    Writer(const std::string& path, const AVCodec* codec) : codec_(codec) {
+    Writer(const std::string& path, const AVCodec* codec, int brokenFrame = -1)
+        : codec_(codec), brokenFrame_(brokenFrame) {
         check(codec_ != nullptr, "no such encoder");
         check(avformat_alloc_output_context2(&out_, nullptr, "avi", path.c_str()) >= 0, "output");
         stream_ = avformat_new_stream(out_, nullptr);
@@ -52,7 +56,10 @@ public:
         stream_->time_base = ctx_->time_base;
         check(avio_open(&out_->pb, path_.c_str(), AVIO_FLAG_WRITE) >= 0, "file open");
         check(avformat_write_header(out_, nullptr) >= 0, "header");
+        tag_ = stream_->codecpar->codec_tag;
     }
+    // The four characters the file names its codec by.
+    uint32_t tag() const { return tag_; }
     // A null frame drains the encoder.
     void encode(const AVFrame* frame) {
         check(avcodec_send_frame(ctx_, frame) >= 0, "send frame");
@@ -60,6 +67,7 @@ public:
             int r = avcodec_receive_packet(ctx_, packet_);
             if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) return;
             check(r >= 0, "receive packet");
+            if (packet_->pts == brokenFrame_) av_shrink_packet(packet_, 4);
             av_packet_rescale_ts(packet_, ctx_->time_base, stream_->time_base);
             packet_->stream_index = stream_->index;
             check(av_interleaved_write_frame(out_, packet_) >= 0, "write packet");
@@ -72,6 +80,8 @@ public:
 
 private:
     const AVCodec* codec_;
+    int brokenFrame_;
+    uint32_t tag_ = 0;
     std::string path_;
     AVFormatContext* out_ = nullptr;
     AVStream* stream_ = nullptr;
@@ -79,11 +89,26 @@ private:
     AVPacket* packet_ = nullptr;
 };
 
+// Replaces the codec's four characters in the headers (before the "movi" list).
+void renameCodec(const std::string& path, uint32_t tag, const std::string& fourcc) {
+    std::string bytes = testsupport::readFile(path);
+    std::string from(reinterpret_cast<const char*>(&tag), 4);
+    size_t end = bytes.find("movi");
+    check(end != std::string::npos, "no movi list");
+    int replaced = 0;
+    for (size_t at = bytes.find(from); at < end; at = bytes.find(from, at + 4)) {
+        bytes.replace(at, 4, fourcc);
+        ++replaced;
+    }
+    check(replaced > 0, "codec tag not found");
+    testsupport::writeFile(path, bytes);
+}
+
 }  // namespace
 
 void writeVideoAvi(const std::string& path, const AviSpec& spec) {
     const AVCodec* codec = avcodec_find_encoder_by_name(spec.codec.c_str());
-    Writer w(path, codec);
+    Writer w(path, codec, spec.brokenFrame);
     AVCodecContext* c = w.ctx();
     c->width = spec.width;
     c->height = spec.height;
@@ -127,6 +152,8 @@ void writeVideoAvi(const std::string& path, const AviSpec& spec) {
     }
     sws_freeContext(sws);
     av_frame_free(&frame);
+    uint32_t tag = w.tag();
+    if (spec.fourcc.size() == 4 && tag != 0) renameCodec(path, tag, spec.fourcc);
 }
 
 void writeAudioOnlyAvi(const std::string& path) {

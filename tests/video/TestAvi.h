@@ -13,6 +13,12 @@ struct AviSpec {
     int height = 240;
     int frames = 10;
     int fps = 10;
+    // This frame's chunk is cut to its first 4 bytes, so it cannot be
+    // decoded (the muxer pads raw frames back, so use a real codec).
+    int brokenFrame = -1;
+    // Four characters written in place of the codec's own, so no decoder is
+    // found (the codec must have a tag of its own, e.g. cinepak's "cvid").
+    std::string fourcc;
 };
 
 // Frame i is grey 20*i with a white band across its top and a red block in
