@@ -18,16 +18,22 @@ protected:
     static void SetUpTestSuite() {
         dir_ = new testsupport::TempDir();
         testavi::writeVideoAvi(raw());
-        AviSpec cinepak;
-        cinepak.codec = "cinepak";
-        testavi::writeVideoAvi(cine(), cinepak);
     }
     static void TearDownTestSuite() {
         delete dir_;
         dir_ = nullptr;
     }
     static std::string raw() { return dir_->file("raw.avi"); }
-    static std::string cine() { return dir_->file("cinepak.avi"); }
+    // Written on first use: encoding takes a while.
+    static std::string cine() {
+        std::string name = dir_->file("cinepak.avi");
+        if (testsupport::readFile(name).empty()) {
+            AviSpec cinepak;
+            cinepak.codec = "cinepak";
+            testavi::writeVideoAvi(name, cinepak);
+        }
+        return name;
+    }
     static std::string file(const char* name) { return dir_->file(name); }
 
     // Pixel (x, yFromTop) of the decoded frame, which is stored bottom row first.
@@ -183,12 +189,14 @@ TEST_F(AviFrameSourceTest, FramesNeedAnOpenDecoderAndAnIndexInRange) {
     ASSERT_TRUE(s.openDecoder());  // kept, not opened twice
     for (int frame : {-1, 10, 1000}) EXPECT_FALSE(s.readFrame(frame)) << frame;
     EXPECT_TRUE(s.readFrame(9));
+    EXPECT_TRUE(s.readFrame(0));
+    EXPECT_EQ(s.seekCount(), 1);
     s.closeDecoder();
     s.closeDecoder();
     EXPECT_FALSE(s.isDecoderOpen());
     EXPECT_FALSE(s.readFrame(9));
     // Reopening the file on the same object starts over.
-    ASSERT_TRUE(s.open(cine().c_str()));
+    ASSERT_TRUE(s.open(raw().c_str()));
     EXPECT_EQ(s.seekCount(), 0);
     EXPECT_FALSE(s.isDecoderOpen());
 }

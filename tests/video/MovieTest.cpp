@@ -87,6 +87,9 @@ protected:
     static void SetUpTestSuite() {
         dir_ = new testsupport::TempDir();
         testavi::writeVideoAvi(file("raw.avi"));
+    }
+    // Encoding takes a while, so only the tests that play it write it.
+    static void writeCinepak() {
         AviSpec cinepak;
         cinepak.codec = "cinepak";
         testavi::writeVideoAvi(file("cinepak.avi"), cinepak);
@@ -279,6 +282,7 @@ TEST_F(MovieTest, BrokenFramesKeepTheLastGoodPicture) {
 }
 
 TEST_F(MovieTest, CinepakPlaysThroughEveryFrameAndLoops) {
+    writeCinepak();
     TestVideo movie(file("cinepak.avi"));
     movie.play();
     for (int frame = 0; frame < 10; ++frame) {
@@ -332,11 +336,12 @@ TEST_F(MovieTest, FramesReachThePictureUprightInRgbAndCentredWhen320Wide) {
 }
 
 TEST_F(MovieTest, TheFactoryKeepsOneSharedMoviePerNameUntilCleared) {
+    testsupport::writeFile(file("other.avi"), testsupport::readFile(file("raw.avi")));
     testsupport::ScopedWorkingDir inDir(dir_->path());
     MovieFactory& factory = MovieFactory::getInstance();
     Movie* first = factory.getMovie("raw.avi");
     Movie* again = factory.getMovie("raw.avi");
-    Movie* other = factory.getMovie("cinepak.avi");
+    Movie* other = factory.getMovie("other.avi");
     EXPECT_EQ(first, again);
     EXPECT_NE(first, other);
 
