@@ -43,7 +43,7 @@ struct AviFrameSource::State {
     // Decode cursor: index of the last frame the decoder gave out (-1: none
     // since the last seek or open).
     int cursor = -1;
-    bool demuxerMoved = false;   // packets have been read since open or the last seek
+    bool demuxerMoved = false;   // the demuxer has left the stream's start (read or seek)
     bool mustSeek = false;       // a fresh decoder cannot continue where the demuxer stands
     bool drained = false;        // end of stream reached; only a seek brings more frames
     bool flushSent = false;
@@ -71,7 +71,7 @@ struct AviFrameSource::State {
         }
         avcodec_flush_buffers(codec);
         cursor = -1;
-        demuxerMoved = false;
+        demuxerMoved = true;  // now at a key frame, not necessarily the first
         mustSeek = false;
         drained = false;
         flushSent = false;
