@@ -10,7 +10,7 @@
 
 namespace {
 
-using testavi::AviSpec;
+using testavi::AviOptions;
 using testavi::patternBgr;
 
 class AviFrameSourceTest : public ::testing::Test {
@@ -28,7 +28,7 @@ protected:
     static std::string cine() {
         std::string name = dir_->file("cinepak.avi");
         if (testsupport::readFile(name).empty()) {
-            AviSpec cinepak;
+            AviOptions cinepak;
             cinepak.codec = "cinepak";
             testavi::writeVideoAvi(name, cinepak);
         }
@@ -133,12 +133,12 @@ TEST_F(AviFrameSourceTest, CinepakFramesKeepTheirPicture) {
 
 TEST_F(AviFrameSourceTest, ABrokenFrameFailsAloneAndAnUnknownCodecHasNoDecoder) {
     for (int broken : {0, 4}) {
-        AviSpec spec;
-        spec.codec = "cinepak";
-        spec.width = 64;
-        spec.height = 64;
-        spec.brokenFrame = broken;
-        testavi::writeVideoAvi(file("broken.avi"), spec);
+        AviOptions options;
+        options.codec = "cinepak";
+        options.width = 64;
+        options.height = 64;
+        options.brokenFrame = broken;
+        testavi::writeVideoAvi(file("broken.avi"), options);
         AviFrameSource s;
         ASSERT_TRUE(s.open(file("broken.avi").c_str()));
         ASSERT_TRUE(s.openDecoder());
@@ -150,7 +150,7 @@ TEST_F(AviFrameSourceTest, ABrokenFrameFailsAloneAndAnUnknownCodecHasNoDecoder) 
             }
         }
     }
-    AviSpec unknown;
+    AviOptions unknown;
     unknown.codec = "cinepak";
     unknown.width = 64;
     unknown.height = 64;
@@ -165,7 +165,7 @@ TEST_F(AviFrameSourceTest, ABrokenFrameFailsAloneAndAnUnknownCodecHasNoDecoder) 
 
 TEST_F(AviFrameSourceTest, RefusesFilesWithoutAPlayableVideoStream) {
     testavi::writeAudioOnlyAvi(file("sound.avi"));
-    AviSpec empty;
+    AviOptions empty;
     empty.frames = 0;
     testavi::writeVideoAvi(file("empty.avi"), empty);
     testsupport::writeFile(file("text.avi"), "RIFF this is no movie\r\n");

@@ -15,7 +15,7 @@
 
 namespace {
 
-using testavi::AviSpec;
+using testavi::AviOptions;
 
 uint32_t fakeNow = 0;
 uint32_t fakeClock() { return fakeNow; }
@@ -90,7 +90,7 @@ protected:
     }
     // Encoding takes a while, so only the tests that play it write it.
     static void writeCinepak() {
-        AviSpec cinepak;
+        AviOptions cinepak;
         cinepak.codec = "cinepak";
         testavi::writeVideoAvi(file("cinepak.avi"), cinepak);
     }
@@ -244,17 +244,17 @@ TEST_F(MovieTest, NoPictureOutsidePlayAndStopIsSafeAnyNumberOfTimes) {
 }
 
 TEST_F(MovieTest, BrokenFramesKeepTheLastGoodPicture) {
-    AviSpec spec;
-    spec.codec = "cinepak";
-    spec.width = 64;
-    spec.height = 64;
-    spec.brokenFrame = 0;
-    testavi::writeVideoAvi(file("broken0.avi"), spec);
-    spec.brokenFrame = 3;
-    testavi::writeVideoAvi(file("broken3.avi"), spec);
-    spec.brokenFrame = -1;
-    spec.fourcc = "QQ9Z";
-    testavi::writeVideoAvi(file("unknown.avi"), spec);
+    AviOptions options;
+    options.codec = "cinepak";
+    options.width = 64;
+    options.height = 64;
+    options.brokenFrame = 0;
+    testavi::writeVideoAvi(file("broken0.avi"), options);
+    options.brokenFrame = 3;
+    testavi::writeVideoAvi(file("broken3.avi"), options);
+    options.brokenFrame = -1;
+    options.fourcc = "QQ9Z";
+    testavi::writeVideoAvi(file("unknown.avi"), options);
 
     struct Case {
         const char* name;
@@ -307,12 +307,12 @@ TEST_F(MovieTest, FramesReachThePictureUprightInRgbAndCentredWhen320Wide) {
     } cases[] = {{320, 240, 512, 256}, {256, 256, 256, 256}, {320, 480, 320, 480}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
-        AviSpec spec;
-        spec.width = c.width;
-        spec.height = c.height;
-        spec.frames = 4;
+        AviOptions options;
+        options.width = c.width;
+        options.height = c.height;
+        options.frames = 4;
         std::string name = file("size.avi");
-        testavi::writeVideoAvi(name, spec);
+        testavi::writeVideoAvi(name, options);
         TestVideo movie(name);
         movie.play();
         at(300);
@@ -361,7 +361,7 @@ TEST_F(MovieTest, TheFactoryKeepsOneSharedMoviePerNameUntilCleared) {
 TEST_F(MovieTest, FilesWithoutVideoFramesThrowWithTheirName) {
     testsupport::ScopedWorkingDir inDir(dir_->path());
     testavi::writeAudioOnlyAvi(file("sound.avi"));
-    AviSpec empty;
+    AviOptions empty;
     empty.frames = 0;
     testavi::writeVideoAvi(file("empty.avi"), empty);
     testsupport::writeFile(file("text.avi"), "no movie here\n");

@@ -106,32 +106,32 @@ void renameCodec(const std::string& path, uint32_t tag, const std::string& fourc
 
 }  // namespace
 
-void writeVideoAvi(const std::string& path, const AviSpec& spec) {
-    const AVCodec* codec = avcodec_find_encoder_by_name(spec.codec.c_str());
-    Writer w(path, codec, spec.brokenFrame);
+void writeVideoAvi(const std::string& path, const AviOptions& options) {
+    const AVCodec* codec = avcodec_find_encoder_by_name(options.codec.c_str());
+    Writer w(path, codec, options.brokenFrame);
     AVCodecContext* c = w.ctx();
-    c->width = spec.width;
-    c->height = spec.height;
-    c->time_base = AVRational{1, spec.fps};
-    c->framerate = AVRational{spec.fps, 1};
-    c->pix_fmt = spec.codec == "rawvideo" ? AV_PIX_FMT_BGR24 : codec->pix_fmts[0];
+    c->width = options.width;
+    c->height = options.height;
+    c->time_base = AVRational{1, options.fps};
+    c->framerate = AVRational{options.fps, 1};
+    c->pix_fmt = options.codec == "rawvideo" ? AV_PIX_FMT_BGR24 : codec->pix_fmts[0];
     w.start();
 
     AVFrame* frame = av_frame_alloc();
     check(frame != nullptr, "frame");
     frame->format = c->pix_fmt;
-    frame->width = spec.width;
-    frame->height = spec.height;
-    SwsContext* sws = sws_getContext(spec.width, spec.height, AV_PIX_FMT_BGR24, spec.width, spec.height, c->pix_fmt,
+    frame->width = options.width;
+    frame->height = options.height;
+    SwsContext* sws = sws_getContext(options.width, options.height, AV_PIX_FMT_BGR24, options.width, options.height, c->pix_fmt,
                                      SWS_POINT, nullptr, nullptr, nullptr);
-    std::vector<uint8_t> bgr(static_cast<size_t>(spec.width) * spec.height * 3);
+    std::vector<uint8_t> bgr(static_cast<size_t>(options.width) * options.height * 3);
     try {
         check(sws != nullptr && av_frame_get_buffer(frame, 0) >= 0, "frame buffer");
-        for (int i = 0; i < spec.frames; ++i) {
-            for (int y = 0; y < spec.height; ++y) {
-                for (int x = 0; x < spec.width; ++x) {
-                    auto p = patternBgr(i, x, y, spec.width, spec.height);
-                    uint8_t* d = &bgr[(static_cast<size_t>(y) * spec.width + x) * 3];
+        for (int i = 0; i < options.frames; ++i) {
+            for (int y = 0; y < options.height; ++y) {
+                for (int x = 0; x < options.width; ++x) {
+                    auto p = patternBgr(i, x, y, options.width, options.height);
+                    uint8_t* d = &bgr[(static_cast<size_t>(y) * options.width + x) * 3];
                     d[0] = static_cast<uint8_t>(p[0]);
                     d[1] = static_cast<uint8_t>(p[1]);
                     d[2] = static_cast<uint8_t>(p[2]);
@@ -139,8 +139,8 @@ void writeVideoAvi(const std::string& path, const AviSpec& spec) {
             }
             check(av_frame_make_writable(frame) >= 0, "writable");
             const uint8_t* src[1] = {bgr.data()};
-            int srcStride[1] = {spec.width * 3};
-            sws_scale(sws, src, srcStride, 0, spec.height, frame->data, frame->linesize);
+            int srcStride[1] = {options.width * 3};
+            sws_scale(sws, src, srcStride, 0, options.height, frame->data, frame->linesize);
             frame->pts = i;
             w.encode(frame);
         }
@@ -153,7 +153,7 @@ void writeVideoAvi(const std::string& path, const AviSpec& spec) {
     sws_freeContext(sws);
     av_frame_free(&frame);
     uint32_t tag = w.tag();
-    if (spec.fourcc.size() == 4 && tag != 0) renameCodec(path, tag, spec.fourcc);
+    if (options.fourcc.size() == 4 && tag != 0) renameCodec(path, tag, options.fourcc);
 }
 
 void writeAudioOnlyAvi(const std::string& path) {

@@ -6,7 +6,7 @@
 // Writes small AVI files for the video tests, so no binary fixture is kept.
 namespace testavi {
 
-struct AviSpec {
+struct AviOptions {
     // FFmpeg encoder name: "rawvideo" stores BGR24 exactly, "cinepak" is a period codec.
     std::string codec = "rawvideo";
     int width = 320;
@@ -30,7 +30,7 @@ constexpr int kBlockSize = 32;
 std::array<int, 3> patternBgr(int frame, int x, int yFromTop, int width, int height);
 
 // Throws std::runtime_error when FFmpeg refuses.
-void writeVideoAvi(const std::string& path, const AviSpec& spec = {});
+void writeVideoAvi(const std::string& path, const AviOptions& options = {});
 // An AVI holding a single PCM sound stream.
 void writeAudioOnlyAvi(const std::string& path);
 
