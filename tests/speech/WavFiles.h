@@ -1,0 +1,22 @@
+#pragma once
+
+#include <sndfile.h>
+
+#include <string>
+#include <vector>
+
+namespace speechtest {
+
+struct WavContent {
+    bool opened = false;
+    SF_INFO info{};
+    std::vector<short> samples;
+};
+
+// Reads a sound file with libsndfile; opened is false when it cannot.
+WavContent readWav(const std::string& path);
+
+// Writes a small 22050 Hz 16-bit mono WAV with the given samples.
+void writeWav(const std::string& path, const std::vector<short>& samples);
+
+}  // namespace speechtest
