@@ -16,7 +16,4 @@ struct WavContent {
 // Reads a sound file with libsndfile; opened is false when it cannot.
 WavContent readWav(const std::string& path);
 
-// Writes a small 22050 Hz 16-bit mono WAV with the given samples.
-void writeWav(const std::string& path, const std::vector<short>& samples);
-
 }  // namespace speechtest
