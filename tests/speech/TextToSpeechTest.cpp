@@ -170,7 +170,7 @@ TEST_F(SpeechClientTest, TextsReachTheToolUnchangedAndNothingInThemRuns) {
         {"Form up; touch pwned", "nav1_at.wav"},
         {"$(touch pwned) and ${HOME}", "nav1_leaving.wav"},
         {"`touch pwned` now", "nav2_at.wav"},
-        {"Say \"hi\" to the 'Kilrathi' \\\" fleet", "nav2_leaving.wav"},
+        {"Say \"hi\" to the 'red' \\\" fleet", "nav2_leaving.wav"},
         {"Two  blanks, | pipe > out & more", "briefing line.wav"},
         {"", "empty.wav"},
     };
