@@ -4,7 +4,9 @@
 #include <GL/freeglut.h>
 #include <png.h>
 
+#include <X11/Xlib.h>
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <iostream>
@@ -28,6 +30,19 @@ void GlEnvironment::SetUp() {
     // suppressions for system libraries name it.
     for (const char* driver : {"swrast_dri.so", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
         if (dlopen(driver, RTLD_LAZY | RTLD_NODELETE)) break;
+    // A busy X server can refuse a connection for a moment while many test
+    // programs start at once; freeglut would end the program on the first
+    // refusal, so wait for the display here. No display at all still fails.
+    int attempts = 0;
+    for (;;) {
+        Display* display = XOpenDisplay(nullptr);
+        if (display) {
+            XCloseDisplay(display);
+            break;
+        }
+        ASSERT_LT(++attempts, 100) << "cannot open the X display";
+        usleep(100000);
+    }
     int argc = 1;
     char arg0[] = "gltest";
     char* argv[] = {arg0, nullptr};
