@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -15,9 +12,8 @@
 #include "graphics/ObjReader.h"
 #include "graphics/ObjToMeshBin.h"
 #include "tests/mesh/MalformedMeshes.h"
+#include "tests/mesh/ToolRunner.h"
 #include "tests/support/TestSupport.h"
-
-extern char** environ;
 
 namespace {
 
@@ -284,32 +280,17 @@ TEST_F(ObjFiles, ConverterRefusesWhatTheFormatCannotHold) {
                                "model.obj"));
 }
 
-// The program itself, as the build makes it.
-int runTool(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    std::string tool = OBJ2MESHBIN_PATH;
-    argv.push_back(tool.data());
-    std::vector<std::string> copies = args;
-    for (std::string& a : copies) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid;
-    if (posix_spawn(&pid, tool.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST_F(ObjFiles, ToolWritesTheConvertersBytesAndRefusesCleanly) {
     std::string in = obj(std::string(kSquare) + "usemtl a.bmp\nf 1/1 2/2 3/1\nusemtl b.bmp\nf 1 2 3 4\n");
     std::string out = dir.file("model.mesh.bin");
-    ASSERT_EQ(runTool({in, out}), 0);
+    ASSERT_EQ(meshfixtures::runTool({in, out}), 0);
     EXPECT_EQ(testsupport::readFile(out), encodeMeshBin(convertObj(readObjFile(in), in)));
 
     std::string refused = obj(std::string(kSquare) + "f 1 2 3\n", "refused.obj");
     testing::internal::CaptureStderr();
-    EXPECT_EQ(runTool({refused, dir.file("refused.mesh.bin")}), 1);
-    EXPECT_EQ(runTool({dir.file("none.obj"), dir.file("none.mesh.bin")}), 1);
-    EXPECT_EQ(runTool({in}), 2);
+    EXPECT_EQ(meshfixtures::runTool({refused, dir.file("refused.mesh.bin")}), 1);
+    EXPECT_EQ(meshfixtures::runTool({dir.file("none.obj"), dir.file("none.mesh.bin")}), 1);
+    EXPECT_EQ(meshfixtures::runTool({in}), 2);
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("face 1 comes before any material"), std::string::npos) << err;
     EXPECT_FALSE(std::filesystem::exists(dir.file("refused.mesh.bin")));
