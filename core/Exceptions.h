@@ -58,5 +58,11 @@ class InternalException {};
 // Misuse of a ring buffer.
 class IllegalArgumentException {};
 
+// The joystick could not be set up.
+class JoystickException {
+public:
+    virtual ~JoystickException() = default;
+};
+
 // Prints what main prints for an overflowing table.
 void printOutOfBounds(std::ostream& out, const OutOfBoundsException& e);
