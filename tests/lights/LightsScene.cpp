@@ -6,6 +6,7 @@
 #include <GL/glew.h>
 #include <GL/freeglut.h>
 #include <GL/glu.h>
+#include <dlfcn.h>
 
 #include <cstring>
 #include <filesystem>
@@ -57,10 +58,14 @@ int main(int argc, char** argv) {
     out = std::filesystem::absolute(out).string();
 
     buildSqrtTables();
+    // Keep Mesa's driver loaded until exit, so the leak checker can tell its
+    // allocations apart (see tools/lsan.supp).
+    for (const char* driver : {"swrast_dri.so", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+        if (dlopen(driver, RTLD_LAZY | RTLD_NODELETE)) break;
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
     glutInitWindowSize(kWidth, kHeight);
-    glutCreateWindow("lights scene");
+    const int window = glutCreateWindow("lights scene");
     glutDisplayFunc(&displayNothing);
     for (int i = 0; i < 10; ++i) glutMainLoopEvent();
     if (GLenum status = glewInit(); status != GLEW_OK) {
@@ -126,5 +131,8 @@ int main(int argc, char** argv) {
         status = 1;
     }
     checkGLError(__LINE__, "lights_scene");
+    glutDestroyWindow(window);
+    glutMainLoopEvent();
+    glutExit();
     return status;
 }
