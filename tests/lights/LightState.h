@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <array>
+#include <ostream>
 #include <vector>
 
 namespace lighttest {
@@ -19,6 +20,18 @@ struct SlotState {
     std::array<float, 3> attenuation{};
     bool operator==(const SlotState&) const = default;
 };
+
+inline void PrintTo(const SlotState& s, std::ostream* os) {
+    auto four = [os](const char* name, const Vec4& v) {
+        *os << " " << name << " (" << v[0] << ", " << v[1] << ", " << v[2] << ", " << v[3] << ")";
+    };
+    *os << (s.enabled ? "on" : "off");
+    four("ambient", s.ambient);
+    four("diffuse", s.diffuse);
+    four("specular", s.specular);
+    four("position", s.position);
+    *os << " attenuation (" << s.attenuation[0] << ", " << s.attenuation[1] << ", " << s.attenuation[2] << ")";
+}
 
 // The whole light state: every slot and the model's ambient colour.
 struct LightState {
