@@ -43,4 +43,4 @@ if [ "$mode" = tsan ] && [ $# -eq 0 ]; then
 fi
 # One virtual X server for every test; GL draws with Mesa's software renderer.
 export LIBGL_ALWAYS_SOFTWARE=1
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure --no-tests=error -j "$jobs" "$@"
+bash "$root/tools/with-xvfb.sh" ctest --output-on-failure --no-tests=error -j "$jobs" "$@"
