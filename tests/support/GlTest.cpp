@@ -33,13 +33,11 @@ void GlEnvironment::SetUp() {
     // A busy X server can refuse a connection for a moment while many test
     // programs start at once; freeglut would end the program on the first
     // refusal, so wait for the display here. No display at all still fails.
+    // The probe connection stays open until GLUT has its own: an X server
+    // resets when its last client leaves and refuses connections meanwhile.
     int attempts = 0;
-    for (;;) {
-        Display* display = XOpenDisplay(nullptr);
-        if (display) {
-            XCloseDisplay(display);
-            break;
-        }
+    Display* probe = nullptr;
+    while (!(probe = XOpenDisplay(nullptr))) {
         ASSERT_LT(++attempts, 100) << "cannot open the X display";
         usleep(100000);
     }
@@ -51,6 +49,7 @@ void GlEnvironment::SetUp() {
     glutInitWindowSize(width_, height_);
     glutInitWindowPosition(0, 0);
     glutWindow = glutCreateWindow("Vorantis GL test");
+    XCloseDisplay(probe);
     ASSERT_NE(glutWindow, 0) << "no GLUT window";
     glutDisplayFunc(&displayNothing);
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
