@@ -1,5 +1,7 @@
 #pragma once
 
+class Targetable;
+
 // The running mission, reachable from everywhere while it exists.
 //
 // Engine code asks `Mission::getInstance()` whether a mission runs: it is null
@@ -18,6 +20,9 @@ public:
     static void setInstance(Mission* mission);
     // No mission runs any more; the mission object itself is not deleted.
     static void clearInstance();
+
+    // The player's ship, null before it is made.
+    virtual Targetable* getPlayer() = 0;
 
 protected:
     Mission() = default;

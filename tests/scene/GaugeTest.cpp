@@ -1,34 +1,17 @@
 #include <gtest/gtest.h>
 
-#include "core/Constants.h"
-#include "core/Timer.h"
+#include "tests/scene/FrameClock.h"
 #include "world/DamageableSystem.h"
 #include "world/FacingGauge.h"
 #include "world/Sparks.h"
 
 namespace {
 
-uint32_t fakeNow = 0;
-uint32_t fakeClock() { return fakeNow; }
-
-// Runs the frame clock so that frameSeconds() answers the given value.
-void setFrameSeconds(float seconds) {
-    timeFactor = 0.001f;
-    Timer::setClockSource(&fakeClock);
-    Timer::resetState();
-    fakeNow = 1000;
-    Timer::tick();  // first tick: 1 ms
-    fakeNow += static_cast<uint32_t>(seconds * 1000.0f);
-    Timer::tick();
-    Timer::tick();  // hands out the interval before it
-}
+using scenetest::setFrameSeconds;
 
 class GaugeTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        Timer::setClockSource(nullptr);
-        Timer::resetState();
-    }
+    void TearDown() override { scenetest::restoreClock(); }
 };
 
 TEST_F(GaugeTest, AbsorbTable) {

@@ -19,12 +19,17 @@ public:
     const std::vector<std::string>& calls() const { return calls_; }
     void clearCalls() { calls_.clear(); }
 
+    // The player that getPlayer answers (null by default).
+    void setPlayer(Targetable* player) { player_ = player; }
+    Targetable* getPlayer() override;
+
 protected:
     // Each overridden operation logs itself here before it answers.
     void record(std::string call) { calls_.push_back(std::move(call)); }
 
 private:
     std::vector<std::string> calls_;
+    Targetable* player_ = nullptr;
 };
 
 }  // namespace testsupport
