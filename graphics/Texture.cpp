@@ -1,0 +1,129 @@
+#include "graphics/Texture.h"
+
+#include <GL/glu.h>
+
+#include <iostream>
+#include <vector>
+
+#include "core/GLError.h"
+#include "core/Settings.h"
+#include "graphics/GlCapabilitiesReader.h"
+
+TextureImpl::TextureImpl(int width, int height) : width_(width), height_(height) {}
+
+TextureImpl::TextureImpl(const unsigned char* rgb, int width, int height) : width_(width), height_(height) {
+    create(rgb, width, height, GL_RGB, GL_COMPRESSED_RGB_ARB, GL_COMPRESSED_RGB_S3TC_DXT1_EXT, 3);
+}
+
+TextureImpl::~TextureImpl() {
+    if (name_ != NO_NAME) glDeleteTextures(1, &name_);
+}
+
+bool TextureImpl::checkPowerOfTwo(int side) {
+    for (int p = 1; p <= 4096; p *= 2)
+        if (side == p) return true;
+    std::cout << "Illegal image, not a power of 2" << std::endl;
+    return false;
+}
+
+GLenum TextureImpl::chooseFormat(GLenum pixelFormat, GLenum arbFormat, GLenum s3tcFormat) {
+    int compression = Settings::instance()->getTextureCompression();
+    if (compression == 2) return s3tcFormat;
+    if (compression == 1) return arbFormat;
+    return pixelFormat;
+}
+
+void TextureImpl::create(const unsigned char* pixels, int width, int height, GLenum pixelFormat,
+                         GLenum arbFormat, GLenum s3tcFormat, int components) {
+    width_ = width;
+    height_ = height;
+    checkPowerOfTwo(width);
+    checkPowerOfTwo(height);
+    loadGlCapabilities();
+    const GlCapabilities& caps = glCapabilities();
+    Settings* settings = Settings::instance();
+
+    glGenTextures(1, &name_);
+    glBindTexture(GL_TEXTURE_2D, name_);
+    if (caps.anisotropicFilter)
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, settings->getAnisotropy());
+
+    // Rows are packed with no gap, whatever their length.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+
+    GLenum format = chooseFormat(pixelFormat, arbFormat, s3tcFormat);
+    GLint internalFormat = (format == pixelFormat) ? components : static_cast<GLint>(format);
+
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    if (settings->isMipmap()) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_LINEAR);
+        if (caps.generateMipmap) {
+            glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP_SGIS, GL_TRUE);
+            glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, pixelFormat, GL_UNSIGNED_BYTE, pixels);
+        } else {
+            gluBuild2DMipmaps(GL_TEXTURE_2D, internalFormat, width, height, pixelFormat, GL_UNSIGNED_BYTE, pixels);
+        }
+    } else {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, pixelFormat, GL_UNSIGNED_BYTE, pixels);
+    }
+    checkGLError(__LINE__, "TextureImpl");
+}
+
+void TextureImpl::bind() { glBindTexture(GL_TEXTURE_2D, name_); }
+
+void TextureImpl::update(const unsigned char* rgb, int width, int height) {
+    bind();
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb);
+    checkGLError(__LINE__, "TextureImpl");
+}
+
+void TextureImpl::copyFromFramebuffer(int x, int y, int width, int height) {
+    bind();
+    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, x, y, width, height, 0);
+    checkGLError(__LINE__, "TextureImpl");
+}
+
+// ------------------------------------------------------ transparent texture
+
+TransparentTexture::TransparentTexture(const unsigned char* rgb, int width, int height, const Color& key)
+    : TextureImpl(width, height) {
+    size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    std::vector<unsigned char> rgba(count * 4);
+    for (size_t i = 0; i < count; ++i) {
+        unsigned char r = rgb[i * 3], g = rgb[i * 3 + 1], b = rgb[i * 3 + 2];
+        rgba[i * 4] = r;
+        rgba[i * 4 + 1] = g;
+        rgba[i * 4 + 2] = b;
+        bool keyed = static_cast<float>(r) / 255.0f == key.r && static_cast<float>(g) / 255.0f == key.g &&
+                     static_cast<float>(b) / 255.0f == key.b;
+        rgba[i * 4 + 3] = keyed ? 0 : 255;
+    }
+    create(rgba.data(), width, height, GL_RGBA, GL_COMPRESSED_RGBA_ARB, GL_COMPRESSED_RGBA_S3TC_DXT1_EXT, 4);
+}
+
+TransparentTexture::TransparentTexture(const unsigned char* rgb, int width, int height, float factor)
+    : TextureImpl(width, height) {
+    size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    std::vector<unsigned char> rgba(count * 4);
+    for (size_t i = 0; i < count; ++i) {
+        unsigned char r = rgb[i * 3], g = rgb[i * 3 + 1], b = rgb[i * 3 + 2];
+        rgba[i * 4] = r;
+        rgba[i * 4 + 1] = g;
+        rgba[i * 4 + 2] = b;
+        float alpha = (r / 255.0f + g / 255.0f + b / 255.0f) * 255.0f / 3.0f * factor;
+        if (alpha < 0.0f) alpha = 0.0f;
+        if (alpha > 255.0f) alpha = 255.0f;
+        rgba[i * 4 + 3] = static_cast<unsigned char>(alpha);
+    }
+    create(rgba.data(), width, height, GL_RGBA, GL_COMPRESSED_RGBA_ARB, GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, 4);
+}
+
+TransparentTexture::TransparentTexture(const unsigned char* rgba, int width, int height)
+    : TextureImpl(width, height) {
+    create(rgba, width, height, GL_RGBA, GL_COMPRESSED_RGBA_ARB, GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, 4);
+}

@@ -1,0 +1,94 @@
+#include "graphics/TextureFactory.h"
+
+#include <memory>
+#include <vector>
+
+#include "core/NameTable.h"
+#include "graphics/GlCapabilitiesReader.h"
+#include "graphics/Image.h"
+
+namespace {
+
+struct Cache {
+    NameTable byName{800};
+    // Every texture made here, including those without a name.
+    std::vector<std::unique_ptr<Texture>> all;
+};
+
+Cache& cache() {
+    static Cache c;
+    return c;
+}
+
+Texture* cached(const std::string& name) {
+    Cache& c = cache();
+    if (!c.byName.contains(name)) return nullptr;
+    return static_cast<Texture*>(c.byName.get(name));
+}
+
+Texture* keep(const std::string& name, std::unique_ptr<Texture> texture) {
+    Cache& c = cache();
+    Texture* t = texture.get();
+    c.all.push_back(std::move(texture));
+    c.byName.add(name, t);
+    return t;
+}
+
+}  // namespace
+
+Texture* loadTexture(const std::string& fileName) {
+    if (Texture* t = cached(fileName)) return t;
+    ImageFile image(fileName.c_str(), false);
+    return keep(fileName, std::make_unique<TextureImpl>(image.getData(), image.getWidth(), image.getHeight()));
+}
+
+Texture* loadColorKeyedTexture(const std::string& fileName, const Color& key) {
+    if (Texture* t = cached(fileName)) return t;
+    auto image = std::make_unique<ImageFile>(fileName.c_str(), false);
+    if (image->hasAlpha()) {
+        image = std::make_unique<ImageFile>(fileName.c_str(), true);
+        return keep(fileName,
+                    std::make_unique<TransparentTexture>(image->getData(), image->getWidth(), image->getHeight()));
+    }
+    return keep(fileName,
+                std::make_unique<TransparentTexture>(image->getData(), image->getWidth(), image->getHeight(), key));
+}
+
+Texture* loadAlphaTexture(const std::string& fileName) {
+    if (Texture* t = cached(fileName)) return t;
+    ImageFile image(fileName.c_str(), true);
+    return keep(fileName, std::make_unique<TransparentTexture>(image.getData(), image.getWidth(), image.getHeight()));
+}
+
+Texture* loadLuminanceAlphaTexture(const std::string& fileName) {
+    if (Texture* t = cached(fileName)) return t;
+    ImageFile image(fileName.c_str(), false);
+    return keep(fileName,
+                std::make_unique<TransparentTexture>(image.getData(), image.getWidth(), image.getHeight(), 1.0f));
+}
+
+Texture* createBlankTexture(int width, int height) {
+    // Zeroed pixels: the mipmap builder of the utility library needs some.
+    std::vector<unsigned char> pixels(static_cast<size_t>(width > 0 ? width : 0) *
+                                      static_cast<size_t>(height > 0 ? height : 0) * 3);
+    auto texture = std::make_unique<TextureImpl>(pixels.data(), width, height);
+    Texture* t = texture.get();
+    cache().all.push_back(std::move(texture));
+    return t;
+}
+
+void freeAllTextures() {
+    Cache& c = cache();
+    c.all.clear();
+    c.byName.clear();
+}
+
+int textureCompressionMode() {
+    loadGlCapabilities();
+    return compressionModeOf(glCapabilities());
+}
+
+int maxAnisotropy() {
+    loadGlCapabilities();
+    return maxAnisotropyOf(glCapabilities());
+}
