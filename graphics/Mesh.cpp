@@ -49,6 +49,14 @@ Mesh::Mesh(const std::string& fileName, bool transparent) {
     checkGLError(__LINE__, "mesh");
 }
 
+Mesh::Mesh(std::unique_ptr<::MeshFile> file, bool transparent) {
+    build(*file, Drawing::Textured, color_);
+    file.reset();
+    registry().push_back(this);
+    transparent_ = transparent;
+    checkGLError(__LINE__, "mesh");
+}
+
 Mesh::Mesh(const std::string& fileName, const Color& key) {
     std::unique_ptr<::MeshFile> file = createBinaryMeshFile(fileName, key);
     build(*file, Drawing::Textured, color_);

@@ -2,6 +2,7 @@
 
 #include <GL/glew.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 // the collision model made from its triangles (owned by the mesh). Every
 // mesh is recorded in one registry and deleted with all the others by
 // deleteAll when a mission ends.
+class MeshFile;
+
 class Mesh {
 public:
     // Textured; transparent meshes draw blended and load alpha textures from
@@ -22,6 +25,8 @@ public:
     Mesh(const std::string& fileName, const Color& key);
     // One-colour face outlines (the integer is not used). Never binds a texture.
     Mesh(const std::string& fileName, const Color& color, int unused);
+    // Textured, from a mesh file already made (the mesh destroys it).
+    Mesh(std::unique_ptr<MeshFile> file, bool transparent);
     virtual ~Mesh();
     Mesh(const Mesh&) = delete;
     Mesh& operator=(const Mesh&) = delete;
