@@ -400,11 +400,9 @@ void World::collideIndexed() {
             Node bn = nodes[size_t(pairs[p].b)];
             if (!*bn) continue;
             if (pairCollides(a, *bn) && moved(size_t(i))) {
-                ++fallbacks_;
                 indexed_ = false;
-                referenceRow(a, std::next(bn));
+                referenceRow(a, std::next(bn));  // the rest of this row first
                 indexed_ = true;
-                --fallbacks_;  // counted once, by handOver
                 handOver(size_t(i) + 1);
                 return;
             }

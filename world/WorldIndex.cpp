@@ -234,7 +234,9 @@ void WorldIndex::buildAsteroids(const std::vector<Object3d*>& asteroids) {
             isLoose[size_t(k)] = 1;
         }
     }
-    asteroidGrid_.reset(cellFor(scratch_), n);
+    // Cells wide enough that the obstacle look-out (437.5 units) meets at
+    // most two of them along each axis.
+    asteroidGrid_.reset(std::max(cellFor(scratch_), 1000.0f), n);
     for (int k = 0; k < n; ++k) asteroidGrid_.insert(k, asteroidCentres_[size_t(k)], isLoose[size_t(k)]);
     asteroidsValid_ = true;
 }
