@@ -1,0 +1,107 @@
+#include "graphics/ScreenImage.h"
+
+#include <GL/glew.h>
+
+#include "core/GLError.h"
+#include "graphics/TextureFactory.h"
+
+int ScreenImage::getHeight() { return static_cast<int>(static_cast<float>(height_) * scale_); }
+
+int ScreenImage::getWidth() { return static_cast<int>(static_cast<float>(width_) * scale_); }
+
+void ScreenImage::drawQuad(float x, float y, float fraction, bool modulate) {
+    float w = static_cast<float>(getWidth());
+    float h = static_cast<float>(getHeight());
+    glPushMatrix();
+    glTranslatef(x, y, 0.0f);
+    if (rotate_) {
+        glTranslatef(w * 0.5f, h * 0.5f, 0.0f);
+        glRotatef(rotation_, 0.0f, 0.0f, 1.0f);
+        glTranslatef(-w * 0.5f, -h * 0.5f, 0.0f);
+    }
+    glEnable(GL_TEXTURE_2D);
+    if (modulate) {
+        color_.apply();
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    } else {
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_DECAL);
+    }
+    texture_->bind();
+    glNormal3f(0.0f, 0.0f, 1.0f);
+    float top = h * fraction;
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex2f(0.0f, 0.0f);
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex2f(w, 0.0f);
+    glTexCoord2f(1.0f, fraction);
+    glVertex2f(w, top);
+    glTexCoord2f(0.0f, fraction);
+    glVertex2f(0.0f, top);
+    glEnd();
+    glDisable(GL_TEXTURE_2D);
+    glPopMatrix();
+}
+
+// ------------------------------------------------------------------ opaque
+
+BmpImage::BmpImage(const std::string& fileName) : ScreenImage(loadTexture(fileName), 0, 0) {
+    width_ = texture_->getWidth();
+    height_ = texture_->getHeight();
+}
+
+BmpImage::BmpImage(const std::string& fileName, int width, int height)
+    : ScreenImage(loadTexture(fileName), width, height) {}
+
+BmpImage::BmpImage(const unsigned char* rgb, int width, int height)
+    : ScreenImage(nullptr, width, height), owned_(std::make_unique<TextureImpl>(rgb, width, height)) {
+    texture_ = owned_.get();
+}
+
+void BmpImage::draw(float x, float y) {
+    drawQuad(x, y, 1.0f, tint_);
+    checkGLError(__LINE__, "BmpImage");
+}
+
+void BmpImage::updateTexture(const unsigned char* rgb, int width, int height) {
+    texture_->update(rgb, width, height);
+}
+
+// ------------------------------------------------------------- transparent
+
+TransparentImage::TransparentImage(const std::string& fileName, const Color& key)
+    : ScreenImage(loadColorKeyedTexture(fileName, key), 0, 0) {
+    width_ = texture_->getWidth();
+    height_ = texture_->getHeight();
+}
+
+TransparentImage::TransparentImage(const std::string& fileName) : ScreenImage(loadAlphaTexture(fileName), 0, 0) {
+    width_ = texture_->getWidth();
+    height_ = texture_->getHeight();
+}
+
+void TransparentImage::draw(float x, float y) {
+    drawQuad(x, y, 1.0f, true);
+    checkGLError(__LINE__, "TransparentImage");
+}
+
+void TransparentImage::drawPartial(float x, float y, float fraction) {
+    drawQuad(x, y, fraction, true);
+    checkGLError(__LINE__, "TransparentImage");
+}
+
+void TransparentImage::updateTexture(const unsigned char* rgb, int width, int height) {
+    texture_->update(rgb, width, height);
+}
+
+// ----------------------------------------------------------------- factory
+
+ScreenImage* ImageFactory::createBmpImage(const std::string& fileName, int width, int height) {
+    return new BmpImage(fileName, width, height);
+}
+
+ScreenImage* ImageFactory::createImage(const std::string& fileName) { return new BmpImage(fileName); }
+
+ScreenImage* ImageFactory::createTransparentImage(const std::string& fileName, const Color& key) {
+    return new TransparentImage(fileName, key);
+}
