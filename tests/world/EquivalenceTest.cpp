@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 
 #include "WorldDoubles.h"
@@ -137,6 +138,13 @@ private:
                 Thing* prev = all[size_t(r() % all.size())];
                 t->setPosition(prev->getPosition() + Vec3(std::max(prev->getRadius(), t->getRadius()), 0, 0));
             }
+            // Odd ones: no mesh (the huge default radius), far out, lost in NaN,
+            // endless.
+            const int odd = int(r() % 200);
+            if (odd == 0) t->setRadius(999999.875f);
+            if (odd == 1) t->setPosition(2e18f, 0, 0);
+            if (odd == 2) t->setPosition(NAN, 0, 0);
+            if (odd == 3) t->setRadius(INFINITY);  // meets every sphere; its box decides
             if (r() % 20 == 0) t->markDead();
             if (r() % 20 == 0) t->setCollidable(false);
             all.push_back(t);
