@@ -15,6 +15,7 @@
 #include "tests/support/GlTest.h"
 #include "tests/support/RecordingMission.h"
 #include "tests/support/TestSupport.h"
+#include "world/MeshPoint.h"
 
 namespace {
 
@@ -45,9 +46,10 @@ std::string whiteBmp() {
 }
 
 // A box of corners +-1 as six quads with one white texture.
-std::string boxMeshBin() {
+std::string boxMeshBin(const Vec3& centre = Vec3()) {
     MeshBinData d;
     d.radius = 1.7320508f;
+    d.centre = centre;
     d.size = Vec3(2, 2, 2);
     d.textures = {"white.bmp"};
     const Vec3 n[6] = {Vec3(1, 0, 0), Vec3(-1, 0, 0), Vec3(0, 1, 0),
@@ -81,6 +83,7 @@ protected:
                                "<settings resolution=\"640x480:32\" mipmap=\"false\"/>\n");
         testsupport::writeFile(dir_->file("white.bmp"), whiteBmp());
         testsupport::writeFile(dir_->file("box.mesh.bin"), boxMeshBin());
+        testsupport::writeFile(dir_->file("offcentre.mesh.bin"), boxMeshBin(Vec3(0, 0.5f, 1)));
     }
     static void TearDownTestSuite() {
         delete dir_;
@@ -246,6 +249,27 @@ TEST_F(TargetableGlTest, CopiesShareTheMesh) {
     EXPECT_EQ(b.getSize(), Vec3(2, 2, 2));
     b.setPosition(1, 2, 3);
     EXPECT_EQ(b.getWorldCenter(), Vec3(1, 2, 3));
+}
+
+TEST_F(TargetableGlTest, MeshBoundsWorldCentreAndMeshPoints) {
+    Mesh* off = new Mesh("offcentre.mesh.bin", false);
+    Object3d o(off);
+    EXPECT_EQ(o.getBoundsMin(), Vec3(-1, -1, -1));
+    EXPECT_EQ(o.getBoundsMax(), Vec3(1, 1, 1));
+    EXPECT_EQ(o.getCenter(), Vec3(0, 0.5f, 1));
+    o.setPosition(10, 0, 0);
+    o.rotateBy(0, 90, 0);  // forward +x
+    Vec3 c = o.getWorldCenter();
+    EXPECT_NEAR(c.x, 11.0f, 1e-4f);
+    EXPECT_NEAR(c.y, 0.5f, 1e-4f);
+    EXPECT_NEAR(c.z, 0.0f, 1e-4f);
+    MeshPoint point(off);
+    point.setOffset(1, 2, 3);
+    EXPECT_EQ(point.getMesh(), off);
+    EXPECT_EQ(point.getMaxPoint(), Vec3(2, 3, 4));
+    EXPECT_EQ(point.getMinPoint(), Vec3(0, 1, 2));
+    MeshPoint copy(point);
+    EXPECT_EQ(copy.getOffset(), Vec3(1, 2, 3));
 }
 
 }  // namespace
