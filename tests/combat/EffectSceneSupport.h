@@ -6,7 +6,7 @@
 #include "tests/support/GlTest.h"
 #include "tests/support/TestSupport.h"
 
-namespace effecttest {
+namespace combattest {
 
 // Effects drawn in the GL window: the effect files in a temporary working
 // folder, the fake frame clock at 0, plain texture settings, nothing
@@ -26,4 +26,4 @@ protected:
     std::unique_ptr<testsupport::ScopedWorkingDir> cwd;
 };
 
-}  // namespace effecttest
+}  // namespace combattest

@@ -11,8 +11,8 @@
 #include "graphics/LightManager.h"
 #include "graphics/Mesh.h"
 #include "graphics/TextureFactory.h"
-#include "tests/effects/EffectFixtures.h"
-#include "tests/effects/EffectSceneSupport.h"
+#include "tests/combat/EffectFixtures.h"
+#include "tests/combat/EffectSceneSupport.h"
 #include "world/Billboard.h"
 #include "world/Decoy.h"
 #include "world/EjectPod.h"
@@ -22,8 +22,8 @@
 
 namespace {
 
-using effecttest::clockAt;
-using effecttest::EffectGlTest;
+using combattest::clockAt;
+using combattest::EffectGlTest;
 using testsupport::readPixel;
 
 void expectNear(const Vec3& a, const Vec3& b, float eps = 1e-3f) {
@@ -97,7 +97,7 @@ TEST_F(ExplosionTest, DrawsTheFrameOfTheTime) {
         if (s.frame < 0) {
             EXPECT_EQ(p[0] + p[1] + p[2], 0);
         } else {
-            effecttest::Rgb c = effecttest::frameColour(s.frame);
+            combattest::Rgb c = combattest::frameColour(s.frame);
             EXPECT_NEAR(p[0], c.r, 2);
             EXPECT_NEAR(p[1], c.g, 2);
             EXPECT_NEAR(p[2], c.b, 2);
@@ -141,9 +141,9 @@ TEST_F(DecoyTest, FlaresShowWithNothingFollowedAndAfterTheTexturesWereFreed) {
         viewThroughCamera();
         d.draw();
         auto p = readPixel(320, 240);
-        EXPECT_NEAR(p[0], effecttest::kFlareColour.r, 2);
-        EXPECT_NEAR(p[1], effecttest::kFlareColour.g, 2);
-        EXPECT_NEAR(p[2], effecttest::kFlareColour.b, 2);
+        EXPECT_NEAR(p[0], combattest::kFlareColour.r, 2);
+        EXPECT_NEAR(p[1], combattest::kFlareColour.g, 2);
+        EXPECT_NEAR(p[2], combattest::kFlareColour.b, 2);
     }
 }
 

@@ -5,7 +5,7 @@
 
 #include "core/Vec3.h"
 
-namespace effecttest {
+namespace combattest {
 
 // The frame clock on a fake source: start() sets time 0 (the stamp 1000),
 // at(ms) ticks to that time; frames are 10 ms apart.
@@ -30,4 +30,4 @@ constexpr Rgb kFlareColour{40, 220, 90};
 // "ejectpod.mesh.bin" (that cube).
 void writeEffectFiles(const std::string& folder);
 
-}  // namespace effecttest
+}  // namespace combattest

@@ -1,4 +1,4 @@
-#include "tests/effects/EffectSceneSupport.h"
+#include "tests/combat/EffectSceneSupport.h"
 
 #include <GL/glew.h>
 #include <GL/glu.h>
@@ -10,14 +10,14 @@
 #include "graphics/LightManager.h"
 #include "graphics/Mesh.h"
 #include "graphics/TextureFactory.h"
-#include "tests/effects/EffectFixtures.h"
+#include "tests/combat/EffectFixtures.h"
 #include "tests/graphics/GraphicsTestSupport.h"
 #include "world/Decoy.h"
 #include "world/EjectPod.h"
 #include "world/JumpHole.h"
 #include "world/Shockwave.h"
 
-namespace effecttest {
+namespace combattest {
 
 void EffectGlTest::SetUp() {
     GlTest::SetUp();
@@ -66,4 +66,4 @@ void EffectGlTest::project(const Vec3& p, int& x, int& y) {
     y = static_cast<int>(std::lround(wy));
 }
 
-}  // namespace effecttest
+}  // namespace combattest

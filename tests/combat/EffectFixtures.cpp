@@ -1,4 +1,4 @@
-#include "tests/effects/EffectFixtures.h"
+#include "tests/combat/EffectFixtures.h"
 
 #include <cmath>
 #include <sstream>
@@ -12,7 +12,7 @@
 #include "tests/graphics/GraphicsTestSupport.h"
 #include "tests/support/TestSupport.h"
 
-namespace effecttest {
+namespace combattest {
 
 namespace {
 
@@ -107,4 +107,4 @@ void writeEffectFiles(const std::string& folder) {
                            encodeMeshBin(convertObj(readObjFile(folder + "/cube.obj"), "cube.obj")));
 }
 
-}  // namespace effecttest
+}  // namespace combattest

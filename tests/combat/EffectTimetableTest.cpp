@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/Constants.h"
-#include "tests/effects/EffectFixtures.h"
+#include "tests/combat/EffectFixtures.h"
 #include "world/Debris.h"
 #include "world/Decoy.h"
 #include "world/Explosion.h"
@@ -108,14 +108,14 @@ TEST(DebrisTest, NineOrientationsAndRowZeroOutside) {
 
 TEST(DebrisTest, DriftsByItsOwnMotionAndKeepsItsKind) {
     buildSqrtTables();
-    effecttest::startClock();
+    combattest::startClock();
     Debris piece(nullptr, 60.0f, 0, 0, 0);
     EXPECT_EQ(piece.isKind(0x800), 0x800);
     EXPECT_EQ(piece.isKind(0x200 | 0x2), 0);
     piece.setOrientation(2);
     Vec3 f = piece.getForward();
-    effecttest::clockAt(1000);
-    effecttest::clockAt(1000);  // the frame before the latest tick lasted one second
+    combattest::clockAt(1000);
+    combattest::clockAt(1000);  // the frame before the latest tick lasted one second
     piece.update();
     Vec3 p = piece.getPosition();
     EXPECT_NEAR(p.x, 60.0f * f.x, 1e-3f);
@@ -123,7 +123,7 @@ TEST(DebrisTest, DriftsByItsOwnMotionAndKeepsItsKind) {
     EXPECT_NEAR(p.z, 60.0f * f.z, 1e-3f);
     Debris copy(piece);
     EXPECT_EQ(copy.getForward(), f);
-    effecttest::stopClock();
+    combattest::stopClock();
 }
 
 }  // namespace
