@@ -288,6 +288,11 @@ TEST_F(WeaponsGlTest, BurstThroughTheWorldKeepsOnlyPlayingSounds) {
     // Ten shots of the last frame still fly with their sounds.
     EXPECT_EQ(world->objects().size(), 10u);
     EXPECT_EQ(audio->trackedCount(), 20u);
+    // Clearing the World forgets the shots still flying; the test deletes them.
+    std::vector<Object3d*> left(world->objects().begin(), world->objects().end());
+    world->clear();
+    for (Object3d* o : left) delete o;
+    EXPECT_EQ(audio->trackedCount(), 30u);
 }
 
 // Where a world point lands in the window with the matrices in force.
