@@ -20,6 +20,26 @@ private:
     std::string fileName_;
 };
 
+// A mesh file whose bytes break the limits of its format. Derived from
+// FileNotFoundException so that every place that reports an unreadable data
+// file reports this one too.
+class MeshFormatException : public FileNotFoundException {
+public:
+    // offset: byte offset of the offending field, or -1 where the format has
+    // no byte offsets (OBJ text); limit: the rule that was broken.
+    MeshFormatException(const std::string& fileName, long long offset, const std::string& limit)
+        : FileNotFoundException(fileName), offset_(offset), limit_(limit) {}
+
+    long long getOffset() const { return offset_; }
+    const std::string& getLimit() const { return limit_; }
+    // "Could not find file <name>", then where and why in parentheses.
+    void print(std::ostream& out) const override;
+
+private:
+    long long offset_;
+    std::string limit_;
+};
+
 // A data file holds more elements than its table takes.
 class OutOfBoundsException {
 public:

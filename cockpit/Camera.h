@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/Vec3.h"
+
+class Object3d;
+
+// The view point through which the next frame is drawn. Two values are
+// class-wide: the current camera (never null; the cockpit camera until
+// another is made current) and the followed object every object-bound
+// camera places itself relative to (none at start).
+class Camera {
+public:
+    Camera() = default;
+    Camera(const Camera&) = delete;
+    Camera& operator=(const Camera&) = delete;
+
+    // Eye position in world units.
+    virtual Vec3 getPosition() = 0;
+    // By default minus getDirection x getUp.
+    virtual Vec3 getRight();
+    // By default the followed object's up; zero when nothing is followed.
+    virtual Vec3 getUp();
+    // Called only by setCurrent.
+    virtual void update();
+    virtual bool showsDust();
+    virtual bool showsCockpit();
+    virtual Vec3 getDirection() = 0;
+    // Loads this camera's view into the current OpenGL matrix.
+    virtual void apply() = 0;
+    virtual ~Camera();
+
+    static Camera* getCurrent();
+    // Stores the camera, then calls its update (null: the cockpit camera).
+    static void setCurrent(Camera* camera);
+    static void setTarget(Object3d* target);
+    static Object3d* getTarget();
+};

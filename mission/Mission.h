@@ -1,0 +1,29 @@
+#pragma once
+
+class Targetable;
+
+// The running mission, reachable from everywhere while it exists.
+//
+// Engine code asks `Mission::getInstance()` whether a mission runs: it is null
+// in the menus and between missions. Only the operations that engine code
+// calls are declared here; the mission itself implements them.
+class Mission {
+public:
+    Mission(const Mission&) = delete;
+    Mission& operator=(const Mission&) = delete;
+    // A mission destroyed while it is the running one stops being it.
+    virtual ~Mission();
+
+    // The running mission, or null while there is none.
+    static Mission* getInstance();
+    // Makes this mission the running one (null: none).
+    static void setInstance(Mission* mission);
+    // No mission runs any more; the mission object itself is not deleted.
+    static void clearInstance();
+
+    // The player's ship, null before it is made.
+    virtual Targetable* getPlayer() = 0;
+
+protected:
+    Mission() = default;
+};
