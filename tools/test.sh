@@ -21,7 +21,11 @@ case "$mode" in
   asan)
     build="$root/build-asan"
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORANTIS_SANITIZE=ON -DVORANTIS_BENCH=OFF
-    export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1"
+    # The leak checker's tracking of dynamically loaded TLS blocks misreads
+    # glibc 2.36's and, depending on the process's memory layout, crashes
+    # while scanning them (Mesa loads its driver at run time); the heap and
+    # every stack are still scanned.
+    export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:intercept_tls_get_addr=0"
     export LSAN_OPTIONS="suppressions=$root/tools/lsan.supp:print_suppressions=0"
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
     ;;

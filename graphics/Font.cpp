@@ -1,0 +1,135 @@
+#include "graphics/Font.h"
+
+#include <GL/glew.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "core/Exceptions.h"
+#include "core/GLError.h"
+#include "graphics/TextureFactory.h"
+
+// ------------------------------------------------------------------ metrics
+
+FontMetrics::FontMetrics(const char* fileName) {
+    std::FILE* f = std::fopen(fileName, "rb");
+    if (!f) throw FileNotFoundException(fileName);
+    unsigned char record[8];
+    for (int code = 0; code < 256; ++code) {
+        if (std::fread(record, 1, sizeof record, f) != sizeof record) break;
+        auto field = [&](int offset) {
+            return static_cast<int>(static_cast<int16_t>(record[offset] | (record[offset + 1] << 8)));
+        };
+        lead[code] = field(2);
+        width[code] = field(4);
+        trail[code] = field(6);
+    }
+    std::fclose(f);
+}
+
+// ------------------------------------------------------------- texture font
+
+TextureFont::TextureFont(const char* imageFile, const char* metricsFile)
+    : texture_(nullptr), metrics_(metricsFile) {
+    texture_ = loadColorKeyedTexture(imageFile, Color(0.0f, 0.0f, 0.0f));
+    listBase_ = glGenLists(256);
+    texture_->bind();
+    for (int c = 0; c < 256; ++c) {
+        float column = static_cast<float>(c % 16) / 16.0f;
+        float row = static_cast<float>(c / 16) / 16.0f;
+        glNewList(listBase_ + c, GL_COMPILE);
+        if (c != 0) glTranslatef(static_cast<float>(metrics_.lead[c]), 0.0f, 0.0f);
+        texture_->bind();
+        glBegin(GL_QUADS);
+        glTexCoord2f(column, 1.0f - row - 0.0625f);
+        glVertex2i(0, 0);
+        glTexCoord2f(column + 0.0625f, 1.0f - row - 0.0625f);
+        glVertex2i(32, 0);
+        glTexCoord2f(column + 0.0625f, 1.0f - row);
+        glVertex2i(32, 32);
+        glTexCoord2f(column, 1.0f - row);
+        glVertex2i(0, 32);
+        glEnd();
+        glTranslatef(static_cast<float>(metrics_.width[c] + metrics_.trail[c]), 0.0f, 0.0f);
+        glEndList();
+    }
+    checkGLError(__LINE__, "TextureFont");
+}
+
+TextureFont::~TextureFont() {
+    if (listBase_ != 0) glDeleteLists(listBase_, 256);
+}
+
+void TextureFont::printf(float x, float y, const char* format, ...) {
+    if (!format) return;
+    char text[256];
+    va_list args;
+    va_start(args, format);
+    int length = std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    if (length < 0 || length > 255) return;
+    drawString(x, y, text);
+}
+
+void TextureFont::drawString(float x, float y, const char* text) {
+    if (!text) return;
+    GLint envMode = GL_MODULATE;
+    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &envMode);
+    glListBase(listBase_);
+    glEnable(GL_TEXTURE_2D);
+    texture_->bind();
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glPushMatrix();
+    int px = static_cast<int>(x + 0.5f);
+    int py = static_cast<int>(y + 0.5f);
+    glTranslatef(static_cast<float>(px), static_cast<float>(py - 12), 0.0f);
+    // Every byte names one of the font's own lists, 128 to 255 included.
+    glCallLists(static_cast<GLsizei>(std::strlen(text)), GL_UNSIGNED_BYTE, text);
+    glPopMatrix();
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    glListBase(0);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, envMode);
+    checkGLError(__LINE__, "TextureFont");
+}
+
+int TextureFont::stringWidth(const char* text) {
+    if (!text) return 0;
+    int total = 0;
+    size_t length = std::strlen(text);
+    for (size_t i = 0; i < length; ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        total += metrics_.lead[c] + metrics_.width[c];
+        if (i + 1 < length) total += metrics_.trail[c];
+    }
+    return total;
+}
+
+int TextureFont::textHeight(const char*) { return static_cast<int>(1.2 * stringWidth("W")); }
+
+// ---------------------------------------------------------------- font set
+
+namespace {
+
+std::unique_ptr<FontSet>& currentSet() {
+    static std::unique_ptr<FontSet> set;
+    return set;
+}
+
+}  // namespace
+
+FontSet::FontSet() {
+    small_ = std::make_unique<TextureFont>("fontsans10.png", "fontsans10.dat");
+    large_ = std::make_unique<TextureFont>("fontsans15.png", "fontsans15.dat");
+}
+
+FontSet* FontSet::getInstance() {
+    std::unique_ptr<FontSet>& set = currentSet();
+    if (!set) set.reset(new FontSet());
+    return set.get();
+}
+
+void FontSet::destroy() { currentSet().reset(); }

@@ -1,0 +1,15 @@
+# Runs makefonts into a fresh folder and compares its output with the
+# committed font files byte for byte.
+file(REMOVE_RECURSE "${OUT}")
+file(MAKE_DIRECTORY "${OUT}")
+execute_process(COMMAND "${TOOL}" "${OUT}" RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "makefonts failed: ${rc}")
+endif()
+foreach(name fontsans10.png fontsans10.dat fontsans15.png fontsans15.dat)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${OUT}/${name}" "${DATA}/${name}" RESULT_VARIABLE diff)
+  if(NOT diff EQUAL 0)
+    message(FATAL_ERROR "${name} differs from the committed file")
+  endif()
+endforeach()
+file(REMOVE_RECURSE "${OUT}")
