@@ -14,6 +14,12 @@ std::vector<uint8_t> solidRgb(int n, uint8_t r, uint8_t g, uint8_t b) {
     return rgb;
 }
 
+void writeSolidPng(const std::string& path, uint8_t r, uint8_t g, uint8_t b) {
+    std::vector<uint8_t> rgba;
+    for (int i = 0; i < 16; ++i) rgba.insert(rgba.end(), {r, g, b, 255});
+    testsupport::writeRgbaPng(path, 4, 4, rgba);
+}
+
 void writeFlameTextures(const std::string& dir) {
     testsupport::writeBmp(dir + "/thruster.bmp", 8, 8, solidRgb(8, 255, 128, 0));
     testsupport::writeBmp(dir + "/thrusterp.bmp", 8, 8, solidRgb(8, 0, 0, 255));
