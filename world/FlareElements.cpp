@@ -45,13 +45,12 @@ std::vector<FlareElement> lensFlareElements(const Vec3& screenCentre, const Vec3
     const Row* table = rows(count);
     if (!cockpitDetails) count = kAlwaysDrawn;
     const Color brightSun(sunColor.r * 1.05f, sunColor.g * 1.05f, sunColor.b * 1.05f, sunColor.a);
-    const Vec3 line = screenCentre - sun;
     std::vector<FlareElement> elements;
     elements.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         const Row& row = table[i];
         elements.push_back(
-            {row.picture, row.t, row.size, row.sunColored ? brightSun : row.color, sun + line * row.t});
+            {row.picture, row.t, row.size, row.sunColored ? brightSun : row.color, flarePoint(screenCentre, sun, row.t)});
     }
     return elements;
 }

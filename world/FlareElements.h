@@ -19,6 +19,11 @@ struct FlareElement {
     Vec3 centre;
 };
 
+// The point at t on the line from the sun through the screen centre.
+inline Vec3 flarePoint(const Vec3& screenCentre, const Vec3& sun, float t) {
+    return sun + (screenCentre - sun) * t;
+}
+
 // The flare's pictures in drawing order: the three glows at the sun always,
 // the twelve along the line only with cockpit details. The first two take
 // the sun's colour brightened by 5 %, its alpha kept.
