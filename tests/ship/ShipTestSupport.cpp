@@ -1,5 +1,6 @@
 #include "tests/ship/ShipTestSupport.h"
 
+#include "core/Constants.h"
 #include "core/Timer.h"
 #include "world/Mount.h"
 
@@ -75,6 +76,9 @@ int RecordingServices::count(const std::string& prefix) const {
 
 FakeClock::FakeClock() {
     ensureSqrtTables();
+    timeFactor = 0.001f;
+    angleFactor = 1.0f;
+    distanceFactor = 1.0f;
     Timer::resetState();
     Timer::setClockSource(&readClock);
     clockValue = now_;

@@ -74,7 +74,10 @@ public:
     std::vector<std::string> lines;
 };
 
-// The frame clock under test control: each step ticks the Timer.
+// The frame clock under test control, starting at 1000 ms: each step ticks
+// the Timer. Frame time is the interval before the latest tick, so after
+// two equal steps it equals the step. Sets the time factor to seconds and
+// the angle and distance factors to 1.
 class FakeClock {
 public:
     FakeClock();
