@@ -9,7 +9,8 @@
 
 namespace {
 
-constexpr float TWO_PI = 6.2831853f;
+constexpr double PI = 3.14159265358979323846;
+constexpr double TWO_PI = 2.0 * PI;
 
 }  // namespace
 
@@ -72,9 +73,10 @@ void ship::damage(int amount, Vec3 hitPoint, bool byPlayer) {
 
     if (isPlayer && services.hasForceFeedback()) {
         Vec3 d = hitPoint - getEyePosition();
-        float angle = std::atan2(d.dot(right), d.dot(forward));
-        if (angle < 0.0f) angle += TWO_PI;
-        int direction = static_cast<int>(angle * (180.0f / 3.14159265f) * 100.0f);
+        double angle = std::atan2(static_cast<double>(d.dot(right)), static_cast<double>(d.dot(forward)));
+        if (angle < 0.0) angle += TWO_PI;
+        // Hundredths of a degree.
+        int direction = static_cast<int>(angle * (18000.0 / PI));
         services.playForce(pierced ? ShipServices::Force::ArmorHit : ShipServices::Force::ShieldHit,
                            direction);
     }
