@@ -43,6 +43,12 @@ public:
     // A far point toward the next navigation point; false at the last one.
     virtual bool getNextNavDirection(Vec3& point) = 0;
 
+    // Statistics of the player's weapons: each adds one.
+    virtual void addGunHit() = 0;
+    virtual void addMissileHit() = 0;
+    // A ship brought down by the player's weapons.
+    virtual void addPlayerKill() = 0;
+
 protected:
     Mission() = default;
 };

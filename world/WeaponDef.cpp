@@ -4,6 +4,7 @@
 #include "graphics/Mesh.h"
 #include "graphics/ScreenImage.h"
 #include "graphics/TextureFactory.h"
+#include "world/Billboard.h"
 #include "world/Object3d.h"
 
 WeaponDef::WeaponDef(int refireDelay_, float range_, int damage_, const std::string& meshName_,
@@ -46,11 +47,14 @@ GunDef::GunDef(float range_, int damage_, const std::string& meshName_, float ve
       energy(energy_), textureName(textureName_), width(width_), height(height_), color(color_),
       chargeTime(chargeTime_) {}
 
-GunDef::~GunDef() = default;
+GunDef::~GunDef() { delete shotModel; }
 
 void GunDef::load() {
     if (shotModelLoaded) return;
     WeaponDef::load();
+    if (!textureName.empty()) {
+        shotModel = new AxisAlignedBillboard(textureName.c_str(), width, height);
+    }
     shotModelLoaded = true;
 }
 

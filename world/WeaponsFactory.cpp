@@ -5,7 +5,11 @@
 #include "audio/SoundFactory.h"
 #include "core/Exceptions.h"
 #include "core/Sax.h"
+#include "graphics/TextureFactory.h"
+#include "world/Missile.h"
+#include "world/Weapon.h"
 #include "world/WeaponsParser.h"
+#include "world/World.h"
 
 namespace {
 
@@ -65,4 +69,40 @@ SoundSource* weaponsfactory::createSound(int id) {
         return new SilentSoundSource();
     }
     return missile ? audio->createMissileSound(index) : audio->createWeaponSound(index);
+}
+
+WeaponDef* weaponsfactory::loadedDefinition(int id, bool missile) {
+    if (id < 0 || id >= getCount()) throw OutOfBoundsException("weaponsfactory");
+    WeaponDef* definition = definitions_[static_cast<size_t>(id)].get();
+    if (definition->isMissile() != missile) throw OutOfBoundsException("weaponsfactory");
+    definition->load();
+    return definition;
+}
+
+weapon* weaponsfactory::createGun(int id, Vec3 position, Vec3 forward, Vec3 up, Vec3 right) {
+    auto* gun = static_cast<GunDef*>(loadedDefinition(id, false));
+    std::unique_ptr<SoundSource> sound(createSound(id));
+    sound->setPosition(position.x, position.y, position.z);
+    sound->play();
+    auto* shot = new weapon(gun, position, forward, up, right, sound.release());
+    World::instance()->add(shot);
+    return shot;
+}
+
+Missile* weaponsfactory::createMissile(int id, Vec3 position, Vec3 forward, Vec3 up, Vec3 right) {
+    auto* type = static_cast<MissileLauncher*>(loadedDefinition(id, true));
+    std::unique_ptr<SoundSource> sound(createSound(id));
+    sound->setPosition(position.x, position.y, position.z);
+    sound->play();
+    if (!engineGlowTexture_) engineGlowTexture_ = loadAlphaTexture("missileengineglow.png");
+    auto* missile = new Missile(type->getMesh(), position, forward, up, right, type->getArmor(),
+                                type->getVelocity(), type->getRoll(), type->getPitch(),
+                                type->getYaw(), type->getSpeedValue(), type->getImage(),
+                                type->getName(), type->getDamage(), type->getRange(),
+                                type->isTracking(), type->getDamagesCapships(),
+                                type->getDamagesTurrets(), sound.release(), engineGlowTexture_,
+                                type->getExhaustTexture(), type->getSpoofChance(),
+                                type->getLifetime());
+    World::instance()->addMissile(missile);
+    return missile;
 }

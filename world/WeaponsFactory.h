@@ -6,8 +6,10 @@
 #include "core/Vec3.h"
 #include "world/WeaponDef.h"
 
+class Missile;
 class SoundSource;
 class Texture;
+class weapon;
 
 // The weapons of one mission: the definitions of "weapons.xml", indexed by
 // weapon id. The game shell destroys the factory when a mission ends and
@@ -37,8 +39,22 @@ public:
     // per weapon, a console line naming the weapon and the number.
     SoundSource* createSound(int id);
 
+    // A new shot of the gun with that id, started with its firing sound at
+    // the muzzle and already in the World, which deletes it after it dies.
+    // Throws OutOfBoundsException("weaponsfactory") unless the id names a gun.
+    weapon* createGun(int id, Vec3 position, Vec3 forward, Vec3 up, Vec3 right);
+    // A new missile of the type with that id, started with its engine sound
+    // and already in the World (where every live decoy has had its chance).
+    // Throws OutOfBoundsException("weaponsfactory") unless the id names a
+    // missile type.
+    Missile* createMissile(int id, Vec3 position, Vec3 forward, Vec3 up, Vec3 right);
+    // The engine-glow texture, loaded by the first missile of this factory.
+    Texture* getEngineGlowTexture() const { return engineGlowTexture_; }
+
 private:
     weaponsfactory();
+    // The definition of that kind, loaded; throws for any other id.
+    WeaponDef* loadedDefinition(int id, bool missile);
 
     std::vector<std::unique_ptr<WeaponDef>> definitions_;
     Texture* engineGlowTexture_ = nullptr;

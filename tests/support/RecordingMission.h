@@ -22,6 +22,9 @@ public:
     // The player that getPlayer answers (null by default).
     void setPlayer(Targetable* player) { player_ = player; }
     Targetable* getPlayer() override;
+    void addGunHit() override { record("addGunHit"); }
+    void addMissileHit() override { record("addMissileHit"); }
+    void addPlayerKill() override { record("addPlayerKill"); }
 
     // Ship reports are logged with the ship's address, e.g.
     // "shipDestroyed 0x1234 ejected" (see shipText).
