@@ -42,7 +42,7 @@ public:
     void draw() override;
     Vec3 getCenter() override;
 
-    bool isDestroyed() const { return hitPoints <= 0; }
+    virtual bool isDestroyed() { return hitPoints <= 0; }
     // Moves the matrix to the part's place (turrets turn it as well).
     virtual void applyBaseTransform(MatrixTarget& matrix);
     // The same on the current OpenGL matrix.
@@ -55,7 +55,7 @@ public:
     float getHealthFraction() const;
     int getHitPoints() const { return hitPoints; }
     int getMaxHitPoints() const { return maxHitPoints; }
-    bool hasDestroyedMesh() const { return damagedMesh != nullptr; }
+    virtual bool hasDestroyedMesh() { return damagedMesh != nullptr; }
     void drawDestroyedMesh();
     void setWorldPosition(float x, float y, float z) { worldPosition = Vec3(x, y, z); }
     Vec3 getWorldPosition() const { return worldPosition; }

@@ -6,8 +6,11 @@
 #include <cstring>
 
 #include "core/Constants.h"
+#include "core/Exceptions.h"
 #include "core/Timer.h"
 #include "graphics/Mesh.h"
+#include "world/Mount.h"
+#include "world/WeaponsFactory.h"
 
 namespace {
 
@@ -53,6 +56,11 @@ Turret::Turret(const std::string& type, Mesh* mesh, Mesh* damaged, Mesh* barrelM
     setOrientation(turretForward, turretUp, turretRight);
     setIdentity(worldMatrix);
     makeBarrel(barrelLocation);
+    if (!mounts.empty()) {
+        WeaponDef* weapon = weaponsfactory::instance()->getDefinition(mounts.front()->getWeaponId());
+        if (!weapon) throw OutOfBoundsException("weaponsfactory");
+        refireDelay = weapon->getRefireDelay();
+    }
 }
 
 Turret::Turret(const Turret& other)
@@ -119,7 +127,7 @@ void Turret::cameraPose(Vec3& f, Vec3& u, Vec3& r, Vec3& eye) {
 
 void Turret::setWorldMatrix(const float m[16]) { std::memcpy(worldMatrix, m, sizeof worldMatrix); }
 
-void Turret::getWorldMatrix(float m[16]) const { std::memcpy(m, worldMatrix, sizeof worldMatrix); }
+void Turret::getWorldMatrix(float m[16]) { std::memcpy(m, worldMatrix, sizeof worldMatrix); }
 
 void Turret::getBarrelRestFrame(Vec3& f, Vec3& u, Vec3& r) const {
     f = barrelRestForward;

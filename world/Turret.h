@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "world/CameraPoseSource.h"
+#include "world/CombatRoles.h"
 #include "world/Component.h"
 
 class Mount;
@@ -20,7 +21,7 @@ using TurretMounts = std::vector<std::shared_ptr<Mount>>;
 // in ship coordinates; the barrel's are in turret coordinates. The owning
 // ship gives it its base matrix (setTransform) and the barrel's world
 // matrix (setWorldMatrix) every frame; shots leave along the barrel.
-class Turret : public Component, public CameraPoseSource {
+class Turret : public Component, public CameraPoseSource, public TurretPart {
 public:
     ~Turret() override;
 
@@ -45,11 +46,17 @@ public:
     // model's z, up its y, right its x.
     void barrelAxes(Vec3& forward, Vec3& up, Vec3& right) const;
 
+    // What the world's collision pass asks of a turret.
+    Object3d* asObject() override { return this; }
+    bool hasTransform() override { return hasTransform_; }
+    bool isDestroyed() override { return Component::isDestroyed(); }
+    bool hasDestroyedMesh() override { return Component::hasDestroyedMesh(); }
+    collision::CollisionModel* getBarrelModel() override { return barrel->getCollisionModel(); }
+    void getWorldMatrix(float m[16]) override;
+
     Object3d* getBarrel() const { return barrel.get(); }
-    collision::CollisionModel* getBarrelModel() { return barrel->getCollisionModel(); }
-    bool hasTransform() const { return hasTransform_; }
     void setWorldMatrix(const float m[16]);
-    void getWorldMatrix(float m[16]) const;
+    int getRefireDelay() const { return refireDelay; }
     int getCockpitDirection() const { return cockpitDirection; }
     void setOwnerShip(ship* s) { ownerShip = s; }
     ship* getOwnerShip() const { return ownerShip; }
@@ -64,7 +71,11 @@ protected:
            const Vec3& turretRight, const Vec3& barrelLocation, const Vec3& barrelForward,
            const Vec3& barrelUp, const Vec3& barrelRight, TurretMounts mounts,
            int cockpitDirection);
-    // A new barrel of its own in the source's rest frame, the same mounts.
+    // A turret with mounts takes the refire delay of its first mount's
+    // weapon; an id the weapons factory does not hold throws
+    // OutOfBoundsException("weaponsfactory").
+    // A copy: a new barrel of its own in the source's rest frame, the same
+    // mounts.
     Turret(const Turret& other);
 
     float worldMatrix[16];
