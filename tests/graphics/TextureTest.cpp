@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <GL/glew.h>
+#include <IL/il.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/Exceptions.h"
 #include "core/Settings.h"
 #include "graphics/GlCapabilitiesReader.h"
+#include "graphics/Image.h"
 #include "graphics/TextureFactory.h"
 #include "tests/graphics/GraphicsTestSupport.h"
 #include "tests/support/GlTest.h"
@@ -260,6 +264,45 @@ TEST_F(TextureTest, BadFilesThrowAndCacheNothing) {
     Texture* t = loadTexture(png);
     t->bind();
     EXPECT_EQ(readBoundTexture(1, 1)[0], 7);
+}
+
+TEST_F(TextureTest, AnErrorLeftByEarlierImageWorkIsNotBlamedOnTheNextFile) {
+    writeBmp(dir.file("good.bmp"), 1, 1, {1, 2, 3});
+    prepareImageLibrary();
+    ILuint stray = 0;
+    ilGenImages(1, &stray);
+    ilBindImage(stray);
+    EXPECT_EQ(ilLoadImage(dir.file("no such file.png").c_str()), IL_FALSE);
+    ilDeleteImages(1, &stray);
+    Texture* t = loadTexture(dir.file("good.bmp"));
+    t->bind();
+    EXPECT_EQ(readBoundTexture(1, 1)[2], 3);
+}
+
+TEST_F(TextureTest, ReleasingAnImageOnlyReportsAnError) {
+    writeBmp(dir.file("good.bmp"), 1, 1, {1, 2, 3});
+    auto image = std::make_unique<ImageFile>(dir.file("good.bmp").c_str(), false);
+    EXPECT_FALSE(image->hasAlpha());
+    EXPECT_EQ(image->getData()[1], 2);
+    ILuint stray = 0;
+    ilGenImages(1, &stray);
+    ilBindImage(stray);
+    ilLoadImage(dir.file("no such file.png").c_str());  // leaves an error pending
+    ilDeleteImages(1, &stray);
+    testing::internal::CaptureStdout();
+    EXPECT_NO_THROW(image.reset());
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("Image library error"), std::string::npos) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+}
+
+TEST_F(TextureTest, MoreThan800TexturesAreKeptAndFreed) {
+    std::vector<Texture*> made;
+    for (int i = 0; i < 1000; ++i) made.push_back(createBlankTexture(1, 1));
+    GLuint last = static_cast<TextureImpl*>(made.back())->getName();
+    EXPECT_TRUE(glIsTexture(last));
+    freeAllTextures();
+    EXPECT_FALSE(glIsTexture(last));
 }
 
 TEST_F(TextureTest, UpdateAndFramebufferCopyKeepTheSize) {

@@ -103,7 +103,7 @@ Rgb keyed(float r, float g, float b, bool inside) {
 Rgb bigGlow(int x, int y, int n) {
     const float r = radius(x, y, n);
     if (r >= 1.0f) return keyed(0, 0, 0, false);
-    const float i = (1.0f - r) * (1.0f - r);
+    const float i = (1.0f - r) * (1.0f - r) * (1.0f - r);
     return keyed(i, i * 0.92f, i * 0.8f, true);
 }
 
@@ -139,7 +139,7 @@ Rgb streaks(int x, int y, int n) {
         const float width = (k % 3 == 0) ? 0.025f : 0.015f;
         best = std::max(best, std::exp(-(across / width) * (across / width)));
     }
-    const float i = best * std::pow(1.0f - r, 1.5f) + 0.3f * std::pow(1.0f - r, 8.0f);
+    const float i = 0.7f * best * std::pow(1.0f - r, 2.5f) + 0.3f * std::pow(1.0f - r, 8.0f);
     if (i < 0.01f) return keyed(0, 0, 0, false);
     return keyed(i, i, i, true);
 }
@@ -155,10 +155,10 @@ Rgb flame(int x, int y, int n, Rgb base, Rgb tip) {
 
 void smoke(int x, int y, int n, uint8_t* out) {
     const float r = radius(x, y, n);
-    // A soft, slightly lumpy puff: the edge wobbles with the angle.
+    // A soft puff whose edge swells gently with the angle.
     const float h = n * 0.5f;
     const float angle = std::atan2(y + 0.5f - h, x + 0.5f - h);
-    const float edge = 0.85f + 0.1f * std::sin(angle * 5.0f);
+    const float edge = 0.9f + 0.05f * std::sin(angle * 3.0f);
     const float a = r < edge ? (1.0f - r / edge) : 0.0f;
     const float grey = 0.55f + 0.15f * (1.0f - r);
     out[0] = byte(grey);
