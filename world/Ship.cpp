@@ -13,6 +13,7 @@
 #include "graphics/Thruster.h"
 #include "mission/Mission.h"
 #include "mission/ShipVoice.h"
+#include "world/Debris.h"
 #include "world/Mount.h"
 #include "world/ParticleSystem.h"
 #include "world/ShipServices.h"
@@ -48,7 +49,7 @@ ship::ship(Mesh* mesh_, const std::vector<Mount*>& mounts, Vec3 eyePoint_, Facin
            ScreenImage* image_, const std::string& name_, int energyTotal,
            int energyRecharge_, float mass_, const std::string& cockpitMesh_, int decoys_,
            std::vector<Turret*> turrets_, std::vector<Vec3> enginePoints_, int hitPoints_, Sparks sparks_,
-           std::vector<MeshPoint*> hullParts_)
+           std::vector<MeshPoint*> hullParts_, std::vector<Debris*>* debris_)
     : Targetable(mesh_, shields_, armor_, velocity, roll_, pitch_, yaw_, acceleration_,
                  angularAcceleration_, image_, name_),
       turrets(std::move(turrets_)),
@@ -71,6 +72,7 @@ ship::ship(Mesh* mesh_, const std::vector<Mount*>& mounts, Vec3 eyePoint_, Facin
       enginePoints(std::move(enginePoints_)),
       maxDecoys(decoys_),
       decoys(decoys_),
+      debris(debris_),
       sparks(std::move(sparks_)) {
     for (Thruster* t : thrusters_) thrusters->emplace_back(t);
     std::erase(turrets, nullptr);
@@ -137,6 +139,10 @@ ship::ship(const ship& other)
         copy->setOwnerShip(this);
         turrets.push_back(copy);
     }
+    if (other.debris) {
+        debris = std::make_unique<std::vector<Debris*>>();
+        for (Debris* d : *other.debris) debris->push_back(d ? new Debris(*d) : nullptr);
+    }
     ejectTendency = drawEjectTendency();
     computeBounds();
     findDirectionalTurrets();
@@ -149,6 +155,27 @@ ship::~ship() {
     for (Mount* m : launcherMounts) delete m;
     for (MeshPoint* p : hullParts) delete p;
     for (Turret* t : turrets) delete t;
+    if (debris) {
+        for (Debris* d : *debris) delete d;
+    }
+}
+
+Turret* ship::getTurret(int index) { return turrets[index]; }
+
+void ship::releaseDebris() {
+    if (!debris) return;
+    ShipServices& services = ShipServices::get();
+    std::vector<Debris*> pieces;
+    pieces.swap(*debris);
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        Debris* d = pieces[i];
+        if (!d) continue;
+        d->setPosition(position);
+        d->setThrottle(5.0f);
+        d->setSpeedRaw(5.0f);
+        d->setOrientation(static_cast<int>(i));
+        services.releaseDebris(d);
+    }
 }
 
 bool ship::isA(const char* className) {
@@ -380,11 +407,10 @@ void ship::applyImpulse(Vec3 v) {
 void ship::updateAfterburnerSound() {
     if (!isPlayer) return;
     if (afterburnerOn && !afterburnerWasOn) {
-        ShipServices::get().startAfterburnerSound(position);
-        afterburnerSounding = true;
-    } else if (afterburnerWasOn && !afterburnerOn && afterburnerSounding) {
-        ShipServices::get().stopAfterburnerSound();
-        afterburnerSounding = false;
+        afterburnerSound = ShipServices::get().startAfterburnerSound(position);
+    } else if (afterburnerWasOn && !afterburnerOn) {
+        ShipServices::get().stopAfterburnerSound(afterburnerSound);
+        afterburnerSound = nullptr;
     }
 }
 

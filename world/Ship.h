@@ -14,7 +14,10 @@ struct GLUquadric;
 #include "world/MeshPoint.h"
 #include "world/Sparks.h"
 #include "world/Steering.h"
+#include "world/CombatRoles.h"
 #include "world/Targetable.h"
+#include "world/Turret.h"
+#include "world/WeaponTargets.h"
 
 class Mesh;
 class Mount;
@@ -22,17 +25,22 @@ class ParticleSystem;
 class ScreenImage;
 class ShipVoice;
 class Thruster;
-class Turret;
 class Component;
+class Debris;
+class SoundSource;
 
 // A flying ship: fighters, the player, wingmen, transports and the base of
 // capital ships. Built once per ship type from its file and then copied for
 // every ship of that type in a mission.
 //
-// Ownership: a ship owns its hull parts and damage emitters. The engine
-// flames and the shield sphere are shared by the template and its copies
-// and go with the last of them.
-class ship : public Targetable, public EyePointSource {
+// Ownership: a ship owns its mounts, turrets, hull parts, damage emitters
+// and the debris it has not let go; released debris belongs to the World's
+// dropped objects. The engine flames and the shield sphere are shared by
+// the template and its copies and go with the last of them.
+class ship : public Targetable,
+             public EyePointSource,
+             public ShipBody,
+             public DyingState {
 public:
     // Facing numbers of the shields and armor.
     static constexpr int FRONT = FacingGauge::FRONT;
@@ -48,7 +56,7 @@ public:
     static constexpr uint32_t SHIELD_FLASH_TIME = 500;
 
     // From the values of a ship file. The ship takes over the engine flames,
-    // turrets and hull parts (null entries are allowed and skipped).
+    // turrets, hull parts and the debris list (null: no debris).
     // The mounts are copied; the caller keeps its own.
     ship(Mesh* mesh, const std::vector<Mount*>& mounts, Vec3 eyePoint, FacingGauge shields, FacingGauge armor, float velocity,
          float roll, float pitch, float yaw, float acceleration, float angularAcceleration,
@@ -56,7 +64,8 @@ public:
          std::vector<Thruster*> thrusters, ScreenImage* image, const std::string& name,
          int energyTotal, int energyRecharge, float mass, const std::string& cockpitMesh,
          int decoys, std::vector<Turret*> turrets, std::vector<Vec3> enginePoints,
-         int hitPoints, Sparks sparks, std::vector<MeshPoint*> hullParts);
+         int hitPoints, Sparks sparks, std::vector<MeshPoint*> hullParts,
+         std::vector<Debris*>* debris);
     // A fresh ship of the template's type: full energy, hull, fuel and
     // decoys, turrets of its own of the same kinds, nothing of the
     // template's mission state.
@@ -76,11 +85,11 @@ public:
     void clearTarget() override;
     Targetable* getTarget() override { return target; }
     Color getIffColor(Targetable* viewer) override;
-    virtual Vec3 getVelocity() { return velocityVector; }
+    Vec3 getVelocity() override { return velocityVector; }
     // Always true.
     virtual bool alwaysTrue() { return true; }
 
-    float getMass() { return mass; }
+    float getMass() override { return mass; }
     std::string getCockpitMeshFile() const { return cockpitMesh; }
     Vec3 getEyePosition() override;
     // A point in ship coordinates to world coordinates.
@@ -100,8 +109,8 @@ public:
     int getMissileState() const { return missileState; }
 
     // ---- Turrets ----
-    int getTurretCount() const { return static_cast<int>(turrets.size()); }
-    Turret* getTurret(int index) const { return turrets[index]; }
+    int getTurretCount() override { return static_cast<int>(turrets.size()); }
+    Turret* getTurret(int index) override;
     // The turret manned from the cockpit looking 1 left, 2 right, 3 back;
     // any other direction stops the program.
     Turret* getDirectionalTurret(int direction);
@@ -119,7 +128,7 @@ public:
     float getCruiseLimit() const;
     float getAfterburnerLimit() const;
     // Collision response: the velocity the ship takes.
-    void applyImpulse(Vec3 velocity);
+    void applyImpulse(Vec3 velocity) override;
     void stopImpulse() { impulseActive = false; }
     bool isImpulseActive() const { return impulseActive; }
     Vec3 getImpulseVelocity() const { return impulseVelocity; }
@@ -147,7 +156,14 @@ public:
     int getMaxHitPoints() const { return maxHitPoints; }
     void setInvulnerable(bool on) { invulnerable = on; }
     void setForceEject(bool on) { forceEject = on; }
-    bool isDying() const { return dying; }
+    bool isDying() override { return dying; }
+    void setMissileIncoming(bool incoming) override { missileIncoming = incoming; }
+    bool isMissileIncoming() const { return missileIncoming; }
+    // Lets the wreck pieces go into the World, each at the ship's place in
+    // its own fixed orientation.
+    void releaseDebris();
+    // The pieces not yet let go; null for a ship type without debris.
+    const std::vector<Debris*>* getDebris() const { return debris.get(); }
     uint32_t getDyingUntil() const { return dyingUntil; }
     // Whether destroy or eject has run.
     bool isFinished() const { return finished; }
@@ -339,7 +355,7 @@ protected:
     float radius = 0.0f;
     Vec3 center;
     Vec3 size;
-    bool afterburnerSounding = false;
+    SoundSource* afterburnerSound = nullptr;
     bool stencilShadow = false;
     float shadowHeight = 0.0f;
     std::vector<Vec3> enginePoints;
@@ -353,6 +369,7 @@ protected:
     bool ejectTendency = false;
     bool dying = false;
     uint32_t dyingUntil = 0;
+    std::unique_ptr<std::vector<Debris*>> debris;
     // Set on entry to destroy or eject; a second call returns at once.
     bool finished = false;
     std::string hudFile;

@@ -127,6 +127,7 @@ void ship::destroy() {
     kill();
     services.addExplosion(position, 50.0f);
     services.playSound(ShipServices::Sound::Explosion, position);
+    releaseDebris();
     services.addShockwave(position, forward, up, right);
     if (isPlayer) {
         if (services.hasForceFeedback()) services.playForce(ShipServices::Force::Explode, -1);
@@ -143,6 +144,7 @@ void ship::eject() {
     kill();
     services.addExplosion(position, 50.0f);
     services.playSound(ShipServices::Sound::Explosion, position);
+    releaseDebris();
     if (isPlayer) {
         if (services.hasForceFeedback()) services.playForce(ShipServices::Force::Explode, -1);
     } else if (commVoice) {

@@ -5,6 +5,7 @@
 #include "core/Vec3.h"
 
 class Object3d;
+class SoundSource;
 
 // What a ship asks of the game around it when it is hit, dies, ejects or
 // jumps: sounds, force feedback on the player's joystick, and the effects
@@ -24,9 +25,10 @@ public:
 
     // A short sound at a point, played once and freed by the audio service.
     virtual void playSound(Sound sound, Vec3 at) = 0;
-    // The player's looping afterburner sound, left where it starts.
-    virtual void startAfterburnerSound(Vec3 at) = 0;
-    virtual void stopAfterburnerSound() = 0;
+    // The player's looping afterburner sound, left where it starts; the
+    // audio service frees it once it has been stopped.
+    virtual SoundSource* startAfterburnerSound(Vec3 at) = 0;
+    virtual void stopAfterburnerSound(SoundSource* sound) = 0;
     virtual void playCargoIdSound() = 0;
     // Silences the cockpit's missile-alert and eject-warning sounds.
     virtual void stopCockpitAlerts() = 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/GameRandom.h"
+#include "world/Debris.h"
 #include "tests/ship/ShipTestSupport.h"
 #include "tests/support/RecordingMission.h"
 
@@ -149,6 +150,38 @@ TEST_F(ShipDeath, ReentrantDestroyFromTheMissionIsReportedOnce) {
     EXPECT_EQ(services.count("explosion 50"), 1);
     EXPECT_EQ(services.count("shockwave"), 1);
     EXPECT_TRUE(services.pods.empty());
+}
+
+TEST_F(ShipDeath, DebrisGoesOutOnceInFixedOrientations) {
+    ShipValues v;
+    v.debris = new std::vector<Debris*>;
+    for (int i = 0; i < 3; ++i) v.debris->push_back(new Debris(nullptr, 60.0f, 0, 0, 0));
+    auto t = makeShip(v);
+    ship s(*t);  // a copy has pieces of its own
+    ASSERT_NE(s.getDebris(), nullptr);
+    ASSERT_EQ(s.getDebris()->size(), 3u);
+    EXPECT_NE((*s.getDebris())[0], (*t->getDebris())[0]);
+    s.setPosition(Vec3(1, 2, 3));
+    s.destroy();
+    ASSERT_EQ(services.debris.size(), 3u);
+    EXPECT_TRUE(s.getDebris()->empty());
+    for (int i = 0; i < 3; ++i) {
+        Object3d* piece = services.debris[i];
+        Debris reference(nullptr, 60.0f, 0, 0, 0);
+        reference.setOrientation(i);
+        EXPECT_EQ(piece->getPosition().z, 3.0f);
+        EXPECT_EQ(piece->getSpeed(), 5.0f);
+        EXPECT_EQ(piece->getForward().x, reference.getForward().x) << i;
+        EXPECT_EQ(piece->getForward().y, reference.getForward().y) << i;
+        EXPECT_EQ(piece->getUp().z, reference.getUp().z) << i;
+    }
+    // The template keeps its own pieces; a type without debris copies to none.
+    EXPECT_EQ(t->getDebris()->size(), 3u);
+    auto none = makeShip(ShipValues());
+    ship noneCopy(*none);
+    EXPECT_EQ(noneCopy.getDebris(), nullptr);
+    noneCopy.destroy();
+    EXPECT_EQ(services.debris.size(), 3u);
 }
 
 TEST_F(ShipDeath, WithoutAMissionNothingIsReported) {

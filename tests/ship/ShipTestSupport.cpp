@@ -3,6 +3,7 @@
 #include "core/Constants.h"
 #include "core/Timer.h"
 #include "world/Mount.h"
+#include "world/Object3d.h"
 
 namespace shiptest {
 
@@ -30,8 +31,17 @@ uint32_t readClock() { return clockValue; }
 }  // namespace
 
 void RecordingServices::playSound(Sound sound, Vec3) { calls.push_back("sound " + soundName(sound)); }
-void RecordingServices::startAfterburnerSound(Vec3) { calls.push_back("afterburner on"); }
-void RecordingServices::stopAfterburnerSound() { calls.push_back("afterburner off"); }
+RecordingServices::~RecordingServices() {
+    ShipServices::install(nullptr);
+    for (Object3d* o : debris) delete o;
+}
+
+SoundSource* RecordingServices::startAfterburnerSound(Vec3) {
+    calls.push_back("afterburner on");
+    return nullptr;
+}
+
+void RecordingServices::stopAfterburnerSound(SoundSource*) { calls.push_back("afterburner off"); }
 void RecordingServices::playCargoIdSound() { calls.push_back("cargoid"); }
 void RecordingServices::stopCockpitAlerts() { calls.push_back("stop alerts"); }
 
@@ -108,7 +118,7 @@ std::unique_ptr<ship> makeShip(ShipValues v) {
         v.mesh, mounts, v.eyePoint, v.shields, v.armor, v.velocity, v.roll, v.pitch, v.yaw,
         v.acceleration, v.angularAcceleration, v.afterburnerVelocity, v.afterburnerAcceleration,
         v.fuel, v.thrusters, nullptr, v.name, v.energy, v.recharge, v.mass, v.cockpit, v.decoys,
-        v.turrets, v.enginePoints, v.hitPoints, v.sparks, v.hullParts);
+        v.turrets, v.enginePoints, v.hitPoints, v.sparks, v.hullParts, v.debris);
     for (Mount* m : mounts) delete m;
     return s;
 }

@@ -33,11 +33,11 @@ public:
     };
 
     RecordingServices() { ShipServices::install(this); }
-    ~RecordingServices() override { ShipServices::install(nullptr); }
+    ~RecordingServices() override;
 
     void playSound(Sound sound, Vec3 at) override;
-    void startAfterburnerSound(Vec3 at) override;
-    void stopAfterburnerSound() override;
+    SoundSource* startAfterburnerSound(Vec3 at) override;
+    void stopAfterburnerSound(SoundSource* sound) override;
     void playCargoIdSound() override;
     void stopCockpitAlerts() override;
     bool hasForceFeedback() override { return forceFeedback; }
@@ -59,6 +59,7 @@ public:
     std::vector<Frame> jumpHoles;
     std::vector<Pod> pods;
     std::vector<Force> forces;
+    // Released debris pieces, deleted with the recorder.
     std::vector<Object3d*> debris;
 };
 
@@ -118,6 +119,7 @@ struct ShipValues {
     int hitPoints = 100;
     Sparks sparks;
     std::vector<MeshPoint*> hullParts;
+    std::vector<Debris*>* debris = nullptr;
 };
 
 std::unique_ptr<ship> makeShip(ShipValues v);
