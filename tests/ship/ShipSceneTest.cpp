@@ -16,6 +16,8 @@
 #include "tests/combat/EffectSceneSupport.h"
 #include "tests/effects/EffectsTestSupport.h"
 #include "tests/ship/ShipTestSupport.h"
+#include "tests/support/RecordingMission.h"
+#include "world/ParticleSystem.h"
 #include "world/Turret.h"
 
 namespace {
@@ -220,6 +222,76 @@ TEST_F(ShipScene, TurretDrawnWhereTheStackPutsIt) {
     EXPECT_TRUE(blank(readPixel(windowX(-2.0f), windowY(5.0f))));
     // The world position the update gave it is the same point.
     EXPECT_NEAR(turret->getWorldPosition().z, -4.0f, 1e-4f);
+}
+
+TEST_F(ShipScene, SmokeComesOnlyFromHullsBelowNinetyPercent) {
+    effectstest::writeSolidPng(dir.file("smoke.png"), 200, 200, 200);
+    struct Case {
+        int hull, maxHull;
+        bool smoke;
+    };
+    const Case cases[] = {{100, 100, false}, {95, 100, false}, {90, 100, true}, {30, 100, true},
+                          {0, 0, false}};
+    int t = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hull);
+        ShipValues v;
+        v.hitPoints = c.maxHull;
+        v.sparks.setImage("smoke.png");
+        v.sparks.addPoint(Vec3(0, 0, -0.5f));
+        v.sparks.addPoint(Vec3(0, 0.5f, 0));
+        auto s = makeShip(v);
+        ASSERT_EQ(s->getDamageEmitterCount(), 2);
+        if (c.maxHull > 0) s->setHitPointsFraction(static_cast<float>(c.hull) / 100.0f);
+        for (int i = 0; i < 40; ++i) {
+            clockAt(t += 20);
+            s->update();
+        }
+        std::size_t particles = s->getDamageEmitter(0)->getParticles().size() +
+                                s->getDamageEmitter(1)->getParticles().size();
+        EXPECT_EQ(particles > 0, c.smoke);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        sideView();
+        s->draw();
+        glDisable(GL_TEXTURE_2D);
+        glDisable(GL_LIGHTING);
+    }
+}
+
+TEST_F(ShipScene, CopiesShareTheEngineFlames) {
+    auto s = cubeShip();
+    Thruster* flame = s->getThruster(0);
+    {
+        ship c(*s);
+        ASSERT_EQ(c.getThrusterCount(), 1);
+        EXPECT_EQ(c.getThruster(0), flame);
+    }
+    // The template's flame outlives the copy.
+    EXPECT_EQ(s->getThruster(0)->getRadius(), 0.3f);
+}
+
+TEST_F(ShipScene, NavMarkerIsProjectedForThePlayerOnly) {
+    testsupport::RecordingMission mission;
+    auto s = cubeShip();
+    auto other = cubeShip();
+    s->makePlayer();
+    mission.setPlayer(s.get());
+    mission.setNextNav(true, Vec3(0, 2, -3));
+    sideView();
+    clockAt(20);
+    s->update();
+    other->update();
+    bool visible = false;
+    Vec3 marker = s->getNavMarker(&visible);
+    EXPECT_TRUE(visible);
+    EXPECT_NEAR(marker.x, windowX(-3.0f), 0.5f);
+    EXPECT_NEAR(marker.y, windowY(2.0f), 0.5f);
+    other->getNavMarker(&visible);
+    EXPECT_FALSE(visible);
+    mission.setNextNav(false, Vec3());
+    s->update();
+    s->getNavMarker(&visible);
+    EXPECT_FALSE(visible);
 }
 
 }  // namespace
