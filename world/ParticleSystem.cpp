@@ -18,13 +18,14 @@ float pick(const float (&pair)[2]) {
     return pair[0] * r + pair[1] * (1.0f - r);
 }
 
-// A time stamp `now` plus a pick from a millisecond pair, truncated. Worked
-// in double: in float the stamp itself loses whole milliseconds once the
-// clock passes 2^24 ms (under five hours).
+// A time stamp `now` plus a pick from a millisecond pair, truncated. Since
+// now is whole, that is now plus the truncated pick: worked so, the stamp
+// stays exact however long the game has run (in float it would lose whole
+// milliseconds past 2^24 ms, under five hours) and wraps with the clock.
 uint32_t later(uint32_t now, const uint32_t (&pair)[2]) {
     const double r = chance();
     const double offset = static_cast<double>(pair[0]) * r + static_cast<double>(pair[1]) * (1.0 - r);
-    return static_cast<uint32_t>(static_cast<double>(now) + offset);
+    return now + static_cast<uint32_t>(offset);
 }
 
 }  // namespace

@@ -171,6 +171,13 @@ TEST_F(ParticleSystemTest, TimesStayExactAfterHoursOfUptime) {
     EXPECT_EQ(system.getNextEmission(), 100000100u);
     ASSERT_EQ(system.getParticles().size(), 1u);
     EXPECT_EQ(system.getParticles()[0].expiry, 100000250u);
+
+    // Near the end of the clock's range the next stamp wraps with the clock.
+    ParticleSystem late(smoke());
+    late.setRanges(ranges(0, 0, 1, 1, 250, 250, 100, 100));
+    setNow(4294967290u);
+    late.update();
+    EXPECT_EQ(late.getNextEmission(), 94u);
 }
 
 using GlSnapshot = std::vector<float>;
