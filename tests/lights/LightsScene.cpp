@@ -2,7 +2,8 @@
 //   lights_scene --out shot.png [--no-dynamic-lights] [--data DIR]
 // A yellow sun lights the box's right face, a dim white fill light its top
 // and left faces, and a red local light sits just off the left face. The
-// data folder (the test fixtures by default) holds settings.xml and the box.
+// data folder (the test fixtures by default) holds settings.xml and the box
+// model with its texture.
 #include <GL/glew.h>
 #include <GL/freeglut.h>
 #include <GL/glu.h>
@@ -21,7 +22,8 @@
 #include "graphics/DiffuseLight.h"
 #include "graphics/GlCapabilitiesReader.h"
 #include "graphics/LightManager.h"
-#include "tests/lights/SceneBox.h"
+#include "graphics/Mesh.h"
+#include "graphics/TextureFactory.h"
 #include "tests/support/GlTest.h"
 #include "tests/support/RecordingMission.h"
 
@@ -79,7 +81,8 @@ int main(int argc, char** argv) {
         std::filesystem::current_path(data);
         Settings::instance()->setDynamicLights(dynamicLights);
         testsupport::RecordingMission mission;
-        SceneBox box;
+        // A unit box (corners at +-0.5), one normal per face, white texture.
+        Mesh* box = new Mesh("box.obj", false);
 
         AmbientLight ambient(Color(0.1f, 0.1f, 0.1f));
         DiffuseLight fill(0, Color(0.3f, 0.3f, 0.3f), Vec3(-3, 6, 4));
@@ -113,7 +116,7 @@ int main(int argc, char** argv) {
         lights.apply();
         lights.applyLocalLights(Vec3(0, 0, 0));
         glRotatef(45.0f, 0.0f, 1.0f, 0.0f);
-        box.draw();
+        box->draw();
         glPopMatrix();
         glFinish();
         checkGLError(__LINE__, "lights_scene");
@@ -130,6 +133,8 @@ int main(int argc, char** argv) {
         std::cout << e.what() << std::endl;
         status = 1;
     }
+    Mesh::deleteAll();
+    freeAllTextures();
     checkGLError(__LINE__, "lights_scene");
     glutDestroyWindow(window);
     glutMainLoopEvent();
