@@ -24,6 +24,12 @@ public:
     // The player's ship, null before it is made.
     virtual Targetable* getPlayer() = 0;
 
+    // Statistics of the player's weapons: each adds one.
+    virtual void addGunHit() = 0;
+    virtual void addMissileHit() = 0;
+    // A ship brought down by the player's weapons.
+    virtual void addPlayerKill() = 0;
+
 protected:
     Mission() = default;
 };

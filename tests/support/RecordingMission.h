@@ -22,6 +22,9 @@ public:
     // The player that getPlayer answers (null by default).
     void setPlayer(Targetable* player) { player_ = player; }
     Targetable* getPlayer() override;
+    void addGunHit() override { record("addGunHit"); }
+    void addMissileHit() override { record("addMissileHit"); }
+    void addPlayerKill() override { record("addPlayerKill"); }
 
 protected:
     // Each overridden operation logs itself here before it answers.
