@@ -279,6 +279,15 @@ TEST_F(CombatAiGlTest, MissileAtACapitalShipWithAStalePartHomesOnTheShip) {
     s->setSubTarget(1);
     // A rocket that does not damage capital ships is refused at any part.
     EXPECT_FALSE(s->hasMissileTarget());
+
+    // A missile given a part index the ship does not have homes on the ship.
+    Missile* m = weaponsfactory::instance()->createMissile(3, Vec3(0, 0, 0), Vec3(0, 0, 1),
+                                                           Vec3(0, 1, 0), Vec3(1, 0, 0));
+    m->setTarget(cap.get());
+    m->setSubTarget(7);
+    EXPECT_NO_THROW(m->update());
+    Vec3 aim = m->getAimPoint();
+    EXPECT_FLOAT_EQ(aim.z, cap->getPosition().z);
 }
 
 TEST_F(CombatAiGlTest, TwoAiFightersDuelUntilOneIsDestroyed) {
@@ -352,6 +361,25 @@ TEST_F(CombatAiGlTest, CapitalShipShowsLostPartsRedAndStaysAsAWreck) {
     cap->update();
     drawAndRead(px, "capital_intact.png");
     EXPECT_TRUE(isGreen(px[0]) && isGreen(px[1]));
+
+    // The player's selected part gets its square while the ship is drawn;
+    // an index that names no part gets none.
+    ship* player = fighter(1, Vec3(0, 0, -50), Vec3(0, 0, 1), {});
+    player->makePlayer();
+    mission.setPlayer(player);
+    player->setTarget(cap);
+    player->setSubTarget(1);
+    drawAndRead(px, "capital_selected.png");
+    ReticleSquare square = cap->getReticle();
+    ASSERT_TRUE(square.isVisible());
+    int partX, partY;
+    project(Vec3(10, 0, 60), partX, partY);
+    EXPECT_NEAR(square.getCentreX(), static_cast<float>(partX), 2.0f);
+    EXPECT_NEAR(square.getCentreY(), static_cast<float>(partY), 2.0f);
+    player->setSubTarget(9);
+    drawAndRead(px, "capital_selected.png");
+    EXPECT_FALSE(cap->getReticle().isVisible());
+    player->clearTarget();
 
     cap->getComponent(1)->damage(50, Vec3(), false);
     clockAt(20);
