@@ -23,6 +23,7 @@
 #include "world/Missile.h"
 #include "world/Mount.h"
 #include "world/Weapon.h"
+#include "world/Shockwave.h"
 #include "world/WeaponsFactory.h"
 #include "world/World.h"
 
@@ -401,6 +402,20 @@ TEST_F(CombatAiGlTest, CapitalShipShowsLostPartsRedAndStaysAsAWreck) {
     drawAndRead(px, "capital_wreck.png");
     // The wreck draws the destroyed meshes about the ship's own origin.
     EXPECT_TRUE(isRed(px[2])) << "the wreck is drawn";
+}
+
+TEST_F(CombatAiGlTest, CapitalShockwavesShareTheOneRingMesh) {
+    const std::size_t meshesBefore = Mesh::all().size();
+    for (int i = 0; i < 3; ++i) {
+        capitals.push_back(aitest::makeCapital({}));
+        clockAt(10 * (i + 1));
+        capitals.back()->update();
+        ASSERT_TRUE(capitals.back()->isDead());
+    }
+    int waves = 0;
+    for (Object3d* o : World::instance()->objects()) waves += dynamic_cast<Shockwave*>(o) ? 1 : 0;
+    EXPECT_EQ(waves, 3);
+    EXPECT_EQ(Mesh::all().size(), meshesBefore + 1);
 }
 
 }  // namespace
