@@ -8,6 +8,7 @@ struct GLUquadric;
 #include <vector>
 
 #include "core/Vec3.h"
+#include "mission/ScriptHooks.h"
 #include "world/DamageableSystem.h"
 #include "world/EyePointSource.h"
 #include "world/FacingGauge.h"
@@ -20,6 +21,7 @@ struct GLUquadric;
 #include "world/WeaponRules.h"
 #include "world/WeaponTargets.h"
 
+class HudLayout;
 class Mesh;
 class Mount;
 class ParticleSystem;
@@ -329,6 +331,8 @@ public:
     void identifyCargo();
 
     // ---- Mission and script hooks ----
+    void setScripts(ScriptHooks hooks) { scripts = std::move(hooks); }
+    ScriptHooks getScripts() const { return scripts; }
     void setScriptId(const std::string& id) { scriptId = id; }
     std::string getScriptId() const { return scriptId; }
     void setPilot(const std::string& p) { pilot = p; }
@@ -344,6 +348,10 @@ public:
     Vec3 getStartLocation() const { return startLocation; }
     void setHudFile(const std::string& file) { hudFile = file; }
     std::string getHudFile() const { return hudFile; }
+    // The layout of hudFile, read on the first call and kept by the ship. A
+    // missing file throws FileNotFoundException; without an installed
+    // reader the program has no cockpit to read it (InternalException).
+    HudLayout* getHudLayout();
     void emptyHook() {}
     void emptyHook2() {}
     int getPointCount() const { return static_cast<int>(enginePoints.size()); }
@@ -457,9 +465,11 @@ protected:
     // Set on entry to destroy or eject; a second call returns at once.
     bool finished = false;
     std::string hudFile;
+    std::unique_ptr<HudLayout> hudLayout;
     Vec3 dockPoint;
     bool refueler = false;
     std::string scriptId;
+    ScriptHooks scripts;
     bool forceEject = false;
     std::string cargo;
     bool hasCargo = false;
