@@ -40,7 +40,7 @@ const char kWeapons[] =
     "energy=\"3\" sound=\"0\" icon=\"laser_icon.bmp\">\n"
     "<speeds velocity=\"400\"/>\n<color r=\"1\" g=\"0\" b=\"0\"/>\n"
     "<billboard texture=\"shot.bmp\" width=\"2\" height=\"8\"/>\n</gun>\n"
-    "<gun name=\"Ion\" mesh=\"laser.mesh.bin\" range=\"600\" damage=\"20\" refire_delay=\"500\" "
+    "<gun name=\"Ion\" mesh=\"laser.mesh.bin\" range=\"700\" damage=\"20\" refire_delay=\"500\" "
     "energy=\"10\" sound=\"0\" charge_time=\"1000\" icon=\"laser_icon.bmp\">\n"
     "<speeds velocity=\"300\"/>\n<color r=\"0\" g=\"0\" b=\"1\"/>\n"
     "<billboard texture=\"shot.bmp\" width=\"2\" height=\"8\"/>\n</gun>\n"
@@ -185,6 +185,23 @@ TEST_F(CombatAiGlTest, GunsCycleFireOnExactEnergyAndAllGunsSkipChargedAndLimited
     EXPECT_NE(s->fireGun(2), nullptr);
     EXPECT_EQ(s->getSelectedGunAmmo(), 4);
     EXPECT_EQ(s->fireGun(2), nullptr) << "refire delay";
+}
+
+TEST_F(CombatAiGlTest, AiInAllGunsModeAimsWithTheFirstMountsGun) {
+    ship* s = fighter(-1, Vec3(0, 0, 0), Vec3(0, 0, 1), {{1, -1}, {0, -1}});
+    ship* enemy = fighter(1, Vec3(0, 0, 650), Vec3(0, 0, 1), {});
+    s->setTarget(enemy);
+    s->setAllGuns(true);
+    ASSERT_EQ(s->getSelectedGunDef()->getName(), "Ion");
+    clockAt(1000);
+    s->fireGunsAtTarget();
+    // Within the first mount's range (700, the Laser's is 600); the
+    // chargeable Ion never fires in all-guns mode, the Laser does.
+    EXPECT_EQ(s->getLastFireTimes(), (std::vector<uint32_t>{0, 2000}));
+    enemy->setPosition(Vec3(0, 0, 750));
+    clockAt(2000);
+    s->fireGunsAtTarget();
+    EXPECT_EQ(s->getLastFireTimes(), (std::vector<uint32_t>{0, 2000})) << "out of range";
 }
 
 TEST_F(CombatAiGlTest, ChargedShotPlaysItsSoundsAndScalesItsDamage) {
