@@ -32,6 +32,7 @@
 #include "graphics/TextureFactory.h"
 #include "graphics/Thruster.h"
 #include "tests/effects/EffectsSceneLayout.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/GlTest.h"
 #include "tests/support/RecordingMission.h"
 #include "world/LensFlare.h"
@@ -49,8 +50,6 @@ int usage() {
 
 void displayNothing() {}
 
-uint32_t sceneMillis = 0;
-uint32_t sceneClock() { return sceneMillis; }
 
 // The demo pictures and the scene's own files, gathered in one folder that
 // becomes the working directory.
@@ -123,8 +122,7 @@ void drawScene(bool coverSun) {
     ranges.interval[1] = 60;
     smoke.setRanges(ranges);
     for (int frame = 0; frame < 60; ++frame) {
-        sceneMillis += 33;
-        Timer::tick();
+        testsupport::tickAt(testsupport::fakeTime() + 33);
         smoke.update();
     }
     // Translucent puffs test depth but leave it alone, so a puff never
@@ -186,10 +184,9 @@ int main(int argc, char** argv) {
     loadGlCapabilities();
 
     timeFactor = 0.001f;
-    sceneMillis = 100000;
-    Timer::setClockSource(&sceneClock);
+    testsupport::useFakeClock();
     Timer::init();
-    Timer::tick();
+    testsupport::tickAt(100000);
     seedGameRand(20261214);
 
     namespace fs = std::filesystem;
