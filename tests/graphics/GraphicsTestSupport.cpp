@@ -1,7 +1,6 @@
 #include "tests/graphics/GraphicsTestSupport.h"
 
 #include <GL/glew.h>
-#include <png.h>
 
 #include <cstdio>
 #include <fstream>
@@ -11,6 +10,7 @@
 #include "core/Settings.h"
 #include "graphics/GlCapabilitiesReader.h"
 #include "tests/support/TestSupport.h"
+#include "tools/pngwrite/PngWrite.h"
 
 namespace testsupport {
 
@@ -73,24 +73,8 @@ void writeBmp(const std::string& path, int width, int height, const std::vector<
 }
 
 void writeRgbaPng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) throw std::runtime_error("cannot write " + path);
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(f);
-        throw std::runtime_error("png error");
-    }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int row = height - 1; row >= 0; --row)
-        png_write_row(png, const_cast<png_bytep>(rgba.data() + static_cast<size_t>(row) * width * 4));
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    std::fclose(f);
+    if (!pngwrite::writePng(path, width, height, 4, rgba.data(), pngwrite::RowOrder::BottomFirst))
+        throw std::runtime_error("cannot write " + path);
 }
 
 std::vector<uint8_t> readBoundTexture(int width, int height) {

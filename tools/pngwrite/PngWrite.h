@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The one PNG writer of the tools and test programs (the game only reads
+// pictures).
+namespace pngwrite {
+
+enum class RowOrder { TopFirst, BottomFirst };
+
+// Writes 8-bit pixels of 3 (RGB) or 4 (RGBA) channels, rows packed without
+// padding, as a PNG. False when the file cannot be made or written.
+bool writePng(const std::string& path, int width, int height, int channels, const uint8_t* pixels,
+              RowOrder order = RowOrder::TopFirst);
+
+}  // namespace pngwrite
