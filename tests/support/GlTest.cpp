@@ -4,13 +4,13 @@
 #include <GL/freeglut.h>
 
 #include <X11/Xlib.h>
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <iostream>
 
 #include "core/Vec3.h"
+#include "tests/support/SceneProgram.h"
 #include "tools/pngwrite/PngWrite.h"
 
 namespace testsupport {
@@ -28,8 +28,7 @@ void GlEnvironment::SetUp() {
     // Mesa unloads its driver before the leak checker runs, which leaves the
     // driver's own allocations unattributable; keeping it loaded lets the
     // suppressions for system libraries name it.
-    for (const char* driver : {"swrast_dri.so", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
-        if (dlopen(driver, RTLD_LAZY | RTLD_NODELETE)) break;
+    keepGlDriverLoaded();
     // A busy X server can refuse a connection for a moment while many test
     // programs start at once; freeglut would end the program on the first
     // refusal, so wait for the display here. No display at all still fails.
