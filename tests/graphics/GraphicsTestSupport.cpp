@@ -10,7 +10,7 @@
 #include "core/Settings.h"
 #include "graphics/GlCapabilitiesReader.h"
 #include "tests/support/TestSupport.h"
-#include "tools/pngwrite/PngWrite.h"
+#include "tools/imagewrite/ImageWrite.h"
 
 namespace testsupport {
 
@@ -31,49 +31,12 @@ void useTestSettings() {
 
 void useDriverCapabilities() { setGlCapabilities(readGlCapabilities()); }
 
-namespace {
-void put16(std::string& out, uint32_t v) {
-    out += static_cast<char>(v & 0xFF);
-    out += static_cast<char>((v >> 8) & 0xFF);
-}
-void put32(std::string& out, uint32_t v) {
-    put16(out, v & 0xFFFF);
-    put16(out, v >> 16);
-}
-}  // namespace
-
 void writeBmp(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb) {
-    int stride = (width * 3 + 3) & ~3;
-    uint32_t imageSize = static_cast<uint32_t>(stride * height);
-    std::string out = "BM";
-    put32(out, 54 + imageSize);
-    put32(out, 0);
-    put32(out, 54);
-    put32(out, 40);
-    put32(out, static_cast<uint32_t>(width));
-    put32(out, static_cast<uint32_t>(height));  // positive: bottom row first
-    put16(out, 1);
-    put16(out, 24);
-    put32(out, 0);
-    put32(out, imageSize);
-    put32(out, 2835);
-    put32(out, 2835);
-    put32(out, 0);
-    put32(out, 0);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const uint8_t* p = &rgb[static_cast<size_t>((y * width + x) * 3)];
-            out += static_cast<char>(p[2]);
-            out += static_cast<char>(p[1]);
-            out += static_cast<char>(p[0]);
-        }
-        for (int pad = width * 3; pad < stride; ++pad) out += '\0';
-    }
-    writeFile(path, out);
+    if (!imagewrite::writeBmp(path, width, height, rgb.data())) throw std::runtime_error("cannot write " + path);
 }
 
 void writeRgbaPng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
-    if (!pngwrite::writePng(path, width, height, 4, rgba.data(), pngwrite::RowOrder::BottomFirst))
+    if (!imagewrite::writePng(path, width, height, 4, rgba.data(), imagewrite::RowOrder::BottomFirst))
         throw std::runtime_error("cannot write " + path);
 }
 

@@ -11,7 +11,7 @@
 
 #include "core/Vec3.h"
 #include "tests/support/SceneProgram.h"
-#include "tools/pngwrite/PngWrite.h"
+#include "tools/imagewrite/ImageWrite.h"
 
 namespace testsupport {
 
@@ -139,7 +139,7 @@ std::vector<uint8_t> readRegion(int x, int y, int w, int h) {
 bool writePng(const std::string& path, int x, int y, int w, int h) {
     std::vector<uint8_t> pixels = readRegion(x, y, w, h);
     // GL rows run bottom up.
-    return pngwrite::writePng(path, w, h, 4, pixels.data(), pngwrite::RowOrder::BottomFirst);
+    return imagewrite::writePng(path, w, h, 4, pixels.data(), imagewrite::RowOrder::BottomFirst);
 }
 
 void GlTest::SetUp() {

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/pngwrite/PngWrite.h"
+#include "tools/imagewrite/ImageWrite.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ bool drawable(int code) { return (code >= 32 && code <= 126) || (code >= 160 && 
 bool writePng(const std::string& path, const std::vector<uint8_t>& gray) {
     std::vector<uint8_t> rgb(gray.size() * 3);
     for (size_t i = 0; i < gray.size(); ++i) rgb[i * 3] = rgb[i * 3 + 1] = rgb[i * 3 + 2] = gray[i];
-    return pngwrite::writePng(path, kImage, kImage, 3, rgb.data());
+    return imagewrite::writePng(path, kImage, kImage, 3, rgb.data());
 }
 
 bool writeMetrics(const std::string& path, const std::vector<Record>& records) {

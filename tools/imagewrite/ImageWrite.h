@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-// The one PNG writer of the tools and test programs (the game only reads
+// The picture writers of the tools and test programs (the game only reads
 // pictures).
-namespace pngwrite {
+namespace imagewrite {
 
 enum class RowOrder { TopFirst, BottomFirst };
 
@@ -14,4 +14,8 @@ enum class RowOrder { TopFirst, BottomFirst };
 bool writePng(const std::string& path, int width, int height, int channels, const uint8_t* pixels,
               RowOrder order = RowOrder::TopFirst);
 
-}  // namespace pngwrite
+// Writes RGB pixels, rows packed without padding and given bottom row first,
+// as a 24-bit BMP. False when the file cannot be made or written.
+bool writeBmp(const std::string& path, int width, int height, const uint8_t* rgb);
+
+}  // namespace imagewrite
