@@ -50,32 +50,40 @@ void WeaponsParser::startElement(const std::string& name, SAX::AttributeList* at
     }
 }
 
+bool WeaponsParser::readSharedAttribute(const std::string& key, const std::string& value) {
+    if (key == "mesh") {
+        meshName_ = value;
+    } else if (key == "range") {
+        range_ = xmlFloat(value) * distanceFactor;
+    } else if (key == "damage") {
+        damage_ = xmlInt(value);
+    } else if (key == "name") {
+        name_ = value;
+    } else if (key == "refire_delay") {
+        refireDelay_ = xmlInt(value);
+    } else if (key == "sound") {
+        sound_ = xmlInt(value);
+    } else if (key == "icon") {
+        iconName_ = value;
+    } else if (key == "damage_turrets") {
+        damageTurrets_ = xmlBool(value);
+    } else if (key == "damage_capships") {
+        damageCapships_ = xmlBool(value);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 void WeaponsParser::readGun(SAX::AttributeList* attributes) {
     for (int i = 0; i < attributes->getLength(); ++i) {
         const std::string& key = attributes->getName(i);
         const std::string& value = attributes->getValue(i);
-        if (key == "mesh") {
-            meshName_ = value;
-        } else if (key == "range") {
-            range_ = xmlFloat(value) * distanceFactor;
-        } else if (key == "damage") {
-            damage_ = xmlInt(value);
-        } else if (key == "charge_time") {
+        if (readSharedAttribute(key, value)) continue;
+        if (key == "charge_time") {
             chargeTime_ = xmlInt(value);
-        } else if (key == "name") {
-            name_ = value;
-        } else if (key == "refire_delay") {
-            refireDelay_ = xmlInt(value);
         } else if (key == "energy") {
             energy_ = xmlInt(value);
-        } else if (key == "sound") {
-            sound_ = xmlInt(value);
-        } else if (key == "icon") {
-            iconName_ = value;
-        } else if (key == "damage_turrets") {
-            damageTurrets_ = xmlBool(value);
-        } else if (key == "damage_capships") {
-            damageCapships_ = xmlBool(value);
         }
     }
 }
@@ -84,34 +92,17 @@ void WeaponsParser::readMissile(SAX::AttributeList* attributes) {
     for (int i = 0; i < attributes->getLength(); ++i) {
         const std::string& key = attributes->getName(i);
         const std::string& value = attributes->getValue(i);
-        if (key == "mesh") {
-            meshName_ = value;
-        } else if (key == "range") {
-            range_ = xmlFloat(value) * distanceFactor;
-        } else if (key == "damage") {
-            damage_ = xmlInt(value);
-        } else if (key == "name") {
-            name_ = value;
-        } else if (key == "image") {
+        if (readSharedAttribute(key, value)) continue;
+        if (key == "image") {
             imageName_ = value;
-        } else if (key == "icon") {
-            iconName_ = value;
         } else if (key == "locktime") {
             lockTime_ = xmlInt(value);
         } else if (key == "tracking") {
             tracking_ = xmlBool(value);
-        } else if (key == "refire_delay") {
-            refireDelay_ = xmlInt(value);
-        } else if (key == "damage_turrets") {
-            damageTurrets_ = xmlBool(value);
-        } else if (key == "damage_capships") {
-            damageCapships_ = xmlBool(value);
         } else if (key == "exhaust") {
             exhaustName_ = value;
         } else if (key == "spoof") {
             spoofChance_ = xmlFloat(value);
-        } else if (key == "sound") {
-            sound_ = xmlInt(value);
         } else if (key == "lifetime") {
             lifetime_ = xmlInt(value);
         } else if (key == "viewcone") {

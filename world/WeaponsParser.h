@@ -31,6 +31,8 @@ public:
     void endElement(const std::string& name) override;
 
 private:
+    // The attributes guns and missiles share; false for any other.
+    bool readSharedAttribute(const std::string& key, const std::string& value);
     void readGun(SAX::AttributeList* attributes);
     void readMissile(SAX::AttributeList* attributes);
     void readSpeeds(SAX::AttributeList* attributes);

@@ -10,18 +10,12 @@
 #include "graphics/ObjReader.h"
 #include "graphics/ObjToMeshBin.h"
 #include "tests/graphics/GraphicsTestSupport.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/TestSupport.h"
 
 namespace combattest {
 
 namespace {
-
-uint32_t& fakeNow() {
-    static uint32_t now = 0;
-    return now;
-}
-
-uint32_t fakeClock() { return fakeNow(); }
 
 void solidPng(const std::string& path, Rgb c, uint8_t alpha = 255) {
     std::vector<uint8_t> rgba;
@@ -74,21 +68,13 @@ const char kCube[] =
 
 void startClock() {
     timeFactor = 0.001f;
-    Timer::setClockSource(&fakeClock);
-    Timer::resetState();
-    fakeNow() = 1000;
-    Timer::tick();
+    testsupport::useFakeClock();
+    testsupport::tickAt(1000);
 }
 
-void clockAt(int ms) {
-    fakeNow() = 1000 + static_cast<uint32_t>(ms);
-    Timer::tick();
-}
+void clockAt(int ms) { testsupport::tickAt(1000 + static_cast<uint32_t>(ms)); }
 
-void stopClock() {
-    Timer::setClockSource(nullptr);
-    Timer::resetState();
-}
+void stopClock() { testsupport::restoreClock(); }
 
 Rgb frameColour(int i) {
     return Rgb{static_cast<uint8_t>(30 + 12 * i), static_cast<uint8_t>(250 - 11 * i),

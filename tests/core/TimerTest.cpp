@@ -5,27 +5,19 @@
 
 #include "core/Constants.h"
 #include "core/Timer.h"
+#include "tests/support/FakeClock.h"
 
 namespace {
 
-uint32_t fakeNow = 0;
-uint32_t fakeClock() { return fakeNow; }
+using testsupport::tickAt;
 
 class TimerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Timer::resetState();
-        Timer::setClockSource(&fakeClock);
+        testsupport::useFakeClock();
         timeFactor = 0.5f;
     }
-    void TearDown() override {
-        Timer::setClockSource(nullptr);
-        Timer::resetState();
-    }
-    void tickAt(uint32_t t) {
-        fakeNow = t;
-        Timer::tick();
-    }
+    void TearDown() override { testsupport::restoreClock(); }
 };
 
 TEST_F(TimerTest, DeltaIsTheIntervalBeforeTheLatestTick) {

@@ -5,9 +5,7 @@
 // With --cover-sun one opaque pixel sits in front of the sun. The clock runs
 // in fixed steps and the generator is seeded, so every run draws the same.
 #include <GL/glew.h>
-#include <GL/freeglut.h>
 #include <GL/glu.h>
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -32,8 +30,9 @@
 #include "graphics/TextureFactory.h"
 #include "graphics/Thruster.h"
 #include "tests/effects/EffectsSceneLayout.h"
-#include "tests/support/GlTest.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/RecordingMission.h"
+#include "tests/support/SceneProgram.h"
 #include "world/LensFlare.h"
 #include "world/Object3d.h"
 #include "world/ParticleSystem.h"
@@ -46,11 +45,6 @@ int usage() {
     std::cout << "usage: effects_scene --out shot.png [--cover-sun]" << std::endl;
     return 2;
 }
-
-void displayNothing() {}
-
-uint32_t sceneMillis = 0;
-uint32_t sceneClock() { return sceneMillis; }
 
 // The demo pictures and the scene's own files, gathered in one folder that
 // becomes the working directory.
@@ -123,8 +117,7 @@ void drawScene(bool coverSun) {
     ranges.interval[1] = 60;
     smoke.setRanges(ranges);
     for (int frame = 0; frame < 60; ++frame) {
-        sceneMillis += 33;
-        Timer::tick();
+        testsupport::tickAt(testsupport::fakeTime() + 33);
         smoke.update();
     }
     // Translucent puffs test depth but leave it alone, so a puff never
@@ -169,27 +162,14 @@ int main(int argc, char** argv) {
     out = std::filesystem::absolute(out).string();
 
     buildSqrtTables();
-    // Keep Mesa's driver loaded until exit, so the leak checker can tell its
-    // allocations apart (see tools/lsan.supp).
-    for (const char* driver : {"swrast_dri.so", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
-        if (dlopen(driver, RTLD_LAZY | RTLD_NODELETE)) break;
-    glutInit(&argc, argv);
-    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
-    glutInitWindowSize(kWidth, kHeight);
-    const int window = glutCreateWindow("effects scene");
-    glutDisplayFunc(&displayNothing);
-    for (int i = 0; i < 10; ++i) glutMainLoopEvent();
-    if (GLenum status = glewInit(); status != GLEW_OK) {
-        std::cout << "glewInit failed: " << glewGetErrorString(status) << std::endl;
-        return 1;
-    }
+    const int window = testsupport::openSceneWindow(argc, argv, "effects scene", kWidth, kHeight);
+    if (!window) return 1;
     loadGlCapabilities();
 
     timeFactor = 0.001f;
-    sceneMillis = 100000;
-    Timer::setClockSource(&sceneClock);
+    testsupport::useFakeClock();
     Timer::init();
-    Timer::tick();
+    testsupport::tickAt(100000);
     seedGameRand(20261214);
 
     namespace fs = std::filesystem;
@@ -211,10 +191,7 @@ int main(int argc, char** argv) {
         lights.addLight(&sun);
 
         drawScene(coverSun);
-        if (!testsupport::writePng(out, 0, 0, kWidth, kHeight)) {
-            std::cout << "Could not write " << out << std::endl;
-            status = 1;
-        }
+        if (!testsupport::saveScreenshot(out, kWidth, kHeight)) status = 1;
         lights.clear();
     } catch (const FileNotFoundException& e) {
         e.print(std::cout);
@@ -230,8 +207,6 @@ int main(int argc, char** argv) {
     fs::current_path(previous, ec);
     fs::remove_all(work, ec);
     checkGLError(__LINE__, "effects_scene");
-    glutDestroyWindow(window);
-    glutMainLoopEvent();
-    glutExit();
+    testsupport::closeSceneWindow(window);
     return status;
 }

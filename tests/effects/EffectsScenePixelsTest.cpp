@@ -1,9 +1,5 @@
 // Runs effects_scene and checks its screenshots where the layout puts things.
 #include <gtest/gtest.h>
-#include <png.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <fcntl.h>
 
 #include <array>
 #include <cstdlib>
@@ -11,20 +7,15 @@
 #include <vector>
 
 #include "tests/effects/EffectsSceneLayout.h"
+#include "tests/support/Screenshot.h"
 #include "tests/support/TestSupport.h"
-
-extern char** environ;
 
 namespace {
 
 using namespace effectsscene;
 using Rgb = std::array<int, 3>;
 
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgb;  // rows top down
-
+struct Picture : testsupport::Screenshot {
     // Mean colour of the (2r+1)^2 pixels around window point p (y up).
     Rgb around(const Vec3& p, int r = 2) const {
         const int x = static_cast<int>(p.x);
@@ -39,37 +30,12 @@ struct Picture {
     }
 };
 
-bool readPng(const std::string& path, Picture& picture) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-    image.format = PNG_FORMAT_RGB;
-    picture.width = static_cast<int>(image.width);
-    picture.height = static_cast<int>(image.height);
-    picture.rgb.resize(PNG_IMAGE_SIZE(image));
-    return png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr) != 0;
-}
-
 // Runs the scene; returns its exit status and leaves its output in `output`.
 int runScene(const testsupport::TempDir& dir, const std::string& shot, bool coverSun, std::string& output) {
     const std::string log = dir.file(shot + ".log");
     std::vector<std::string> args = {EFFECTS_SCENE_PROGRAM, "--out", dir.file(shot)};
     if (coverSun) args.push_back("--cover-sun");
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
-    output = testsupport::readFile(log);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return testsupport::runProgram(args, log, output);
 }
 
 int brightness(const Rgb& c) { return c[0] + c[1] + c[2]; }
@@ -92,9 +58,9 @@ protected:
         output_[1] = output;
         status_[2] = runScene(*dir_, "covered.png", true, output);
         output_[2] = output;
-        readPng(dir_->file("flare.png"), flare_);
-        readPng(dir_->file("again.png"), again_);
-        readPng(dir_->file("covered.png"), covered_);
+        testsupport::readScreenshot(dir_->file("flare.png"), flare_);
+        testsupport::readScreenshot(dir_->file("again.png"), again_);
+        testsupport::readScreenshot(dir_->file("covered.png"), covered_);
     }
     static void TearDownTestSuite() {
         delete dir_;

@@ -13,6 +13,7 @@
 #include "graphics/TextureFactory.h"
 #include "tests/effects/EffectsTestSupport.h"
 #include "tests/graphics/GraphicsTestSupport.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/GlTest.h"
 #include "tests/support/TestSupport.h"
 #include "world/Billboard.h"
@@ -20,14 +21,8 @@
 
 namespace {
 
-uint32_t fakeMillis = 0;
-uint32_t fakeClock() { return fakeMillis; }
-
 // Ticks the frame clock so that Timer::now() answers t.
-void setNow(uint32_t t) {
-    fakeMillis = t;
-    Timer::tick();
-}
+void setNow(uint32_t t) { testsupport::tickAt(t); }
 
 constexpr int kOne = GAME_RAND_MAX;  // r = 1 picks the first of a pair
 constexpr int kZero = 0;             // r = 0 picks the second
@@ -54,13 +49,11 @@ protected:
         std::vector<uint8_t> rgba;
         for (int i = 0; i < 4 * 4; ++i) rgba.insert(rgba.end(), {200, 200, 200, 255});
         testsupport::writeRgbaPng(dir.file("smoke.png"), 4, 4, rgba);
-        Timer::setClockSource(&fakeClock);
-        Timer::resetState();
+        testsupport::useFakeClock();
         seedGameRand(1);
     }
     void TearDown() override {
-        Timer::setClockSource(nullptr);
-        Timer::resetState();
+        testsupport::restoreClock();
         Camera::setCurrent(nullptr);
         freeAllTextures();
         GlTest::TearDown();

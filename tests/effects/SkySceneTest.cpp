@@ -2,7 +2,6 @@
 // the sky and a gun shot, saved as sky_scene.png in the build folder and
 // checked from the saved file.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <GL/glew.h>
 #include <GL/glu.h>
@@ -21,6 +20,7 @@
 #include "tests/effects/EffectsTestSupport.h"
 #include "tests/graphics/GraphicsTestSupport.h"
 #include "tests/support/GlTest.h"
+#include "tests/support/Screenshot.h"
 #include "tests/support/TestSupport.h"
 #include "world/Billboard.h"
 #include "world/Object3d.h"
@@ -48,26 +48,12 @@ void writeDisc(const std::string& path, uint8_t r, uint8_t g, uint8_t b) {
 }
 
 // The saved picture, rows top down.
-struct Shot {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgb;
+struct Shot : testsupport::Screenshot {
     Rgb at(int x, int yUp) const {
         const size_t i = (static_cast<size_t>(height - 1 - yUp) * width + x) * 3;
         return {rgb[i], rgb[i + 1], rgb[i + 2]};
     }
 };
-
-bool readShot(const std::string& path, Shot& shot) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-    image.format = PNG_FORMAT_RGB;
-    shot.width = static_cast<int>(image.width);
-    shot.height = static_cast<int>(image.height);
-    shot.rgb.resize(PNG_IMAGE_SIZE(image));
-    return png_image_finish_read(&image, nullptr, shot.rgb.data(), 0, nullptr) != 0;
-}
 
 // Window point of a world point under the current matrices.
 Vec3 project(const Vec3& p) {
@@ -141,7 +127,7 @@ TEST_F(SkySceneTest, SkyBoxDustPlanetAndShotInOneSavedShot) {
     const std::string path = std::string(EFFECTS_SHOT_DIR) + "/sky_scene.png";
     ASSERT_TRUE(testsupport::writePng(path, 0, 0, 640, 480));
     Shot saved;
-    ASSERT_TRUE(readShot(path, saved));
+    ASSERT_TRUE(testsupport::readScreenshot(path, saved));
     ASSERT_EQ(saved.width, 640);
 
     // The sides of the sky box with the nebula laid over twice (2 x 0.75 x 40).

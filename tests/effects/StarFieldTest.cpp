@@ -14,6 +14,7 @@
 #include "graphics/TextureFactory.h"
 #include "tests/effects/EffectsTestSupport.h"
 #include "tests/graphics/GraphicsTestSupport.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/GlTest.h"
 #include "tests/support/TestSupport.h"
 #include "world/Object3d.h"
@@ -22,9 +23,6 @@
 namespace {
 
 using effectstest::solidRgb;
-
-uint32_t fakeMillis = 0;
-uint32_t fakeClock() { return fakeMillis; }
 
 // One point of a feedback buffer: its colour.
 using FeedbackColor = std::array<float, 4>;
@@ -91,8 +89,7 @@ protected:
         Camera::setCurrent(nullptr);
         Settings::instance()->setNebula(true);
         Settings::instance()->setResolution("640x480:16");
-        Timer::setClockSource(nullptr);
-        Timer::resetState();
+        testsupport::restoreClock();
         cwd.reset();
         freeAllTextures();
         GlTest::TearDown();
@@ -245,14 +242,7 @@ TEST_F(StarFieldTest, LookingDownShowsTopAndLookingUpShowsBottom) {
 }
 
 TEST_F(StarFieldTest, DustDriftsAgainstTheFollowedObjectAndNothingElseMoves) {
-    timeFactor = 0.001f;
-    Timer::setClockSource(&fakeClock);
-    Timer::resetState();
-    fakeMillis = 1000;
-    Timer::tick();
-    fakeMillis = 1500;
-    Timer::tick();
-    Timer::tick();
+    testsupport::startFakeFrame(1500, 500);
     ASSERT_FLOAT_EQ(Timer::frameSeconds(), 0.5f);
 
     StarField field(8, background, true);

@@ -1,7 +1,6 @@
 #include "tests/graphics/GraphicsTestSupport.h"
 
 #include <GL/glew.h>
-#include <png.h>
 
 #include <cstdio>
 #include <fstream>
@@ -11,6 +10,7 @@
 #include "core/Settings.h"
 #include "graphics/GlCapabilitiesReader.h"
 #include "tests/support/TestSupport.h"
+#include "tools/imagewrite/ImageWrite.h"
 
 namespace testsupport {
 
@@ -31,66 +31,13 @@ void useTestSettings() {
 
 void useDriverCapabilities() { setGlCapabilities(readGlCapabilities()); }
 
-namespace {
-void put16(std::string& out, uint32_t v) {
-    out += static_cast<char>(v & 0xFF);
-    out += static_cast<char>((v >> 8) & 0xFF);
-}
-void put32(std::string& out, uint32_t v) {
-    put16(out, v & 0xFFFF);
-    put16(out, v >> 16);
-}
-}  // namespace
-
 void writeBmp(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb) {
-    int stride = (width * 3 + 3) & ~3;
-    uint32_t imageSize = static_cast<uint32_t>(stride * height);
-    std::string out = "BM";
-    put32(out, 54 + imageSize);
-    put32(out, 0);
-    put32(out, 54);
-    put32(out, 40);
-    put32(out, static_cast<uint32_t>(width));
-    put32(out, static_cast<uint32_t>(height));  // positive: bottom row first
-    put16(out, 1);
-    put16(out, 24);
-    put32(out, 0);
-    put32(out, imageSize);
-    put32(out, 2835);
-    put32(out, 2835);
-    put32(out, 0);
-    put32(out, 0);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const uint8_t* p = &rgb[static_cast<size_t>((y * width + x) * 3)];
-            out += static_cast<char>(p[2]);
-            out += static_cast<char>(p[1]);
-            out += static_cast<char>(p[0]);
-        }
-        for (int pad = width * 3; pad < stride; ++pad) out += '\0';
-    }
-    writeFile(path, out);
+    if (!imagewrite::writeBmp(path, width, height, rgb.data())) throw std::runtime_error("cannot write " + path);
 }
 
 void writeRgbaPng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) throw std::runtime_error("cannot write " + path);
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(f);
-        throw std::runtime_error("png error");
-    }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int row = height - 1; row >= 0; --row)
-        png_write_row(png, const_cast<png_bytep>(rgba.data() + static_cast<size_t>(row) * width * 4));
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    std::fclose(f);
+    if (!imagewrite::writePng(path, width, height, 4, rgba.data(), imagewrite::RowOrder::BottomFirst))
+        throw std::runtime_error("cannot write " + path);
 }
 
 std::vector<uint8_t> readBoundTexture(int width, int height) {

@@ -5,9 +5,7 @@
 // data folder (the test fixtures by default) holds settings.xml and the box
 // model with its texture.
 #include <GL/glew.h>
-#include <GL/freeglut.h>
 #include <GL/glu.h>
-#include <dlfcn.h>
 
 #include <cstring>
 #include <filesystem>
@@ -24,8 +22,8 @@
 #include "graphics/LightManager.h"
 #include "graphics/Mesh.h"
 #include "graphics/TextureFactory.h"
-#include "tests/support/GlTest.h"
 #include "tests/support/RecordingMission.h"
+#include "tests/support/SceneProgram.h"
 
 namespace {
 
@@ -36,8 +34,6 @@ int usage() {
     std::cout << "usage: lights_scene --out shot.png [--no-dynamic-lights] [--data DIR]" << std::endl;
     return 2;
 }
-
-void displayNothing() {}
 
 }  // namespace
 
@@ -60,20 +56,8 @@ int main(int argc, char** argv) {
     out = std::filesystem::absolute(out).string();
 
     buildSqrtTables();
-    // Keep Mesa's driver loaded until exit, so the leak checker can tell its
-    // allocations apart (see tools/lsan.supp).
-    for (const char* driver : {"swrast_dri.so", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
-        if (dlopen(driver, RTLD_LAZY | RTLD_NODELETE)) break;
-    glutInit(&argc, argv);
-    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
-    glutInitWindowSize(kWidth, kHeight);
-    const int window = glutCreateWindow("lights scene");
-    glutDisplayFunc(&displayNothing);
-    for (int i = 0; i < 10; ++i) glutMainLoopEvent();
-    if (GLenum status = glewInit(); status != GLEW_OK) {
-        std::cout << "glewInit failed: " << glewGetErrorString(status) << std::endl;
-        return 1;
-    }
+    const int window = testsupport::openSceneWindow(argc, argv, "lights scene", kWidth, kHeight);
+    if (!window) return 1;
     loadGlCapabilities();
 
     int status = 0;
@@ -121,10 +105,7 @@ int main(int argc, char** argv) {
         glFinish();
         checkGLError(__LINE__, "lights_scene");
 
-        if (!testsupport::writePng(out, 0, 0, kWidth, kHeight)) {
-            std::cout << "Could not write " << out << std::endl;
-            status = 1;
-        }
+        if (!testsupport::saveScreenshot(out, kWidth, kHeight)) status = 1;
         lights.clear();
     } catch (const FileNotFoundException& e) {
         e.print(std::cout);
@@ -136,8 +117,6 @@ int main(int argc, char** argv) {
     Mesh::deleteAll();
     freeAllTextures();
     checkGLError(__LINE__, "lights_scene");
-    glutDestroyWindow(window);
-    glutMainLoopEvent();
-    glutExit();
+    testsupport::closeSceneWindow(window);
     return status;
 }

@@ -1,25 +1,16 @@
 // Runs lights_scene with dynamic lights on and off and checks the screenshots.
 #include <gtest/gtest.h>
-#include <png.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <fcntl.h>
 
 #include <array>
 #include <string>
 #include <vector>
 
+#include "tests/support/Screenshot.h"
 #include "tests/support/TestSupport.h"
-
-extern char** environ;
 
 namespace {
 
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgb;  // rows top down
-
+struct Picture : testsupport::Screenshot {
     // Mean colour of the 9 x 9 pixels around (x, y), y counted from the top.
     std::array<int, 3> around(int x, int y) const {
         std::array<int, 3> sum{};
@@ -32,38 +23,13 @@ struct Picture {
     }
 };
 
-bool readPng(const std::string& path, Picture& picture) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-    image.format = PNG_FORMAT_RGB;
-    picture.width = static_cast<int>(image.width);
-    picture.height = static_cast<int>(image.height);
-    picture.rgb.resize(PNG_IMAGE_SIZE(image));
-    return png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr) != 0;
-}
-
 // Runs the scene; returns its exit status and leaves its output in `output`.
 int runScene(const testsupport::TempDir& dir, const std::string& shot, bool dynamicLights,
              std::string& output) {
     const std::string log = dir.file(shot + ".log");
     std::vector<std::string> args = {LIGHTS_SCENE_PROGRAM, "--out", dir.file(shot)};
     if (!dynamicLights) args.push_back("--no-dynamic-lights");
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
-    output = testsupport::readFile(log);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return testsupport::runProgram(args, log, output);
 }
 
 int brightness(const std::array<int, 3>& c) { return c[0] + c[1] + c[2]; }
@@ -82,8 +48,8 @@ TEST(LightsScenePixels, TheSunTintsItsFaceAndTheLocalLightReddensOnlyTheFaceNear
     EXPECT_EQ(output.find("GL error"), std::string::npos) << output;
 
     Picture on, off;
-    ASSERT_TRUE(readPng(dir.file("on.png"), on));
-    ASSERT_TRUE(readPng(dir.file("off.png"), off));
+    ASSERT_TRUE(testsupport::readScreenshot(dir.file("on.png"), on));
+    ASSERT_TRUE(testsupport::readScreenshot(dir.file("off.png"), off));
     ASSERT_EQ(on.width, 640);
     ASSERT_EQ(on.height, 480);
 

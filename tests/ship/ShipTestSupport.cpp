@@ -2,6 +2,7 @@
 
 #include "core/Constants.h"
 #include "core/Timer.h"
+#include "tests/support/FakeClock.h"
 #include "world/Mount.h"
 #include "world/Object3d.h"
 
@@ -24,9 +25,6 @@ void ensureSqrtTables() {
     if (!built) buildSqrtTables();
     built = true;
 }
-
-uint32_t clockValue = 0;
-uint32_t readClock() { return clockValue; }
 
 }  // namespace
 
@@ -89,22 +87,16 @@ FakeClock::FakeClock() {
     timeFactor = 0.001f;
     angleFactor = 1.0f;
     distanceFactor = 1.0f;
-    Timer::resetState();
-    Timer::setClockSource(&readClock);
-    clockValue = now_;
+    testsupport::useFakeClock();
     Timer::init();
-    Timer::tick();
+    testsupport::tickAt(now_);
 }
 
-FakeClock::~FakeClock() {
-    Timer::setClockSource(nullptr);
-    Timer::resetState();
-}
+FakeClock::~FakeClock() { testsupport::restoreClock(); }
 
 void FakeClock::at(uint32_t t) {
     now_ = t;
-    clockValue = t;
-    Timer::tick();
+    testsupport::tickAt(t);
 }
 
 std::unique_ptr<ship> makeShip(ShipValues v) {

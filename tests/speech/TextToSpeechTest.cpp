@@ -14,6 +14,7 @@
 #include "tests/audio/AudioTestSupport.h"
 #include "tests/speech/RunProgram.h"
 #include "tests/speech/WavFiles.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -24,12 +25,7 @@ using testsupport::TempDir;
 
 namespace {
 
-uint32_t fakeNow = 0;
-uint32_t fakeClock() { return fakeNow; }
-void clockAt(uint32_t stamp) {
-    fakeNow = stamp;
-    Timer::tick();
-}
+using testsupport::tickAt;
 
 audioplatform::OpenAlOptions loopback() {
     audioplatform::OpenAlOptions options;
@@ -47,13 +43,11 @@ protected:
     void SetUp() override {
         audiotest::setAudioSettings(true, false);
         testsupport::writeFile("sounds.xml", audiotest::soundsXml());
-        Timer::resetState();
-        Timer::setClockSource(fakeClock);
+        testsupport::useFakeClock();
     }
     void TearDown() override {
         SoundFactory::destroyInstance();
-        Timer::setClockSource(nullptr);
-        Timer::resetState();
+        testsupport::restoreClock();
     }
 
     // The stand-in tool, as "narrato" in the working directory.
@@ -114,14 +108,14 @@ TEST_F(SpeechClientTest, WithoutAToolEverySpeechIsATimedSilenceAndNoProcessStart
         // A tool that turns up later is never started.
         fs::copy_file(FAKE_NARRATO_PROGRAM, "narrato");
         audiotest::writeTone("fake-source.wav", 0.5);
-        clockAt(10000);
+        tickAt(10000);
         std::unique_ptr<Sound> sound(client->speakTo("Enemy fighters ahead", "nav1_at.wav"));
         ASSERT_NE(dynamic_cast<TimedSound*>(sound.get()), nullptr);
         EXPECT_FALSE(sound->isPlaying());
         sound->play();
-        clockAt(11999);
+        tickAt(11999);
         EXPECT_TRUE(sound->isPlaying());
-        clockAt(12000);
+        tickAt(12000);
         EXPECT_FALSE(sound->isPlaying());
 
         std::unique_ptr<Sound> said(client->speak("hello"));

@@ -2,16 +2,16 @@
 
 #include <GL/glew.h>
 #include <GL/freeglut.h>
-#include <png.h>
 
 #include <X11/Xlib.h>
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <iostream>
 
 #include "core/Vec3.h"
+#include "tests/support/SceneProgram.h"
+#include "tools/imagewrite/ImageWrite.h"
 
 namespace testsupport {
 
@@ -28,8 +28,7 @@ void GlEnvironment::SetUp() {
     // Mesa unloads its driver before the leak checker runs, which leaves the
     // driver's own allocations unattributable; keeping it loaded lets the
     // suppressions for system libraries name it.
-    for (const char* driver : {"swrast_dri.so", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
-        if (dlopen(driver, RTLD_LAZY | RTLD_NODELETE)) break;
+    keepGlDriverLoaded();
     // A busy X server can refuse a connection for a moment while many test
     // programs start at once; freeglut would end the program on the first
     // refusal, so wait for the display here. No display at all still fails.
@@ -139,25 +138,8 @@ std::vector<uint8_t> readRegion(int x, int y, int w, int h) {
 
 bool writePng(const std::string& path, int x, int y, int w, int h) {
     std::vector<uint8_t> pixels = readRegion(x, y, w, h);
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(f);
-        return false;
-    }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    // GL rows run bottom up, PNG rows top down.
-    for (int row = h - 1; row >= 0; --row) png_write_row(png, pixels.data() + static_cast<size_t>(row) * w * 4);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    std::fclose(f);
-    return true;
+    // GL rows run bottom up.
+    return imagewrite::writePng(path, w, h, 4, pixels.data(), imagewrite::RowOrder::BottomFirst);
 }
 
 void GlTest::SetUp() {

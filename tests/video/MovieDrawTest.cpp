@@ -6,34 +6,27 @@
 #include "tests/support/GlTest.h"
 #include "tests/support/TestSupport.h"
 #include "tests/graphics/GraphicsTestSupport.h"
+#include "tests/support/FakeClock.h"
 #include "tests/video/TestAvi.h"
 #include "video/Movie.h"
 #include "video/MovieFactory.h"
 
 namespace {
 
-uint32_t fakeNow = 0;
-uint32_t fakeClock() { return fakeNow; }
-
 class MovieDrawTest : public testsupport::GlTest {
 protected:
     void SetUp() override {
         testsupport::GlTest::SetUp();
         testsupport::useTestSettings();
-        Timer::resetState();
-        Timer::setClockSource(fakeClock);
+        testsupport::useFakeClock();
         at(0);
     }
     void TearDown() override {
         MovieFactory::getInstance().clear();
-        Timer::setClockSource(nullptr);
-        Timer::resetState();
+        testsupport::restoreClock();
         testsupport::GlTest::TearDown();
     }
-    static void at(uint32_t ms) {
-        fakeNow = 70000 + ms;
-        Timer::tick();
-    }
+    static void at(uint32_t ms) { testsupport::tickAt(70000 + ms); }
 };
 
 TEST_F(MovieDrawTest, TheFrameOfTheClockDrawsCentredOnItsCanvas) {

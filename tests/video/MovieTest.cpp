@@ -8,6 +8,7 @@
 #include "core/Exceptions.h"
 #include "core/Timer.h"
 #include "graphics/ScreenImage.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/TestSupport.h"
 #include "tests/video/TestAvi.h"
 #include "video/AviVideo.h"
@@ -17,8 +18,6 @@ namespace {
 
 using testavi::AviOptions;
 
-uint32_t fakeNow = 0;
-uint32_t fakeClock() { return fakeNow; }
 constexpr uint32_t kClockBase = 50000;
 
 // Keeps the pixels it is given instead of a texture, so frames can be
@@ -101,21 +100,16 @@ protected:
     static std::string file(const std::string& name) { return dir_->file(name); }
 
     void SetUp() override {
-        Timer::resetState();
-        Timer::setClockSource(fakeClock);
+        testsupport::useFakeClock();
         at(0);
     }
     void TearDown() override {
         MovieFactory::getInstance().clear();
-        Timer::setClockSource(nullptr);
-        Timer::resetState();
+        testsupport::restoreClock();
         EXPECT_EQ(FakeImage::alive, 0);
     }
     // The frame clock ticks at ms after the test's start.
-    static void at(uint32_t ms) {
-        fakeNow = kClockBase + ms;
-        Timer::tick();
-    }
+    static void at(uint32_t ms) { testsupport::tickAt(kClockBase + ms); }
 
     static testsupport::TempDir* dir_;
 };

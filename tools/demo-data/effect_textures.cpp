@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/imagewrite/ImageWrite.h"
+
 namespace {
 
 struct Rgb {
@@ -35,48 +37,17 @@ uint8_t byte(float v) {
     return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
-void put16(std::string& out, uint32_t v) {
-    out += static_cast<char>(v & 0xFF);
-    out += static_cast<char>((v >> 8) & 0xFF);
-}
-
-void put32(std::string& out, uint32_t v) {
-    put16(out, v & 0xFFFF);
-    put16(out, v >> 16);
-}
-
 // A 24-bit BMP, bottom row first; f gives each pixel's colour.
 bool writeBmp(const std::string& path, int n, const std::function<Rgb(int, int)>& f) {
-    const int stride = (n * 3 + 3) & ~3;
-    const uint32_t imageSize = static_cast<uint32_t>(stride * n);
-    std::string out = "BM";
-    put32(out, 54 + imageSize);
-    put32(out, 0);
-    put32(out, 54);
-    put32(out, 40);
-    put32(out, static_cast<uint32_t>(n));
-    put32(out, static_cast<uint32_t>(n));
-    put16(out, 1);
-    put16(out, 24);
-    put32(out, 0);
-    put32(out, imageSize);
-    put32(out, 2835);
-    put32(out, 2835);
-    put32(out, 0);
-    put32(out, 0);
+    std::vector<uint8_t> rgb;
+    rgb.reserve(static_cast<size_t>(n) * n * 3);
     for (int y = 0; y < n; ++y) {
         for (int x = 0; x < n; ++x) {
             const Rgb c = f(x, y);
-            out += static_cast<char>(byte(c.b));
-            out += static_cast<char>(byte(c.g));
-            out += static_cast<char>(byte(c.r));
+            rgb.insert(rgb.end(), {byte(c.r), byte(c.g), byte(c.b)});
         }
-        for (int pad = n * 3; pad < stride; ++pad) out += '\0';
     }
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    const bool ok = std::fwrite(out.data(), 1, out.size(), file) == out.size();
-    return std::fclose(file) == 0 && ok;
+    return imagewrite::writeBmp(path, n, n, rgb.data());
 }
 
 // An RGBA PNG; f gives each pixel's colour and alpha (y counted from the top).

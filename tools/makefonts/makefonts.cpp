@@ -10,12 +10,13 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include <png.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "tools/imagewrite/ImageWrite.h"
 
 namespace {
 
@@ -35,27 +36,9 @@ struct Record {
 bool drawable(int code) { return (code >= 32 && code <= 126) || (code >= 160 && code <= 255); }
 
 bool writePng(const std::string& path, const std::vector<uint8_t>& gray) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(f);
-        return false;
-    }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, kImage, kImage, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<uint8_t> row(kImage * 3);
-    for (int y = 0; y < kImage; ++y) {
-        for (int x = 0; x < kImage; ++x) row[x * 3] = row[x * 3 + 1] = row[x * 3 + 2] = gray[y * kImage + x];
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(f) == 0;
+    std::vector<uint8_t> rgb(gray.size() * 3);
+    for (size_t i = 0; i < gray.size(); ++i) rgb[i * 3] = rgb[i * 3 + 1] = rgb[i * 3 + 2] = gray[i];
+    return imagewrite::writePng(path, kImage, kImage, 3, rgb.data());
 }
 
 bool writeMetrics(const std::string& path, const std::vector<Record>& records) {

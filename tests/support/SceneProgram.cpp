@@ -1,0 +1,51 @@
+#include "tests/support/SceneProgram.h"
+
+#include <GL/glew.h>
+#include <GL/freeglut.h>
+
+#include <dlfcn.h>
+
+#include <iostream>
+
+#include "tests/support/GlTest.h"
+
+namespace testsupport {
+
+namespace {
+// The scene draws and saves by itself; GLUT only needs a callback to exist.
+void displayNothing() {}
+}  // namespace
+
+void keepGlDriverLoaded() {
+    for (const char* driver : {"swrast_dri.so", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+        if (dlopen(driver, RTLD_LAZY | RTLD_NODELETE)) break;
+}
+
+int openSceneWindow(int& argc, char** argv, const char* title, int width, int height) {
+    keepGlDriverLoaded();
+    glutInit(&argc, argv);
+    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
+    glutInitWindowSize(width, height);
+    const int window = glutCreateWindow(title);
+    glutDisplayFunc(&displayNothing);
+    for (int i = 0; i < 10; ++i) glutMainLoopEvent();
+    if (GLenum status = glewInit(); status != GLEW_OK) {
+        std::cout << "glewInit failed: " << glewGetErrorString(status) << std::endl;
+        return 0;
+    }
+    return window;
+}
+
+void closeSceneWindow(int window) {
+    glutDestroyWindow(window);
+    glutMainLoopEvent();
+    glutExit();
+}
+
+bool saveScreenshot(const std::string& path, int width, int height) {
+    if (writePng(path, 0, 0, width, height)) return true;
+    std::cout << "Could not write " << path << std::endl;
+    return false;
+}
+
+}  // namespace testsupport
