@@ -67,6 +67,9 @@ public:
     // outside the list gives a silent source.
     SoundSource* createWeaponSound(int index);
     SoundSource* createMissileSound(int index);
+    // Lengths of the two lists of "sounds.xml".
+    int getWeaponSoundCount() const { return weaponSoundCount_; }
+    int getMissileSoundCount() const { return missileSoundCount_; }
 
     Listener* getListener() { return listener_.get(); }
 

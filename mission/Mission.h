@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/Vec3.h"
+
 class Targetable;
+class ship;
 
 // The running mission, reachable from everywhere while it exists.
 //
@@ -23,6 +26,28 @@ public:
 
     // The player's ship, null before it is made.
     virtual Targetable* getPlayer() = 0;
+
+    // A ship is gone: destroyed (ejected false) or its pilot ejected. The
+    // ship stays in the World; the caller kills it.
+    virtual void shipDestroyed(ship* s, bool ejected) = 0;
+    // A ship left without being destroyed (jump out, script removal).
+    virtual void shipRemoved(ship* s) = 0;
+    // The player fired on friends once too often: every friend turns enemy.
+    virtual void setPlayerTraitor() = 0;
+    // The player touched a refuelling ship; the mission decides whether the
+    // refuel starts.
+    virtual void startRefuel(ship* refueller) = 0;
+    // The ship the player lands on, null when none.
+    virtual ship* getLandingShip() = 0;
+    virtual bool isScriptControlled() = 0;
+    // A far point toward the next navigation point; false at the last one.
+    virtual bool getNextNavDirection(Vec3& point) = 0;
+
+    // Statistics of the player's weapons: each adds one.
+    virtual void addGunHit() = 0;
+    virtual void addMissileHit() = 0;
+    // A ship brought down by the player's weapons.
+    virtual void addPlayerKill() = 0;
 
 protected:
     Mission() = default;

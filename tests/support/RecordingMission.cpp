@@ -1,5 +1,7 @@
 #include "tests/support/RecordingMission.h"
 
+#include <cstdio>
+
 namespace testsupport {
 
 RecordingMission::RecordingMission() { Mission::setInstance(this); }
@@ -10,6 +12,40 @@ RecordingMission::~RecordingMission() = default;
 Targetable* RecordingMission::getPlayer() {
     record("getPlayer");
     return player_;
+}
+
+std::string RecordingMission::shipText(const void* s) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%p", s);
+    return text;
+}
+
+void RecordingMission::shipDestroyed(ship* s, bool ejected) {
+    record("shipDestroyed " + shipText(s) + (ejected ? " ejected" : " destroyed"));
+}
+
+void RecordingMission::shipRemoved(ship* s) { record("shipRemoved " + shipText(s)); }
+
+void RecordingMission::setPlayerTraitor() { record("setPlayerTraitor"); }
+
+void RecordingMission::startRefuel(ship* refueller) {
+    record("startRefuel " + shipText(refueller));
+}
+
+ship* RecordingMission::getLandingShip() {
+    record("getLandingShip");
+    return landingShip_;
+}
+
+bool RecordingMission::isScriptControlled() {
+    record("isScriptControlled");
+    return scriptControlled_;
+}
+
+bool RecordingMission::getNextNavDirection(Vec3& point) {
+    record("getNextNavDirection");
+    if (nextNavVisible_) point = nextNav_;
+    return nextNavVisible_;
 }
 
 }  // namespace testsupport

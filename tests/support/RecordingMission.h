@@ -22,6 +22,29 @@ public:
     // The player that getPlayer answers (null by default).
     void setPlayer(Targetable* player) { player_ = player; }
     Targetable* getPlayer() override;
+    void addGunHit() override { record("addGunHit"); }
+    void addMissileHit() override { record("addMissileHit"); }
+    void addPlayerKill() override { record("addPlayerKill"); }
+
+    // Ship reports are logged with the ship's address, e.g.
+    // "shipDestroyed 0x1234 ejected" (see shipText).
+    void shipDestroyed(ship* s, bool ejected) override;
+    void shipRemoved(ship* s) override;
+    void setPlayerTraitor() override;
+    void startRefuel(ship* refueller) override;
+    ship* getLandingShip() override;
+    bool isScriptControlled() override;
+    bool getNextNavDirection(Vec3& point) override;
+
+    void setLandingShip(ship* s) { landingShip_ = s; }
+    void setScriptControlled(bool on) { scriptControlled_ = on; }
+    // No next point unless one is set.
+    void setNextNav(bool visible, Vec3 point) {
+        nextNavVisible_ = visible;
+        nextNav_ = point;
+    }
+    // How a ship appears in the log.
+    static std::string shipText(const void* s);
 
 protected:
     // Each overridden operation logs itself here before it answers.
@@ -30,6 +53,10 @@ protected:
 private:
     std::vector<std::string> calls_;
     Targetable* player_ = nullptr;
+    ship* landingShip_ = nullptr;
+    bool scriptControlled_ = false;
+    bool nextNavVisible_ = false;
+    Vec3 nextNav_;
 };
 
 }  // namespace testsupport

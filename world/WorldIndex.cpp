@@ -1,0 +1,258 @@
+#include "world/WorldIndex.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "world/Object3d.h"
+#include "world/Targetable.h"
+#include "world/World.h"
+
+namespace {
+
+// Centres and reaches beyond this are left to plain scans: squared
+// distances between them could overflow a float.
+constexpr double kFar = 1e18;
+constexpr double kTiny = 1e-12;
+
+double distanceSquared(const Vec3& a, const Vec3& b) {
+    double dx = double(a.x) - double(b.x);
+    double dy = double(a.y) - double(b.y);
+    double dz = double(a.z) - double(b.z);
+    return dx * dx + dy * dy + dz * dz;
+}
+
+bool near(const Vec3& c) {
+    return std::fabs(c.x) < kFar && std::fabs(c.y) < kFar && std::fabs(c.z) < kFar;
+}
+
+// Twice the median of the values, a cell size that keeps most queries to
+// a few cells; at least 1e-3.
+float cellFor(std::vector<double>& values) {
+    if (values.empty()) return 1.0f;
+    auto mid = values.begin() + values.size() / 2;
+    std::nth_element(values.begin(), mid, values.end());
+    double cell = 2.0 * *mid;
+    if (!(cell >= 1e-3)) cell = 1e-3;
+    if (cell > 1e9) cell = 1e9;
+    return float(cell);
+}
+
+void boxAround(const Vec3& c, double r, double lo[3], double hi[3]) {
+    lo[0] = double(c.x) - r;
+    lo[1] = double(c.y) - r;
+    lo[2] = double(c.z) - r;
+    hi[0] = double(c.x) + r;
+    hi[1] = double(c.y) + r;
+    hi[2] = double(c.z) + r;
+}
+
+void sortUnique(std::vector<int>& v) {
+    std::sort(v.begin(), v.end());
+    v.erase(std::unique(v.begin(), v.end()), v.end());
+}
+
+}  // namespace
+
+double WorldIndex::reachOf(float radius) {
+    if (std::isinf(radius) && radius > 0) return std::numeric_limits<double>::infinity();
+    if (!(radius > 0.0f)) return 0.0;
+    return double(radius) * (1.0 + World::INDEX_MARGIN) + kTiny;
+}
+
+void WorldIndex::buildPairs(const std::vector<Object3d*>& ranked, std::vector<Pair>& out) {
+    out.clear();
+    const int n = static_cast<int>(ranked.size());
+    centres_.assign(size_t(n), Vec3());
+    reaches_.assign(size_t(n), 0.0);
+    kinds_.assign(size_t(n), 0);
+    shots_.assign(size_t(n), 0);
+    scratch_.clear();
+    std::vector<int> gridded;
+    std::vector<int> loose;
+    for (int i = 0; i < n; ++i) {
+        Object3d* o = ranked[size_t(i)];
+        if (!o || o->isKind(0x200)) continue;
+        centres_[size_t(i)] = o->getWorldCenter();
+        reaches_[size_t(i)] = reachOf(o->getRadius());
+        shots_[size_t(i)] = o->isKind(0x8) ? 1 : 0;
+        if (near(centres_[size_t(i)]) && reaches_[size_t(i)] < kFar) {
+            kinds_[size_t(i)] = 1;
+            gridded.push_back(i);
+            scratch_.push_back(reaches_[size_t(i)]);
+        } else {
+            kinds_[size_t(i)] = 2;
+            loose.push_back(i);
+        }
+    }
+    pairGrid_.reset(cellFor(scratch_), n);
+    for (int i : gridded) pairGrid_.insert(i, centres_[size_t(i)], false);
+
+    auto emit = [&](int i, int j) {
+        if (i == j || (shots_[size_t(i)] && shots_[size_t(j)])) return;
+        out.push_back(i < j ? Pair{i, j} : Pair{j, i});
+    };
+    const double maxCells = std::max(64.0, 2.0 * double(gridded.size()));
+    for (int i : gridded) {
+        const Vec3 c = centres_[size_t(i)];
+        const double r = reaches_[size_t(i)];
+        if (r <= 0.0) continue;
+        const double r2 = r * r;
+        auto visit = [&](int j) {
+            if (distanceSquared(c, centres_[size_t(j)]) < r2) emit(i, j);
+        };
+        double lo[3], hi[3];
+        boxAround(c, r, lo, hi);
+        if (!pairGrid_.query(lo, hi, maxCells, visit)) {
+            for (int j : gridded) visit(j);
+        }
+    }
+    // Objects far out or of endless reach may meet anything.
+    for (int i : loose) {
+        for (int j = 0; j < n; ++j) {
+            if (kinds_[size_t(j)] != 0) emit(i, j);
+        }
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
+void WorldIndex::buildAsteroids(const std::vector<Object3d*>& asteroids) {
+    const int n = static_cast<int>(asteroids.size());
+    asteroidCentres_.assign(size_t(n), Vec3());
+    asteroidReaches_.assign(size_t(n), 0.0);
+    asteroidMaxReach_ = 0.0;
+    asteroidMaxOffset_ = 0.0;
+    scratch_.clear();
+    std::vector<char> isLoose(size_t(n), 0);
+    for (int k = 0; k < n; ++k) {
+        Object3d* a = asteroids[size_t(k)];
+        if (!a) {
+            isLoose[size_t(k)] = 1;
+            continue;
+        }
+        Vec3 c = a->getWorldCenter();
+        double r = reachOf(a->getRadius());
+        asteroidCentres_[size_t(k)] = c;
+        asteroidReaches_[size_t(k)] = r;
+        double offset = std::sqrt(distanceSquared(c, a->getPosition()));
+        if (near(c) && r < kFar && offset < kFar) {
+            asteroidMaxReach_ = std::max(asteroidMaxReach_, r);
+            asteroidMaxOffset_ = std::max(asteroidMaxOffset_, offset);
+            scratch_.push_back(r);
+        } else {
+            isLoose[size_t(k)] = 1;
+        }
+    }
+    asteroidGrid_.reset(cellFor(scratch_), n);
+    for (int k = 0; k < n; ++k) asteroidGrid_.insert(k, asteroidCentres_[size_t(k)], isLoose[size_t(k)]);
+    asteroidsValid_ = true;
+}
+
+void WorldIndex::asteroidCandidates(Object3d* o, std::vector<int>& out) {
+    out.clear();
+    const Vec3 c = o->getWorldCenter();
+    const double r = reachOf(o->getRadius());
+    auto visit = [&](int k) {
+        double reach = std::max(r, asteroidReaches_[size_t(k)]);
+        if (distanceSquared(c, asteroidCentres_[size_t(k)]) < reach * reach) out.push_back(k);
+    };
+    double lo[3], hi[3];
+    boxAround(c, std::max(r, asteroidMaxReach_), lo, hi);
+    if (!near(c) || !(r < kFar) ||
+        !asteroidGrid_.query(lo, hi, std::max(64.0, 2.0 * double(asteroidCentres_.size())), visit)) {
+        out.clear();
+        for (int k = 0; k < static_cast<int>(asteroidCentres_.size()); ++k) out.push_back(k);
+        return;
+    }
+    out.insert(out.end(), asteroidGrid_.loose().begin(), asteroidGrid_.loose().end());
+    sortUnique(out);
+}
+
+void WorldIndex::asteroidsInRange(const std::vector<Object3d*>& asteroids, Vec3 p,
+                                  float rangeSquared, std::vector<int>& out) {
+    out.clear();
+    auto visit = [&](int k) {
+        Object3d* a = asteroids[size_t(k)];
+        if (a && a->getPosition().distanceSquared(p) < rangeSquared) out.push_back(k);
+    };
+    double reach = (std::sqrt(double(rangeSquared)) + asteroidMaxOffset_) * (1.0 + World::INDEX_MARGIN) + 1e-3;
+    double lo[3], hi[3];
+    boxAround(p, reach, lo, hi);
+    if (!near(p) ||
+        !asteroidGrid_.query(lo, hi, std::max(64.0, 2.0 * double(asteroids.size())), visit)) {
+        out.clear();
+        for (int k = 0; k < static_cast<int>(asteroids.size()); ++k) visit(k);
+        return;
+    }
+    for (int k : asteroidGrid_.loose()) visit(k);
+    sortUnique(out);
+}
+
+void WorldIndex::placeTarget(int index, Targetable* t) {
+    TargetSlot& s = targetSlots_[size_t(index)];
+    if (!t) {
+        s.centre = Vec3();
+        s.reach = 0.0;
+        targetGrid_.remove(index);
+        return;
+    }
+    s.centre = t->getWorldCenter();
+    s.reach = reachOf(t->getRadius());
+    bool loose = !(s.reach <= targetLimit_) || !near(s.centre);
+    if (!loose) targetMaxReach_ = std::max(targetMaxReach_, s.reach);
+    targetGrid_.move(index, s.centre, loose);
+}
+
+void WorldIndex::buildTargets(const std::vector<Targetable*>& targets) {
+    const int n = static_cast<int>(targets.size());
+    targetSlots_.assign(size_t(n), TargetSlot());
+    targetIndexes_.clear();
+    scratch_.clear();
+    for (Targetable* t : targets) {
+        if (t) scratch_.push_back(reachOf(t->getRadius()));
+    }
+    float cell = cellFor(scratch_) * 2.0f;
+    targetLimit_ = cell;
+    targetMaxReach_ = 0.0;
+    targetGrid_.reset(cell, n);
+    for (int i = 0; i < n; ++i) {
+        placeTarget(i, targets[size_t(i)]);
+        if (targets[size_t(i)]) targetIndexes_[targets[size_t(i)]].push_back(i);
+    }
+    targetsLive_ = true;
+}
+
+void WorldIndex::targetAdded(int index, Targetable* t) {
+    if (index >= static_cast<int>(targetSlots_.size())) targetSlots_.resize(size_t(index) + 1);
+    placeTarget(index, t);
+    if (t) targetIndexes_[t].push_back(index);
+}
+
+void WorldIndex::targetMoved(Object3d* o) {
+    auto it = targetIndexes_.find(o);
+    if (it == targetIndexes_.end()) return;
+    for (int i : it->second) placeTarget(i, static_cast<Targetable*>(o));
+}
+
+void WorldIndex::obstacleCandidates(const std::vector<Targetable*>& targets, Vec3 boxCentre,
+                                    double halfDiagonal, double stretch, std::vector<int>& out) {
+    out.clear();
+    const int n = static_cast<int>(targets.size());
+    auto visit = [&](int i) {
+        const TargetSlot& s = targetSlots_[size_t(i)];
+        double reach = (halfDiagonal + s.reach) * stretch * (1.0 + World::INDEX_MARGIN) + 1e-6;
+        if (distanceSquared(boxCentre, s.centre) <= reach * reach) out.push_back(i);
+    };
+    double reach = (halfDiagonal + targetMaxReach_) * stretch * (1.0 + World::INDEX_MARGIN) + 1e-6;
+    double lo[3], hi[3];
+    boxAround(boxCentre, reach, lo, hi);
+    if (!near(boxCentre) || !(halfDiagonal < kFar) || !(stretch < 1e6) ||
+        !targetGrid_.query(lo, hi, std::max(64.0, 2.0 * double(n)), visit)) {
+        out.clear();
+        for (int i = 0; i < n; ++i) out.push_back(i);
+        return;
+    }
+    out.insert(out.end(), targetGrid_.loose().begin(), targetGrid_.loose().end());
+    sortUnique(out);
+}
