@@ -8,6 +8,7 @@ struct GLUquadric;
 #include <vector>
 
 #include "core/Vec3.h"
+#include "mission/ScriptHooks.h"
 #include "world/DamageableSystem.h"
 #include "world/EyePointSource.h"
 #include "world/FacingGauge.h"
@@ -245,6 +246,8 @@ public:
     void identifyCargo();
 
     // ---- Mission and script hooks ----
+    void setScripts(ScriptHooks hooks) { scripts = std::move(hooks); }
+    ScriptHooks getScripts() const { return scripts; }
     void setScriptId(const std::string& id) { scriptId = id; }
     std::string getScriptId() const { return scriptId; }
     void setPilot(const std::string& p) { pilot = p; }
@@ -376,6 +379,7 @@ protected:
     Vec3 dockPoint;
     bool refueler = false;
     std::string scriptId;
+    ScriptHooks scripts;
     bool forceEject = false;
     std::string cargo;
     bool hasCargo = false;

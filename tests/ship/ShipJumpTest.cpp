@@ -159,6 +159,19 @@ TEST_F(ShipJump, CargoIsUnknownUntilIdentifiedAndTheSoundPlaysOnce) {
     EXPECT_EQ(services.calls, std::vector<std::string>{"cargoid"});
 }
 
+TEST_F(ShipJump, MissionRecordValuesAreKeptAndNotCopied) {
+    auto s = makeShip(ShipValues());
+    s->setScripts(ScriptHooks{"made", "gone", "tick"});
+    s->setScriptId("alpha");
+    s->setStartLocation(1, 2, 3);
+    EXPECT_EQ(s->getScripts().ondestroy, "gone");
+    EXPECT_EQ(s->getScriptId(), "alpha");
+    EXPECT_EQ(s->getStartLocation().z, 3.0f);
+    ship c(*s);
+    EXPECT_EQ(c.getScripts().oncreate, "");
+    EXPECT_EQ(c.getScriptId(), "");
+}
+
 TEST_F(ShipJump, SetIffSetsSideModeAndClearsTarget) {
     auto s = makeShip(ShipValues());
     auto t = makeShip(ShipValues());

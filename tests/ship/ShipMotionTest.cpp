@@ -114,6 +114,17 @@ TEST_F(ShipMotion, AfterburnerSoundOnEdgesForThePlayerOnly) {
     }
 }
 
+TEST_F(ShipMotion, FlameStretchIsSpeedOverCruiseAndZeroWithoutCruise) {
+    auto s = makeShip(ShipValues());
+    s->setSpeedRaw(150.0f);
+    EXPECT_FLOAT_EQ(s->flameStretch(), 1.5f);
+    ShipValues still;
+    still.velocity = 0.0f;
+    auto t = makeShip(still);
+    t->setSpeedRaw(3.0f);
+    EXPECT_EQ(t->flameStretch(), 0.0f);
+}
+
 TEST_F(ShipMotion, ImpulseIsClampedAndBlendsOutOver2500Ms) {
     auto s = makeShip(ShipValues());
     warmUp();
