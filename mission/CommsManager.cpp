@@ -1,14 +1,13 @@
 #include "mission/CommsManager.h"
 
 namespace {
-
-CommsManager*& running() {
-    static CommsManager* manager = nullptr;
-    return manager;
+CommsManager* activeManager = nullptr;
 }
 
-}  // namespace
+CommsManager::~CommsManager() {
+    if (activeManager == this) activeManager = nullptr;
+}
 
-CommsManager* CommsManager::getInstance() { return running(); }
+CommsManager* CommsManager::getInstance() { return activeManager; }
 
-void CommsManager::install(CommsManager* manager) { running() = manager; }
+void CommsManager::setInstance(CommsManager* manager) { activeManager = manager; }

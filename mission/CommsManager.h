@@ -5,23 +5,36 @@
 class ShipVoice;
 class ship;
 
-// The radio voices of a mission, made from ".comms.xml" files and kept
-// until the mission is cleared. The ship factory asks it for the voice of
-// every craft made from a mission record.
+// The radio-voice manager as ships and the ship factory use it: it makes the
+// voice of every craft built from a mission record and the wingman and
+// landing-control voices a ship takes when its role changes. The manager
+// keeps every voice it makes and deletes them when a mission ends.
 class CommsManager {
 public:
-    virtual ~CommsManager() = default;
+    CommsManager(const CommsManager&) = delete;
+    CommsManager& operator=(const CommsManager&) = delete;
+    // A manager destroyed while it is the one in use stops being it.
+    virtual ~CommsManager();
 
-    // The running manager; null while none is installed (no voices then).
+    // The manager in use, null while none is set up.
     static CommsManager* getInstance();
-    // Makes this manager the running one (null: none). The caller keeps it.
-    static void install(CommsManager* manager);
+    // Makes this manager the one in use (null: none).
+    static void setInstance(CommsManager* manager);
 
-    virtual ShipVoice* createPlayerVoice(const std::string& comm) = 0;
-    virtual ShipVoice* createShipVoice(const std::string& comm, const std::string& pilot, int side,
-                                       ship* craft) = 0;
-    virtual ShipVoice* createWingmanVoice(const std::string& comm, const std::string& pilot,
-                                          ship* craft) = 0;
-    virtual ShipVoice* createLandingVoice(const std::string& comm, const std::string& pilot,
-                                          ship* craft) = 0;
+    // The player's voice from the comms file commName + ".comms.xml".
+    virtual ShipVoice* createPlayerVoice(const std::string& commName) = 0;
+    // A plain voice for a ship of that side; an empty pilot name is shown
+    // as the side's vessel.
+    virtual ShipVoice* createShipVoice(const std::string& commName, const std::string& pilot, int side,
+                                       ship* s) = 0;
+    // A wingman voice (side 1) from the comms file commName + ".comms.xml",
+    // shown under the pilot's name, for that ship.
+    virtual ShipVoice* createWingmanVoice(const std::string& commName, const std::string& pilot,
+                                          ship* s) = 0;
+    // A landing-control voice (side 1) from the same files, for that ship.
+    virtual ShipVoice* createLandingVoice(const std::string& commName, const std::string& pilot,
+                                          ship* s) = 0;
+
+protected:
+    CommsManager() = default;
 };

@@ -43,7 +43,18 @@ public:
     // A far point toward the next navigation point; false at the last one.
     virtual bool getNextNavDirection(Vec3& point) = 0;
 
+    // Whether enemies are left at the current navigation point (under
+    // script control: the flag the script set).
+    virtual bool areEnemiesAlive() = 0;
+    // Whether the mission's goal is reached (under script control: the flag
+    // the script set).
+    virtual bool isComplete() = 0;
+    // The player touched the ship that allows landing: the landing starts.
+    virtual void doLanding() = 0;
+
     // Statistics of the player's weapons: each adds one.
+    virtual void addGunShot() = 0;
+    virtual void addMissileFired() = 0;
     virtual void addGunHit() = 0;
     virtual void addMissileHit() = 0;
     // A ship brought down by the player's weapons.

@@ -64,3 +64,19 @@ void Explosion::draw() {
 }
 
 void Explosion::releaseTextures() {}
+
+namespace {
+
+class HitExplosions : public ExplosionMaker {
+public:
+    Object3d* makeExplosion(const Vec3& p, float size) override { return new Explosion(p.x, p.y, p.z, size); }
+};
+
+HitExplosions hitExplosions;
+
+// Only stores a pointer: nothing here can fail before main.
+const bool makerInstalled = (ExplosionMaker::install(&hitExplosions), true);
+
+}  // namespace
+
+ExplosionMaker* Explosion::maker() { return &hitExplosions; }

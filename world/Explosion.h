@@ -7,6 +7,7 @@
 #include "core/Color.h"
 #include "graphics/DiffuseLight.h"
 #include "world/Object3d.h"
+#include "world/WeaponTargets.h"
 
 class Texture;
 class WorldOrientedBillboard;
@@ -37,6 +38,9 @@ public:
 
     // Kept for the mission start; the frames come from the texture cache.
     static void releaseTextures();
+    // What makes the explosions of missile hits: installed before the game
+    // starts, whenever this class is part of the program.
+    static ExplosionMaker* maker();
 
     Vec3 getOrigin() const { return origin; }
     DiffuseLight* getLight() { return &light; }

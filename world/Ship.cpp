@@ -330,43 +330,10 @@ Vec3 ship::getDockPoint() { return localToWorld(dockPoint); }
 
 Vec3 ship::getPointWorld(int index) { return localToWorld(enginePoints[index]); }
 
-// ---- Side, target and the AI steps ----
-
-void ship::setTarget(Targetable* t) { target = t; }
-
-void ship::clearTarget() {
-    target = nullptr;
-    subTarget = 0;
-}
-
-void ship::setIff(int side) {
-    target = nullptr;
-    iff = side;
-    aiMode = side == -1 ? 0 : 1;
-}
-
 void ship::makePlayer() {
     isPlayer = true;
     setAIEnabled(false);
 }
-
-void ship::think() {
-    if (aiMode == 3) {
-        updateJumpOut();
-        return;
-    }
-    if (jumpingIn || !isAIEnabled()) return;
-}
-
-// Filled in with the weapons and the AI.
-void ship::updateTargeting() {}
-void ship::fireMissilesAtTarget() {}
-void ship::fireGunsAtTarget() {}
-void ship::decoysAgainstMissiles() {}
-void ship::scanTargetCargo() {}
-void ship::updateMissileLock() {}
-void ship::updateChargeSound() {}
-void ship::updateLeadIndicator() {}
 
 // ---- Motion ----
 

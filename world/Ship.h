@@ -18,6 +18,7 @@ struct GLUquadric;
 #include "world/CombatRoles.h"
 #include "world/Targetable.h"
 #include "world/Turret.h"
+#include "world/WeaponRules.h"
 #include "world/WeaponTargets.h"
 
 class Mesh;
@@ -29,6 +30,12 @@ class Thruster;
 class Component;
 class Debris;
 class SoundSource;
+class weapon;
+class Missile;
+class GunDef;
+class MissileLauncher;
+class Decoration;
+class CapitalShip;
 
 // A flying ship: fighters, the player, wingmen, transports and the base of
 // capital ships. Built once per ship type from its file and then copied for
@@ -194,21 +201,98 @@ public:
     };
     static bool smokeFor(int hitPoints, int maxHitPoints, SmokeRanges* out);
 
-    // ---- AI steps taken each frame (weapons and AI fill them in) ----
-    void think();
-    void updateTargeting();
-    void fireMissilesAtTarget();
-    void fireGunsAtTarget();
-    void decoysAgainstMissiles();
-    void scanTargetCargo();
-    void updateMissileLock();
+    // ---- Guns ----
+    // One shot of gun mount i, or null when it is not ready, lacks energy
+    // or ammunition.
+    weapon* fireGun(int i);
+    // The selected group; in all-guns mode every unlimited gun that needs
+    // no charge.
+    void fireGuns();
+    void nextGunType();
+    void setAllGuns(bool on);
+    // Also true for a ship without guns.
+    bool isAllGunsSelected() const;
+    bool isSelectedGunChargeable();
+    void startCharging();
+    void releaseCharge();
+    bool isCharging() const { return chargeStart != 0; }
+    float getChargeFraction();
     void updateChargeSound();
+    // Energy and its maximum, truncated to whole numbers.
+    int getEnergy() const { return static_cast<int>(energy); }
+    int getMaxEnergy() const { return static_cast<int>(maxEnergy); }
+    std::string getGunName();
+    ScreenImage* getGunGroupIcon();
+    bool isSelectedGunUnlimited();
+    int getSelectedGunAmmo();
+    void replenishGuns();
+    // The gun whose range and shot speed the AI and the lead indicator use:
+    // the selected type's, in all-guns mode the first mount's; null without
+    // guns.
+    GunDef* getSelectedGunDef();
+
+    // ---- Missiles ----
+    Missile* fireMissile();
+    void nextMissile();
+    bool canFireMissile();
+    bool hasMissileTarget();
+    bool missileNeedsLock();
+    void updateMissileLock();
+    void resetMissileLock();
+    void onMissileFired();
+    float distanceToTarget();
+    float getMissileLockProgress();
+    std::string getMissileName();
+    int getMissileAmmo();
+    ScreenImage* getMissileIcon();
+    Decoration* getMissileReticle();
+    bool selectCapshipMissile();
+    bool selectFighterMissile();
+    void replenishMissiles();
+    MissileLauncher* getSelectedLauncherDef();
+
+    // ---- Decoys and the lead indicator ----
+    void launchDecoy();
+    void decoysAgainstMissiles();
     void updateLeadIndicator();
-    virtual void setIff(int side);
+    Vec3 getLeadIndicator() const { return leadIndicator; }
+
+    // ---- AI ----
+    void think();
+    bool shouldFlee();
+    void flee();
+    void pursueTarget();
+    void avoidObstacle(Vec3 point);
+    void followFormation();
+    void fireGunsAtTarget();
+    void fireMissilesAtTarget();
     int getAIMode() const { return aiMode; }
     void setAIMode(int mode) { aiMode = mode; }
+    void setFormationOffset(float offsetRight, float offsetUp, float offsetForward) {
+        formationOffset = Vec3(offsetRight, offsetUp, offsetForward);
+    }
+    Vec3 getFormationOffset() const { return formationOffset; }
+    void placeInFormation(ship* leader);
+    virtual void setIff(int side);
     void makePlayer();
     bool isPlayerShip() const { return isPlayer; }
+
+    // ---- Targeting ----
+    void targetNearestEnemy();
+    void targetNext();
+    void autoTarget();
+    void updateTargeting();
+    void targetAttacker();
+    // The next part of a capital-ship target (the first when the index is
+    // not valid).
+    void nextSubTarget();
+    // The selected part of a capital-ship target; null for any other target
+    // or an index that names no part.
+    Component* getSubTargetComponent();
+    void setKeepTarget(bool on) { keepTarget = on; }
+    bool isKeepTarget() const { return keepTarget; }
+    void scanTargetCargo();
+    void setScanAllowed(bool on) { scanAllowed = on; }
 
     // ---- Energy and fuel ----
     float getEnergyValue() const { return energy; }
@@ -410,6 +494,19 @@ protected:
     Sparks sparks;
     std::vector<std::unique_ptr<ParticleSystem>> damageEmitters;
 
+    ChargeSoundState chargeSound;
+    // The player's pre-lock tone was started by this ship and not yet stopped.
+    bool preLockOn = false;
+
 private:
     void resetMissionState();
+    // A new target: the missile lock starts over and the first part is
+    // selected. The same target again changes nothing.
+    void changeTarget(Targetable* t);
+    // The capital ship that is the target, or null.
+    CapitalShip* capitalTarget();
+    // The point the missiles aim at, with its radius and squared radius.
+    Vec3 missileAimPoint(float* radiusOut, float* radiusSquaredOut);
+    GunDef* gunDefOf(int mountIndex);
+    MissileLauncher* launcherDefOf(int mountIndex);
 };

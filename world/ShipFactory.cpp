@@ -6,6 +6,7 @@
 #include "core/Exceptions.h"
 #include "mission/CommsManager.h"
 #include "mission/ShipRecord.h"
+#include "world/CapitalShip.h"
 #include "world/Ship.h"
 #include "world/ShipXmlHandler.h"
 #include "world/World.h"
@@ -33,7 +34,8 @@ ship* ShipFactory::createShip(const std::string& fileName) {
     ship* craft;
     if (templates_.contains(fileName)) {
         ship* model = static_cast<ship*>(templates_.get(fileName));
-        craft = new ship(*model);
+        if (model->isKind(0x20)) craft = new CapitalShip(*static_cast<CapitalShip*>(model));
+        else craft = new ship(*model);
         createdShips_[created_++] = craft;
     } else {
         craft = readTemplate(fileName);
@@ -72,6 +74,7 @@ ship* ShipFactory::createShipFromRecord(const ShipRecord& record) {
         craft->setComm(voice, comm);
     }
 
+    if (record.getLand() && craft->isA("CapitalShip")) static_cast<CapitalShip*>(craft)->setLandOn(true);
     if (record.getMustSurvive()) craft->setMustSurvive(true);
     craft->setRefueler(record.getRefueler());
     craft->setScripts(record.hooks);

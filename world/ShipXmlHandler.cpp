@@ -7,6 +7,7 @@
 #include "graphics/Mesh.h"
 #include "graphics/ScreenImage.h"
 #include "graphics/Thruster.h"
+#include "world/CapitalShip.h"
 #include "world/Component.h"
 #include "world/Debris.h"
 #include "world/MeshPoint.h"
@@ -362,6 +363,16 @@ ship* ShipXmlHandler::createShip() {
 
     std::vector<Thruster*> thrusters = releaseAll(thrusters_);
     std::vector<Turret*> turrets = releaseAll(turrets_);
+    if (capital_) {
+        // Hull parts, debris, sparks, cockpit and dock of the file are not
+        // used by a capital ship; the reader frees them.
+        std::vector<Component*> components = releaseAll(components_);
+        return new CapitalShip(hull, mounts, eyePoint_, shields_, armor_, velocity_, roll_, pitch_, yaw_,
+                               acceleration_, angularAcceleration_, afterburnerVelocity_,
+                               afterburnerAcceleration_, fuel_, thrusters, image.release(), name_,
+                               energyTotal_, energyRecharge_, mass_, turrets, enginePoints_,
+                               components, explosionPoints_);
+    }
     std::vector<MeshPoint*> pods = releaseAll(pods_);
     std::vector<Debris*>* debris = nullptr;
     if (debris_) {

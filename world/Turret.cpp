@@ -10,6 +10,7 @@
 #include "core/Timer.h"
 #include "graphics/Mesh.h"
 #include "world/Mount.h"
+#include "world/Weapon.h"
 #include "world/WeaponsFactory.h"
 
 namespace {
@@ -101,6 +102,21 @@ void Turret::draw() {
         applyBarrelTransform();
         barrelMesh->draw();
         glPopMatrix();
+    }
+}
+
+void Turret::fire() {
+    const uint32_t now = Timer::now();
+    // Unsigned: a clock that wrapped still counts the time since the salvo.
+    if (now - lastFire <= static_cast<uint32_t>(refireDelay)) return;
+    lastFire = now;
+    Vec3 f, u, r;
+    barrelAxes(f, u, r);
+    for (const std::shared_ptr<Mount>& mount : mounts) {
+        Vec3 muzzle = mount->getPosition().transform(worldMatrix);
+        weapon* shot = weaponsfactory::instance()->createGun(mount->getWeaponId(), muzzle, f, u, r);
+        shot->setOwner(this);
+        shot->setOwnerShip(ownerShip);
     }
 }
 

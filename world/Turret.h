@@ -10,7 +10,6 @@
 #include "world/Component.h"
 
 class Mount;
-class ship;
 
 // The weapon mounts of a turret, at most five. A turret and its copies hold
 // the same mounts; the last of them to go deletes them.
@@ -30,6 +29,11 @@ public:
     void update() override;
     void draw() override;
     void setTransform(const float matrix[16]) override;
+
+    // One salvo, one shot from each mount along the barrel, unless the last
+    // salvo was refireDelay ms ago or less. A turret without mounts never
+    // fires.
+    void fire();
 
     // One turn request; +1 or -1 for keys, proportional for mouse and stick.
     virtual void pitch(float amount) = 0;
@@ -58,8 +62,9 @@ public:
     void setWorldMatrix(const float m[16]);
     int getRefireDelay() const { return refireDelay; }
     int getCockpitDirection() const { return cockpitDirection; }
-    void setOwnerShip(ship* s) { ownerShip = s; }
-    ship* getOwnerShip() const { return ownerShip; }
+    // The ship that carries the turret (its shots do not hit it).
+    void setOwnerShip(Object3d* s) { ownerShip = s; }
+    Object3d* getOwnerShip() const { return ownerShip; }
     const TurretMounts& getMounts() const { return mounts; }
     void getBarrelRestFrame(Vec3& forward, Vec3& up, Vec3& right) const;
 
@@ -87,7 +92,7 @@ protected:
     int refireDelay = 0;
     Vec3 barrelRestForward, barrelRestUp, barrelRestRight;
     int cockpitDirection;
-    ship* ownerShip = nullptr;
+    Object3d* ownerShip = nullptr;
 
 private:
     void makeBarrel(const Vec3& location);

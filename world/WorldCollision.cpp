@@ -359,12 +359,13 @@ void World::collideIndexed() {
         if (asteroids_[k]) rockPoses[k] = poseOf(asteroids_[k]);
     }
     const size_t rockCount = asteroids_.size();
-    auto moved = [&]() {
+    // Objects ranked before `from` take no further part in this pass.
+    auto moved = [&](size_t from) {
         if (asteroids_.size() != rockCount) return true;
         for (size_t k = 0; k < rockCount; ++k) {
             if (asteroids_[k] && !(poseOf(asteroids_[k]) == rockPoses[k])) return true;
         }
-        for (size_t i = 0; i < ranked.size(); ++i) {
+        for (size_t i = from; i < ranked.size(); ++i) {
             Object3d* o = *nodes[i];
             if (o && !(poseOf(o) == poses[i])) return true;
         }
@@ -389,7 +390,7 @@ void World::collideIndexed() {
         Object3d* a = *nodes[size_t(i)];
         if (!a) continue;
         if (collideWithAsteroids(a).hit) {
-            if (moved()) {
+            if (moved(size_t(i) + 1)) {
                 handOver(size_t(i) + 1);
                 return;
             }
@@ -398,12 +399,10 @@ void World::collideIndexed() {
         for (; p < pairs.size() && pairs[p].a == i; ++p) {
             Node bn = nodes[size_t(pairs[p].b)];
             if (!*bn) continue;
-            if (pairCollides(a, *bn) && moved()) {
-                ++fallbacks_;
+            if (pairCollides(a, *bn) && moved(size_t(i))) {
                 indexed_ = false;
-                referenceRow(a, std::next(bn));
+                referenceRow(a, std::next(bn));  // the rest of this row first
                 indexed_ = true;
-                --fallbacks_;  // counted once, by handOver
                 handOver(size_t(i) + 1);
                 return;
             }

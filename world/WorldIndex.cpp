@@ -60,6 +60,58 @@ double WorldIndex::reachOf(float radius) {
     return double(radius) * (1.0 + World::INDEX_MARGIN) + kTiny;
 }
 
+namespace {
+
+constexpr int kLevels = 24;
+
+constexpr int64_t kCellLimit = int64_t(1) << 20;  // cell coordinates in 21 bits
+
+// The cell coordinate of a value, held within the limit (far cells merge).
+int64_t cellCoord(double v, double inverse) {
+    double f = std::floor(v * inverse);
+    if (f < double(-kCellLimit)) f = double(-kCellLimit);
+    if (f > double(kCellLimit - 1)) f = double(kCellLimit - 1);
+    return int64_t(f);
+}
+
+uint64_t keyOf(int64_t x, int64_t y, int64_t z) {
+    return (uint64_t(x + kCellLimit) << 42) | (uint64_t(y + kCellLimit) << 21) |
+           uint64_t(z + kCellLimit);
+}
+
+uint64_t cellKey(const Vec3& c, double inverse) {
+    return keyOf(cellCoord(c.x, inverse), cellCoord(c.y, inverse), cellCoord(c.z, inverse));
+}
+
+}  // namespace
+
+// Items sorted by cell, and an open-addressed table from a cell to its run
+// of items: built once per pass, read many times.
+void WorldIndex::CellTable::build(std::vector<std::pair<uint64_t, int>>& keyed) {
+    std::sort(keyed.begin(), keyed.end());
+    items.resize(keyed.size());
+    size_t unique = 0;
+    for (size_t k = 0; k < keyed.size(); ++k) {
+        items[k] = keyed[k].second;
+        if (k == 0 || keyed[k].first != keyed[k - 1].first) ++unique;
+    }
+    size_t size = 16;
+    bits = 4;
+    while (size < 2 * unique) {
+        size *= 2;
+        ++bits;
+    }
+    slots.assign(size, Slot{kEmpty, 0, 0});
+    for (size_t k = 0; k < keyed.size();) {
+        size_t end = k + 1;
+        while (end < keyed.size() && keyed[end].first == keyed[k].first) ++end;
+        size_t h = hash(keyed[k].first);
+        while (slots[h].key != kEmpty) h = (h + 1) & (size - 1);
+        slots[h] = Slot{keyed[k].first, int(k), int(end)};
+        k = end;
+    }
+}
+
 void WorldIndex::buildPairs(const std::vector<Object3d*>& ranked, std::vector<Pair>& out) {
     out.clear();
     const int n = static_cast<int>(ranked.size());
@@ -67,6 +119,7 @@ void WorldIndex::buildPairs(const std::vector<Object3d*>& ranked, std::vector<Pa
     reaches_.assign(size_t(n), 0.0);
     kinds_.assign(size_t(n), 0);
     shots_.assign(size_t(n), 0);
+    levelOf_.assign(size_t(n), 0);
     scratch_.clear();
     std::vector<int> gridded;
     std::vector<int> loose;
@@ -79,42 +132,79 @@ void WorldIndex::buildPairs(const std::vector<Object3d*>& ranked, std::vector<Pa
         if (near(centres_[size_t(i)]) && reaches_[size_t(i)] < kFar) {
             kinds_[size_t(i)] = 1;
             gridded.push_back(i);
-            scratch_.push_back(reaches_[size_t(i)]);
+            if (reaches_[size_t(i)] > 0.0) scratch_.push_back(reaches_[size_t(i)]);
         } else {
             kinds_[size_t(i)] = 2;
             loose.push_back(i);
         }
     }
-    pairGrid_.reset(cellFor(scratch_), n);
-    for (int i : gridded) pairGrid_.insert(i, centres_[size_t(i)], false);
 
-    auto emit = [&](int i, int j) {
-        if (i == j || (shots_[size_t(i)] && shots_[size_t(j)])) return;
-        out.push_back(i < j ? Pair{i, j} : Pair{j, i});
-    };
-    const double maxCells = std::max(64.0, 2.0 * double(gridded.size()));
+    // Levels of cells growing four times: an object sits in the first level
+    // whose cells are at least four times its reach, so that a box of the
+    // largest reach of a level meets at most two cells along each axis.
+    const double base = std::max(1e-3, 2.0 * double(cellFor(scratch_)));
+    double cellSize[kLevels];
+    double levelReach[kLevels];
+    std::vector<std::pair<uint64_t, int>> keyed[kLevels];
+    cellSize[0] = base;
+    for (int l = 1; l < kLevels; ++l) cellSize[l] = cellSize[l - 1] * 4.0;
+    for (int l = 0; l < kLevels; ++l) levelReach[l] = 0.0;
+    for (int i : gridded) {
+        const double r = reaches_[size_t(i)];
+        int l = 0;
+        while (l < kLevels - 1 && 4.0 * r > cellSize[l]) ++l;
+        levelOf_[size_t(i)] = l;
+        levelReach[l] = std::max(levelReach[l], r);
+        keyed[l].push_back({cellKey(centres_[size_t(i)], 1.0 / cellSize[l]), i});
+    }
+    int top = 0;
+    for (int l = 0; l < kLevels; ++l) {
+        levels_[l].build(keyed[l]);
+        if (!keyed[l].empty()) top = l;
+    }
+
     for (int i : gridded) {
         const Vec3 c = centres_[size_t(i)];
-        const double r = reaches_[size_t(i)];
-        if (r <= 0.0) continue;
-        const double r2 = r * r;
-        auto visit = [&](int j) {
-            if (distanceSquared(c, centres_[size_t(j)]) < r2) emit(i, j);
-        };
-        double lo[3], hi[3];
-        boxAround(c, r, lo, hi);
-        if (!pairGrid_.query(lo, hi, maxCells, visit)) {
-            for (int j : gridded) visit(j);
+        const double ri = reaches_[size_t(i)];
+        const int own = levelOf_[size_t(i)];
+        for (int l = own; l <= top; ++l) {
+            const CellTable& table = levels_[l];
+            if (table.items.empty()) continue;
+            const double inverse = 1.0 / cellSize[l];
+            const double reach = levelReach[l];
+            int64_t lo[3], hi[3];
+            const float p[3] = {c.x, c.y, c.z};
+            for (int a = 0; a < 3; ++a) {
+                lo[a] = cellCoord(double(p[a]) - reach, inverse);
+                hi[a] = cellCoord(double(p[a]) + reach, inverse);
+            }
+            for (int64_t x = lo[0]; x <= hi[0]; ++x)
+                for (int64_t y = lo[1]; y <= hi[1]; ++y)
+                    for (int64_t z = lo[2]; z <= hi[2]; ++z) {
+                        const Slot* slot = table.find(keyOf(x, y, z));
+                        if (!slot) continue;
+                        for (int k = slot->begin; k < slot->end; ++k) {
+                            const int j = table.items[size_t(k)];
+                            // Each pair once: from the lower level, or the lower rank.
+                            if (j == i || (l == own && j < i)) continue;
+                            if (shots_[size_t(i)] && shots_[size_t(j)]) continue;
+                            const double r = std::max(ri, reaches_[size_t(j)]);
+                            if (distanceSquared(c, centres_[size_t(j)]) < r * r)
+                                out.push_back(i < j ? Pair{i, j} : Pair{j, i});
+                        }
+                    }
         }
     }
     // Objects far out or of endless reach may meet anything.
     for (int i : loose) {
         for (int j = 0; j < n; ++j) {
-            if (kinds_[size_t(j)] != 0) emit(i, j);
+            if (kinds_[size_t(j)] == 0 || j == i) continue;
+            if (kinds_[size_t(j)] == 2 && j < i) continue;  // two loose ones: once
+            if (shots_[size_t(i)] && shots_[size_t(j)]) continue;
+            out.push_back(i < j ? Pair{i, j} : Pair{j, i});
         }
     }
     std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
 }
 
 void WorldIndex::buildAsteroids(const std::vector<Object3d*>& asteroids) {
@@ -144,7 +234,9 @@ void WorldIndex::buildAsteroids(const std::vector<Object3d*>& asteroids) {
             isLoose[size_t(k)] = 1;
         }
     }
-    asteroidGrid_.reset(cellFor(scratch_), n);
+    // Cells wide enough that the obstacle look-out (437.5 units) meets at
+    // most two of them along each axis.
+    asteroidGrid_.reset(std::max(cellFor(scratch_), 1000.0f), n);
     for (int k = 0; k < n; ++k) asteroidGrid_.insert(k, asteroidCentres_[size_t(k)], isLoose[size_t(k)]);
     asteroidsValid_ = true;
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/Vec3.h"
@@ -56,6 +59,30 @@ public:
                             double halfDiagonal, double stretch, std::vector<int>& out);
 
 private:
+    struct Slot {
+        uint64_t key;
+        int begin;
+        int end;
+    };
+    struct CellTable {
+        static constexpr uint64_t kEmpty = ~uint64_t(0);
+        std::vector<int> items;
+        std::vector<Slot> slots;
+        int bits = 4;
+        size_t hash(uint64_t key) const {
+            return size_t((key * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+        }
+        void build(std::vector<std::pair<uint64_t, int>>& keyed);
+        const Slot* find(uint64_t key) const {
+            size_t h = hash(key);
+            const size_t mask = slots.size() - 1;
+            while (slots[h].key != kEmpty) {
+                if (slots[h].key == key) return &slots[h];
+                h = (h + 1) & mask;
+            }
+            return nullptr;
+        }
+    };
     struct TargetSlot {
         Vec3 centre;
         double reach = 0.0;
@@ -63,7 +90,8 @@ private:
     void placeTarget(int index, Targetable* t);
 
     // Collision pass scratch.
-    PointGrid pairGrid_;
+    CellTable levels_[24];
+    std::vector<int> levelOf_;
     std::vector<Vec3> centres_;
     std::vector<double> reaches_;
     std::vector<char> kinds_;  // 0 excluded, 1 gridded, 2 loose

@@ -178,6 +178,7 @@ TEST_F(ShipDamage, FriendlyFireWarnsThenTurnsTraitorOneStepPerHit) {
     RecordingVoice voice;
     s->setComm(&voice, "wing");
     s->setIff(1);
+    voice.lines.clear();  // the side it was told
     scriptGameRand({NO_SYSTEM, NO_SYSTEM, NO_SYSTEM});
     s->damage(250, Vec3(0, 0, 10), true);
     EXPECT_EQ(s->getFriendlyFireWarning(), 1);

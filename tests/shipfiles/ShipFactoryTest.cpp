@@ -8,6 +8,7 @@
 #include "cockpit/Camera.h"
 #include "core/Exceptions.h"
 #include "mission/CommsManager.h"
+#include "world/CapitalShip.h"
 #include "mission/ShipRecord.h"
 #include "mission/ShipVoice.h"
 #include "tests/shipfiles/ShipFileFixture.h"
@@ -110,8 +111,7 @@ public:
 
 class CommsDouble : public CommsManager {
 public:
-    CommsDouble() { install(this); }
-    ~CommsDouble() override { install(nullptr); }
+    CommsDouble() { setInstance(this); }
     ShipVoice* createPlayerVoice(const std::string& comm) override { return make("player " + comm); }
     ShipVoice* createShipVoice(const std::string& comm, const std::string& pilot, int side, ship*) override {
         return make("ship " + comm + " " + pilot + " " + std::to_string(side));
@@ -169,6 +169,33 @@ TEST_F(FactoryTest, RecordChoosesTheVoiceAndSetsUpTheCraft) {
         EXPECT_EQ(s->getScriptId(), "s1");
         EXPECT_EQ(s->getScripts().ondestroy, "gone");
     }
+}
+
+TEST_F(FactoryTest, LandingOnlyOnACapitalShipAndCopiesKeepTheirClass) {
+    CommsDouble comms;
+    writeShip("cap.ship.xml",
+              "<meshfile name=\"box.mesh.bin\"/>\n"
+              "<capship num_components=\"1\">\n"
+              "<component type=\"Core\" mesh=\"box.mesh.bin\" hit_points=\"9\"/>\n"
+              "</capship>\n");
+    ShipRecord r;
+    r.shipFile = "cap.ship.xml";
+    r.alignment = 1;
+    r.land = true;
+    r.pilot = "Dock";
+    r.comm = "base";
+    ship* first = factory()->createShipFromRecord(r);
+    ship* copy = factory()->createShipFromRecord(r);
+    for (ship* s : {first, copy}) {
+        ASSERT_TRUE(s->isA("CapitalShip"));
+        EXPECT_TRUE(static_cast<CapitalShip*>(s)->isLandOn());
+        EXPECT_EQ(static_cast<CapitalShip*>(s)->getNonTurretCount(), 1);
+    }
+    EXPECT_NE(static_cast<CapitalShip*>(copy)->getComponent(0), static_cast<CapitalShip*>(first)->getComponent(0));
+    r.shipFile = "a.ship.xml";
+    ship* fighter = factory()->createShipFromRecord(r);
+    EXPECT_FALSE(fighter->isA("CapitalShip"));
+    EXPECT_EQ(fighter->getCommVoice()->getName(), "landing base Dock");
 }
 
 TEST_F(FactoryTest, RecordRotationIsPitchYawRoll) {

@@ -8,6 +8,7 @@
 #include "core/Exceptions.h"
 #include "graphics/Mesh.h"
 #include "tests/shipfiles/ShipFileFixture.h"
+#include "world/CapitalShip.h"
 #include "world/Debris.h"
 #include "world/MeshPoint.h"
 #include "world/Mount.h"
@@ -167,6 +168,54 @@ TEST_F(ShipFileTest, TurretFramesAreTheColumnsAndEachTurretHasItsOwnMounts) {
     EXPECT_EQ(second->getCockpitDirection(), 0);  // back to none after each turret
     EXPECT_TRUE(second->getMounts().empty());     // a fresh list, not the first's
     EXPECT_EQ(s->getGunCount(), 0);
+}
+
+TEST_F(ShipFileTest, CapshipAnywhereMakesACapitalShipWithItsParts) {
+    testsupport::writeFile(file("wreck.mesh.bin"), shipfiletest::boxMeshBin(0.5f, "t.bmp"));
+    writeShip("c.ship.xml",
+              "<meshfile name=\"box.mesh.bin\"/>\n"
+              "<dock><point x=\"3\"/></dock>\n"
+              "<sparks image=\"t.bmp\"><spark/></sparks>\n"
+              "<component type=\"Early\" mesh=\"box.mesh.bin\"/>\n"  // before the table: refused below
+              );
+    EXPECT_THROW(build("c.ship.xml"), OutOfBoundsException);
+    writeShip("c.ship.xml",
+              "<meshfile name=\"box.mesh.bin\"/>\n"
+              "<dock><point x=\"3\"/></dock>\n"
+              "<capship num_components=\"3\">\n"
+              "<component type=\"Engines\" mesh=\"box.mesh.bin\" damaged_mesh=\"wreck.mesh.bin\" hit_points=\"50\">\n"
+              "<point x=\"0\" y=\"0\" z=\"-4\"/>\n"
+              "</component>\n"
+              "<component type=\"Bridge\" hit_points=\"20\">\n"  // keeps mesh and damaged mesh
+              "<point y=\"2\"/>\n"
+              "</component>\n"
+              "<component type=\"Hangar\" damaged_mesh=\"\">\n"     // empty: no damaged mesh
+              "</component>\n"
+              "</capship>\n"
+              "<explosion><point x=\"1\"/></explosion>\n"
+              "<explosion><point x=\"2\"/></explosion>\n");
+    ShipXmlHandler reader("c.ship.xml");
+    EXPECT_TRUE(reader.isCapitalShip());
+    std::unique_ptr<ship> s(reader.createShip());
+    ASSERT_TRUE(s->isA("CapitalShip"));
+    EXPECT_NE(s->isKind(0x20), 0);
+    auto* cap = static_cast<CapitalShip*>(s.get());
+    ASSERT_EQ(cap->getNonTurretCount(), 3);
+    Component* engines = cap->getComponent(0);
+    Component* bridge = cap->getComponent(1);
+    Component* hangar = cap->getComponent(2);
+    EXPECT_EQ(engines->getName(), "Engines");
+    expectVec(engines->getPosition(), 0, 0, -4);
+    expectVec(bridge->getPosition(), 0, 2, -4);
+    ASSERT_NE(bridge->getIntactMesh(), nullptr);
+    EXPECT_FLOAT_EQ(bridge->getIntactMesh()->getSize().x, 2.0f);
+    ASSERT_NE(bridge->getDamagedMesh(), nullptr);
+    EXPECT_FLOAT_EQ(bridge->getDamagedMesh()->getSize().x, 1.0f);  // the wreck mesh carried over
+    EXPECT_EQ(bridge->getMaxHitPoints(), 20);
+    EXPECT_EQ(hangar->getDamagedMesh(), nullptr);
+    EXPECT_EQ(hangar->getMaxHitPoints(), 20);
+    ASSERT_EQ(cap->getExplosionPoints().size(), 2u);
+    expectVec(cap->getExplosionPoints()[1], 2, 2, -4);
 }
 
 // Each case: a file body, the exception it must throw and its text.

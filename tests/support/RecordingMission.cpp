@@ -48,4 +48,14 @@ bool RecordingMission::getNextNavDirection(Vec3& point) {
     return nextNavVisible_;
 }
 
+bool RecordingMission::areEnemiesAlive() {
+    record("areEnemiesAlive");
+    return enemiesAlive_;
+}
+
+bool RecordingMission::isComplete() {
+    record("isComplete");
+    return complete_;
+}
+
 }  // namespace testsupport

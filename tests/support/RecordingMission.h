@@ -22,6 +22,8 @@ public:
     // The player that getPlayer answers (null by default).
     void setPlayer(Targetable* player) { player_ = player; }
     Targetable* getPlayer() override;
+    void addGunShot() override { record("addGunShot"); }
+    void addMissileFired() override { record("addMissileFired"); }
     void addGunHit() override { record("addGunHit"); }
     void addMissileHit() override { record("addMissileHit"); }
     void addPlayerKill() override { record("addPlayerKill"); }
@@ -36,7 +38,14 @@ public:
     bool isScriptControlled() override;
     bool getNextNavDirection(Vec3& point) override;
 
+    bool areEnemiesAlive() override;
+    bool isComplete() override;
+    void doLanding() override { record("doLanding"); }
+
     void setLandingShip(ship* s) { landingShip_ = s; }
+    // Enemies are alive and the mission is not complete unless set.
+    void setEnemiesAlive(bool on) { enemiesAlive_ = on; }
+    void setComplete(bool on) { complete_ = on; }
     void setScriptControlled(bool on) { scriptControlled_ = on; }
     // No next point unless one is set.
     void setNextNav(bool visible, Vec3 point) {
@@ -55,6 +64,8 @@ private:
     Targetable* player_ = nullptr;
     ship* landingShip_ = nullptr;
     bool scriptControlled_ = false;
+    bool enemiesAlive_ = true;
+    bool complete_ = false;
     bool nextNavVisible_ = false;
     Vec3 nextNav_;
 };

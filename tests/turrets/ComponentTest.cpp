@@ -6,7 +6,12 @@
 #include "audio/SoundFactory.h"
 #include "tests/audio/AudioTestSupport.h"
 #include "tests/support/TestSupport.h"
+#include "core/Constants.h"
+#include "tests/turrets/TurretFixtures.h"
 #include "world/Component.h"
+#include "world/Missile.h"
+#include "world/Weapon.h"
+#include "world/WeaponDef.h"
 
 namespace {
 
@@ -114,6 +119,48 @@ TEST_F(ComponentTest, ACopyStartsIntactAndUncounted) {
     copy.getTransform(m);
     for (int i = 0; i < 16; ++i) EXPECT_EQ(m[i], (i % 5 == 0) ? 1.0f : 0.0f);
     EXPECT_TRUE(part.isReported());
+}
+
+// Shots and missiles hit parts by their weapon's flags: turrets when it
+// damages turrets, other parts when it damages capital ships.
+TEST_F(ComponentTest, WeaponsDamagePartsByTheirFlags) {
+    struct Case {
+        const char* what;
+        bool turret;
+        bool expected[4];  // flags (capships, turrets): ff, ft, tf, tt
+    };
+    const Case cases[] = {
+        {"turret", true, {false, true, true, true}},
+        {"component", false, {false, false, true, true}},
+    };
+    for (const Case& c : cases) {
+        for (int flags = 0; flags < 4; ++flags) {
+            SCOPED_TRACE(testing::Message() << c.what << " flags " << flags);
+            const bool capships = flags & 2, turrets = flags & 1;
+            std::unique_ptr<Component> part;
+            if (c.turret) {
+                part = turrettest::makeJointed();
+            } else {
+                part = std::make_unique<Component>("engine", nullptr, nullptr, 100);
+            }
+            const int before = part->getHitPoints();
+            GunDef gun(100.0f, 10, "", 50.0f, 0, 0, 0, "Laser", 1, 100, 0, "", 1, 1, "", capships,
+                       turrets, Color(1, 1, 1), 0);
+            weapon shot(&gun, Vec3(), Vec3(0, 0, 1), Vec3(0, 1, 0), Vec3(1, 0, 0),
+                        new SilentSoundSource());
+            shot.setFiredByPlayer();
+            EXPECT_EQ(shot.canDamage(part.get()), c.expected[flags]);
+            shot.collide(part.get());
+            EXPECT_EQ(part->getHitPoints(), before - (c.expected[flags] ? 10 : 0));
+            EXPECT_EQ(part->getDamageCounter(), c.expected[flags] ? 10 : 0);
+
+            Missile missile(nullptr, Vec3(), Vec3(0, 0, 1), Vec3(0, 1, 0), Vec3(1, 0, 0),
+                            FacingGauge(1, 1, 1, 1), 50.0f, 90.0f, 90.0f, 90.0f, 10.0f, nullptr,
+                            "Dart", 25, 1000.0f, true, capships, turrets, new SilentSoundSource(),
+                            nullptr, nullptr, 0.0f, 5000);
+            EXPECT_EQ(missile.canHit(part.get()), c.expected[flags]);
+        }
+    }
 }
 
 TEST(ComponentPlainTest, KindsNamesAndBaseTransform) {

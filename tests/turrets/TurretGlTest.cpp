@@ -17,6 +17,8 @@
 #include "tests/turrets/TurretFixtures.h"
 #include "world/Mount.h"
 #include "world/TurretMatrices.h"
+#include "world/Weapon.h"
+#include "world/World.h"
 #include "world/WeaponsFactory.h"
 
 namespace {
@@ -53,6 +55,7 @@ protected:
         combattest::startClock();
     }
     void TearDown() override {
+        takeShots();
         combattest::stopClock();
         weaponsfactory::destroy();
         SoundFactory::destroyInstance();
@@ -67,6 +70,18 @@ protected:
         float z = 5;
         for (int id : ids) list.push_back(std::make_shared<Mount>(Vec3(0, 0, z++), id));
         return list;
+    }
+
+    // The shots the World holds now, newest first; they leave the World and
+    // are deleted.
+    std::vector<std::unique_ptr<weapon>> takeShots() {
+        std::vector<std::unique_ptr<weapon>> shots;
+        World* world = World::instance();
+        for (Object3d* o : world->objects()) {
+            if (o && o->isKind(0x8)) shots.emplace_back(static_cast<weapon*>(o));
+        }
+        world->clear();
+        return shots;
     }
 
     testsupport::TempDir dir;
@@ -105,6 +120,64 @@ TEST_F(TurretGlTest, CopiesShareTheMountsWhichGoWithTheLastOfThem) {
     EXPECT_FALSE(watch.expired());
     copy.reset();
     EXPECT_TRUE(watch.expired());
+}
+
+TEST_F(TurretGlTest, EachMountFiresAlongTheBarrel) {
+    auto t = makeJointed(mounts({0, 1, 0}));
+    Object3d carrier;
+    t->setOwnerShip(&carrier);
+    refreshTurretMatrices(Vec3(100, 0, 0), Vec3(0, 0, 1), Vec3(0, 1, 0), {t.get()});
+    combattest::clockAt(1000);
+    t->fire();
+    auto shots = takeShots();
+    ASSERT_EQ(shots.size(), 3u);
+    // Newest first: the last mount's shot leads the list.
+    const Vec3 muzzles[3] = {Vec3(100, 12, 7), Vec3(100, 12, 6), Vec3(100, 12, 5)};
+    const char* guns[3] = {"Slow", "Quick", "Slow"};
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        expectNear(shots[i]->getPosition(), muzzles[i]);
+        expectNear(shots[i]->getForward(), Vec3(0, 0, 1));
+        expectNear(shots[i]->getUp(), Vec3(0, 1, 0));
+        expectNear(shots[i]->getRight(), Vec3(1, 0, 0));
+        EXPECT_EQ(shots[i]->getOwner(), t.get());
+        EXPECT_EQ(shots[i]->getOwnerShip(), &carrier);
+        EXPECT_EQ(shots[i]->getDefinition()->getName(), guns[2 - i]);
+    }
+}
+
+TEST_F(TurretGlTest, SalvosWaitLongerThanTheRefireDelay) {
+    auto t = makeBallSocket(mounts({0}));  // 400 ms
+    struct Step {
+        int t;
+        size_t shots;
+    };
+    const Step steps[] = {{1000, 1}, {1200, 0}, {1399, 0}, {1400, 0}, {1401, 1}, {1801, 0}, {1802, 1}};
+    for (const Step& s : steps) {
+        combattest::clockAt(s.t);
+        t->fire();
+        EXPECT_EQ(takeShots().size(), s.shots) << s.t;
+    }
+}
+
+TEST_F(TurretGlTest, NoMountsNoShots) {
+    auto t = makeJointed();
+    combattest::clockAt(5000);
+    t->fire();
+    EXPECT_TRUE(takeShots().empty());
+}
+
+TEST_F(TurretGlTest, ACopyStillFiresAfterItsTemplateIsGone) {
+    auto original = makeJointed(mounts({1, 1}));
+    auto copy = std::make_unique<TurretJointed>(*original);
+    original.reset();
+    refreshTurretMatrices(Vec3(0, 0, 0), Vec3(0, 0, 1), Vec3(0, 1, 0), {copy.get()});
+    combattest::clockAt(2000);
+    copy->fire();
+    auto shots = takeShots();
+    ASSERT_EQ(shots.size(), 2u);
+    expectNear(shots[1]->getPosition(), Vec3(0, 12, 5));
+    EXPECT_EQ(shots[0]->getOwner(), copy.get());
 }
 
 // The same turret transforms on OpenGL's model-view matrix and on the

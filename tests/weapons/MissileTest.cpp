@@ -428,4 +428,47 @@ TEST_F(MissileTest, FreedMissileLeavesNoCameraOnIt) {
     EXPECT_TRUE(World::instance()->targets().empty());
 }
 
+// A missile whose destruction the test can count.
+class CountedMissile : public Missile {
+public:
+    CountedMissile()
+        : Missile(nullptr, Vec3(), Vec3(0, 0, 1), Vec3(0, 1, 0), Vec3(1, 0, 0), FacingGauge(), 50,
+                  90, 90, 90, 10, nullptr, "Dart", 25, 1000, true, false, false, new FakeSound(),
+                  nullptr, nullptr, 0.5f, 500) {
+        ++alive();
+    }
+    ~CountedMissile() override { --alive(); }
+    static int& alive() {
+        static int n = 0;
+        return n;
+    }
+};
+
+TEST_F(MissileTest, WorldLetsADeadMissileGoAndFreesItOnce) {
+    World* world = World::instance();
+    world->setCollisionsEnabled(false);
+    Dummy hunter(SHIP);
+    Dummy prey(SHIP);
+    prey.setPosition(Vec3(0, 0, 900));
+    world->add(&hunter);
+    auto* missile = new CountedMissile();  // lives until 100500
+    world->addMissile(missile);
+    missile->setTarget(&prey);
+    hunter.setTarget(missile);
+    world->update();
+    EXPECT_FALSE(missile->isDead());
+    setClock(100501, 100);
+    world->update();
+    EXPECT_TRUE(missile->isDead());
+    EXPECT_EQ(world->objects().size(), 1u);
+    EXPECT_EQ(world->targetCount(), 1);
+    EXPECT_EQ(hunter.getTarget(), nullptr);
+    EXPECT_EQ(CountedMissile::alive(), 1);  // only unlinked
+    world->freeDropped();
+    EXPECT_EQ(CountedMissile::alive(), 0);
+    world->freeDropped();
+    EXPECT_EQ(CountedMissile::alive(), 0);
+    world->setCollisionsEnabled(true);
+}
+
 }  // namespace
