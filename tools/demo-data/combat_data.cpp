@@ -770,7 +770,7 @@ const char* kShips[][2] = {
 <speeds velocity="60" roll="120" pitch="70" yaw="60" angular_acceleration="360" acceleration="30"/>
 <afterburner velocity="110" acceleration="60" fuel="20"/>
 <armor front="40" rear="30" left="30" right="30"/>
-<shields front="50" rear="40" left="40" right="40" recharge_rate="6"/>
+<shields front="0" rear="0" left="0" right="0" recharge_rate="0"/>
 <energy total="100" recharge_rate="12"/>
 <cockpit mesh="co_tig.mesh.bin" hud="default.hud.xml">
 <point x="0" y="0.55" z="0.7"/>
@@ -817,7 +817,7 @@ const char* kShips[][2] = {
 <speeds velocity="50" roll="90" pitch="55" yaw="50" angular_acceleration="300" acceleration="25"/>
 <afterburner velocity="95" acceleration="50" fuel="25"/>
 <armor front="60" rear="45" left="45" right="45"/>
-<shields front="70" rear="50" left="55" right="55" regeneration_rate="5"/>
+<shields front="0" rear="0" left="0" right="0" regeneration_rate="0"/>
 <energy total="120" recharge_rate="10"/>
 <cockpit mesh="co_tig.mesh.bin" hud="default.hud.xml">
 <point x="0" y="0.6" z="1.2"/>
@@ -971,12 +971,12 @@ void makeXml(const std::string& out) {
 )");
     writeText(out + "/weapons.xml", R"(<?xml version="1.0" encoding="UTF-8"?>
 <weaponsfile numweapons="4">
-<gun name="Pulse Laser" mesh="pulse.mesh.bin" range="700" damage="8" charge_time="900" refire_delay="220" energy="4" sound="0" icon="icon_pulse.bmp" damage_turrets="true" damage_capships="false">
+<gun name="Pulse Laser" mesh="pulse.mesh.bin" range="700" damage="16" charge_time="900" refire_delay="220" energy="4" sound="0" icon="icon_pulse.bmp" damage_turrets="true" damage_capships="false">
 <speeds velocity="420" roll="0" pitch="0" yaw="0" acceleration="0"/>
 <color r="1" g="0.3" b="0.2"/>
 <billboard texture="bolt_red.png" width="0.6" height="2.4"/>
 </gun>
-<gun name="Mass Driver" mesh="slug.mesh.bin" range="900" damage="14" charge_time="0" refire_delay="400" energy="7" sound="1" icon="icon_massdriver.bmp" damage_turrets="true" damage_capships="true">
+<gun name="Mass Driver" mesh="slug.mesh.bin" range="900" damage="22" charge_time="0" refire_delay="400" energy="7" sound="1" icon="icon_massdriver.bmp" damage_turrets="true" damage_capships="true">
 <speeds velocity="350" roll="0" pitch="0" yaw="0" acceleration="0"/>
 <color r="0.4" g="0.6" b="1"/>
 <billboard texture="bolt_blue.png" width="1.2" height="1.2"/>
