@@ -14,6 +14,7 @@
 #include <GL/glew.h>
 #include <GL/glu.h>
 #include <GL/glut.h>
+#include <dlfcn.h>
 #include <png.h>
 #include <unistd.h>
 
@@ -296,9 +297,23 @@ int run(const Options& o) {
     std::printf("gun shots: %ld, hits: %ld; missiles launched: %zu\n", gunShots, gunHits, missiles.size());
     std::printf("frame time: mean %.3f ms, worst %.3f ms\n", frame ? totalMs / frame : 0.0, worstMs);
 
-    // The mission's end: dropped objects, every craft, the caches.
+    // The mission's end. The World deletes shots and effects only once they
+    // are dead, and clear deletes nothing: what still flies is deleted here,
+    // once, before the lists are emptied. Craft belong to the factory,
+    // missiles, pods and released debris to the dropped list.
     Camera::setCurrent(nullptr);
-    world->clear();
+    {
+        std::set<Object3d*> dropped(world->dropped().begin(), world->dropped().end());
+        std::set<Object3d*> leftOver;
+        auto collect = [&](Object3d* obj) {
+            if (obj && !obj->isKind(0x2) && !dropped.count(obj)) leftOver.insert(obj);
+        };
+        for (Object3d* obj : world->objects()) collect(obj);
+        for (Object3d* obj : world->effects()) collect(obj);
+        for (Object3d* obj : world->decoys()) collect(obj);
+        world->clear();
+        for (Object3d* obj : leftOver) delete obj;
+    }
     world->freeDropped();
     factory->clearShips();
     Mission::clearInstance();
@@ -329,18 +344,24 @@ int main(int argc, char** argv) {
         std::cout << "Cannot enter " << o.data << std::endl;
         return 2;
     }
+    // Mesa would unload its driver before a leak checker runs and leave the
+    // driver's own allocations unattributable; keep it loaded.
+    for (const char* driver : {"swrast_dri.so", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+        if (dlopen(driver, RTLD_LAZY | RTLD_NODELETE)) break;
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL);
     glutInitWindowSize(kWidth, kHeight);
-    glutCreateWindow("battle");
+    const int window = glutCreateWindow("battle");
     glewInit();
     glViewport(0, 0, kWidth, kHeight);
+    int status = 1;
     try {
-        return run(o);
+        status = run(o);
     } catch (const OutOfBoundsException& e) {
         printOutOfBounds(std::cout, e);
     } catch (const FileNotFoundException& e) {
         e.print(std::cout);
     }
-    return 1;
+    glutDestroyWindow(window);
+    return status;
 }

@@ -92,4 +92,5 @@ void ShipFactory::clearShips() {
     }
     created_ = 0;
     templates_.clear();
+    ShipFileAssets::freeImages();
 }

@@ -22,6 +22,11 @@ ShipFileAssets*& installedAssets() {
     return assets;
 }
 
+std::vector<std::unique_ptr<ScreenImage>>& shipImages() {
+    static std::vector<std::unique_ptr<ScreenImage>> images;
+    return images;
+}
+
 ShipFileAssets& gameAssets() {
     static ShipFileAssets assets;
     return assets;
@@ -73,8 +78,11 @@ void frameColumns(const float m[9], Vec3& a, Vec3& b, Vec3& c) {
 Mesh* ShipFileAssets::loadMesh(const std::string& fileName) { return new Mesh(fileName, false); }
 
 ScreenImage* ShipFileAssets::loadImage(const std::string& fileName) {
-    return ImageFactory::createImage(fileName);
+    shipImages().emplace_back(ImageFactory::createImage(fileName));
+    return shipImages().back().get();
 }
+
+void ShipFileAssets::freeImages() { shipImages().clear(); }
 
 Thruster* ShipFileAssets::makeThruster(Vec3 position, float radius, float length) {
     return new Thruster(position, radius, length);
@@ -359,7 +367,7 @@ ship* ShipXmlHandler::createShip() {
     Mesh* hull = mesh(hullMesh_);
     std::vector<Mount*> mounts;
     for (auto& m : mounts_) mounts.push_back(m.get());
-    std::unique_ptr<ScreenImage> image(assets_->loadImage(image_));
+    ScreenImage* image = assets_->loadImage(image_);
 
     std::vector<Thruster*> thrusters = releaseAll(thrusters_);
     std::vector<Turret*> turrets = releaseAll(turrets_);
@@ -369,7 +377,7 @@ ship* ShipXmlHandler::createShip() {
         std::vector<Component*> components = releaseAll(components_);
         return new CapitalShip(hull, mounts, eyePoint_, shields_, armor_, velocity_, roll_, pitch_, yaw_,
                                acceleration_, angularAcceleration_, afterburnerVelocity_,
-                               afterburnerAcceleration_, fuel_, thrusters, image.release(), name_,
+                               afterburnerAcceleration_, fuel_, thrusters, image, name_,
                                energyTotal_, energyRecharge_, mass_, turrets, enginePoints_,
                                components, explosionPoints_);
     }
@@ -381,7 +389,7 @@ ship* ShipXmlHandler::createShip() {
     }
     ship* craft = new ship(hull, mounts, eyePoint_, shields_, armor_, velocity_, roll_, pitch_, yaw_,
                            acceleration_, angularAcceleration_, afterburnerVelocity_,
-                           afterburnerAcceleration_, fuel_, thrusters, image.release(), name_,
+                           afterburnerAcceleration_, fuel_, thrusters, image, name_,
                            energyTotal_, energyRecharge_, mass_, cockpitMesh_, decoys_, turrets,
                            enginePoints_, hitPoints_, sparks_, pods, debris);
     craft->setHudFile(hudFile_);

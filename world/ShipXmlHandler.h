@@ -23,6 +23,10 @@ class ship;
 // game's own makes real meshes (the global mesh registry owns them),
 // images and flames; a program without a window installs one that only
 // reads the files.
+//
+// A craft and all its copies share the 2-D image of their file and none of
+// them deletes it: the images are kept here until freeImages, which the
+// ship factory calls once it has deleted every craft.
 class ShipFileAssets {
 public:
     virtual ~ShipFileAssets() = default;
@@ -33,6 +37,8 @@ public:
     // The assets every reader uses; null puts the game's own back.
     static void install(ShipFileAssets* assets);
     static ShipFileAssets* current();
+    // Deletes every image loadImage made; no craft may use them afterwards.
+    static void freeImages();
 };
 
 // Reads one ".ship.xml" file and builds one craft from it. The reader acts

@@ -53,6 +53,7 @@ protected:
     }
     void TearDown() override {
         weaponsfactory::destroy();
+        ShipFileAssets::freeImages();
         Mesh::deleteAll();
         freeAllTextures();
         distanceFactor = angleFactor = timeFactor = 1.0f;

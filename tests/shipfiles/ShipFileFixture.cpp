@@ -91,6 +91,7 @@ void ShipFileTest::SetUp() {
 
 void ShipFileTest::TearDown() {
     weaponsfactory::destroy();
+    ShipFileAssets::freeImages();
     Mesh::deleteAll();
     freeAllTextures();
     distanceFactor = 1.0f;
