@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -69,8 +70,16 @@ public:
     int isKind(int mask) override { return mask & kind_; }
     Vec3 getSize() override { return size_; }
     collision::CollisionModel* getCollisionModel() override { return model_; }
-    void collide(Object3d*) override {}
+    // A shot or missile that touches something is spent; the gun fires a
+    // new one from somewhere else in the battle.
+    void collide(Object3d*) override {
+        if (kind_ == 0x9 || kind_ == 0x7) spent_ = true;
+    }
     void update() override {
+        if (spent_) {
+            setPosition(next(), next(), next());
+            spent_ = false;
+        }
         Vec3 p = getPosition() + velocity_ * kStep;
         // The battle keeps its density: what leaves the box comes back on the far side.
         auto wrap = [&](float v) { return v > half_ ? v - 2 * half_ : (v < -half_ ? v + 2 * half_ : v); };
@@ -96,7 +105,15 @@ public:
     int avoided = 0;
 
 private:
+    // A small generator of places in the battle box.
+    float next() {
+        random_ = random_ * 1664525u + 1013904223u;
+        return (float(random_ >> 8) / float(1u << 24) * 2.0f - 1.0f) * half_;
+    }
+
     int kind_;
+    bool spent_ = false;
+    uint32_t random_ = 12345;
     Vec3 size_;
     collision::CollisionModel* model_;
     World* world_;

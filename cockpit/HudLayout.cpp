@@ -1,5 +1,29 @@
 #include "cockpit/HudLayout.h"
 
+namespace {
+
+class FileReader : public HudLayoutReader {
+public:
+    HudLayout* read(const std::string& fileName) override {
+        HudXmlHandler handler(fileName);
+        return handler.getLayout();
+    }
+};
+
+HudLayoutReader*& current() {
+    static HudLayoutReader* reader = nullptr;
+    return reader;
+}
+
+}  // namespace
+
+void HudLayoutReader::install(HudLayoutReader* reader) { current() = reader; }
+
+HudLayoutReader* HudLayoutReader::installed() {
+    static FileReader files;
+    return current() ? current() : &files;
+}
+
 HudXmlHandler::HudXmlHandler(const std::string& fileName) : layout_(new HudLayout) {
     try {
         checkFileExists(fileName.c_str());

@@ -51,3 +51,19 @@ private:
     bool handedOut_ = false;
     Color current_{0.0f, 0.0f, 0.0f};
 };
+
+// Turns a head-up display file into a layout: HudXmlHandler, unless a test
+// installed a reader of its own.
+class HudLayoutReader {
+public:
+    virtual ~HudLayoutReader() = default;
+
+    // A new layout of the file, owned by the caller; a missing file throws
+    // FileNotFoundException with the name.
+    virtual HudLayout* read(const std::string& fileName) = 0;
+
+    // Not owned; null puts the file reader back.
+    static void install(HudLayoutReader* reader);
+    // The installed reader, else the one that reads the file; never null.
+    static HudLayoutReader* installed();
+};

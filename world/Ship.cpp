@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "cockpit/HudLayout.h"
+#include "core/Exceptions.h"
 #include "core/GameRandom.h"
 #include "core/Timer.h"
 #include "graphics/Thruster.h"
@@ -161,6 +163,15 @@ ship::~ship() {
 }
 
 Turret* ship::getTurret(int index) { return turrets[index]; }
+
+HudLayout* ship::getHudLayout() {
+    if (!hudLayout) {
+        HudLayoutReader* reader = HudLayoutReader::installed();
+        if (!reader) throw InternalException();
+        hudLayout.reset(reader->read(hudFile));
+    }
+    return hudLayout.get();
+}
 
 void ship::releaseDebris() {
     if (!debris) return;

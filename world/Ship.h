@@ -21,6 +21,7 @@ struct GLUquadric;
 #include "world/WeaponRules.h"
 #include "world/WeaponTargets.h"
 
+class HudLayout;
 class Mesh;
 class Mount;
 class ParticleSystem;
@@ -347,6 +348,10 @@ public:
     Vec3 getStartLocation() const { return startLocation; }
     void setHudFile(const std::string& file) { hudFile = file; }
     std::string getHudFile() const { return hudFile; }
+    // The layout of hudFile, read on the first call and kept by the ship. A
+    // missing file throws FileNotFoundException; without an installed
+    // reader the program has no cockpit to read it (InternalException).
+    HudLayout* getHudLayout();
     void emptyHook() {}
     void emptyHook2() {}
     int getPointCount() const { return static_cast<int>(enginePoints.size()); }
@@ -460,6 +465,7 @@ protected:
     // Set on entry to destroy or eject; a second call returns at once.
     bool finished = false;
     std::string hudFile;
+    std::unique_ptr<HudLayout> hudLayout;
     Vec3 dockPoint;
     bool refueler = false;
     std::string scriptId;

@@ -76,8 +76,8 @@ protected:
            const Vec3& turretRight, const Vec3& barrelLocation, const Vec3& barrelForward,
            const Vec3& barrelUp, const Vec3& barrelRight, TurretMounts mounts,
            int cockpitDirection);
-    // A turret with mounts takes the refire delay of its first mount's
-    // weapon; an id the weapons factory does not hold throws
+    // Above: a turret with mounts takes the refire delay of its first
+    // mount's weapon; an id the weapons factory does not hold throws
     // OutOfBoundsException("weaponsfactory").
     // A copy: a new barrel of its own in the source's rest frame, the same
     // mounts.
@@ -115,6 +115,7 @@ public:
     void update() override;
     void applyBaseTransform(MatrixTarget& matrix) override;
     void applyBarrelTransform(MatrixTarget& matrix) override;
+    using Turret::applyBaseTransform;
     using Turret::applyBarrelTransform;
     // Pitch stays between -pitchLimit and 0.
     void pitch(float amount) override;
@@ -154,6 +155,7 @@ public:
     void update() override;
     void applyBaseTransform(MatrixTarget& matrix) override;
     void applyBarrelTransform(MatrixTarget& matrix) override;
+    using Turret::applyBaseTransform;
     using Turret::applyBarrelTransform;
     // Turns the barrel sideways (about its up axis) at its yaw rate.
     void yaw(float amount) override;

@@ -200,6 +200,17 @@ TEST_F(ShipAi, SelectedPartAlwaysNamesAPartOrNone) {
     }
 }
 
+TEST_F(ShipAi, AShipWithoutGunsHoldsItsFire) {
+    auto s = aiShip(-1);
+    Thing enemy("enemy", worldtest::SHIP, Vec3(0, 0, 50));
+    enemy.side = 1;
+    s->setTarget(&enemy);
+    ASSERT_TRUE(s->isAllGunsSelected());
+    EXPECT_NO_THROW(s->fireGunsAtTarget());
+    EXPECT_EQ(s->getGunName(), "No guns");
+    EXPECT_EQ(s->getSelectedGunDef(), nullptr);
+}
+
 TEST_F(ShipAi, TargetNextSkipsItselfAndFindsNothingAlone) {
     auto s = aiShip(-1);
     World::instance()->add(s.get());

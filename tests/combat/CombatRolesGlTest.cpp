@@ -17,6 +17,7 @@
 #include "tests/combat/EffectSceneSupport.h"
 #include "tests/world/WorldDoubles.h"
 #include "world/Billboard.h"
+#include "world/Decoy.h"
 #include "world/Explosion.h"
 #include "world/Missile.h"
 #include "world/Turret.h"
@@ -64,6 +65,37 @@ TEST_F(CombatRolesTest, AMissileHitLeavesAnExplosionThatTheWorldEnds) {
     world->update();
     EXPECT_TRUE(world->effects().empty());
     EXPECT_TRUE(LightManager::getInstance().getLocalLights().empty());
+}
+
+TEST_F(CombatRolesTest, MissilesMeetDecoysOnlyWhileTheyLive) {
+    std::vector<std::string> log;
+    World world;
+    // Missiles are recorded as dropped: the World's freeDropped deletes them.
+    world.addMissile(new worldtest::Thing("missile", worldtest::MISSILE, Vec3(), 1.0f, &log));
+    auto* old = new Decoy();
+    old->setPosition(1, 2, 3);
+    world.addDecoy(old);  // offered to the listed missile
+    EXPECT_EQ(log.back(), "decoy missile " + worldtest::bits(Vec3(1, 2, 3)));
+
+    clockAt(2000);
+    auto* fresh = new Decoy();
+    fresh->setPosition(5, 6, 7);
+    world.addDecoy(fresh);
+    clockAt(2667);  // the first decoy's end has passed, the second lives on
+    world.update();
+    EXPECT_EQ(world.decoys(), std::vector<Object3d*>{fresh});
+    auto* late = new worldtest::Thing("late", worldtest::MISSILE, Vec3(), 1.0f, &log);
+    log.clear();
+    world.addMissile(late);
+    EXPECT_EQ(log, std::vector<std::string>{"decoy late " + worldtest::bits(Vec3(5, 6, 7))});
+    EXPECT_EQ(late->decoyChecks, 1);
+
+    clockAt(4667);
+    world.update();
+    EXPECT_TRUE(world.decoys().empty());
+    EXPECT_TRUE(world.effects().empty());
+    world.freeDropped();
+    EXPECT_EQ(worldtest::Thing::alive(), 0);
 }
 
 // A capital ship with a real turret on top; a missile crosses the turret.

@@ -59,13 +59,15 @@ TEST_F(MissionCleanUpTest, PodsOutliveTheNavigationPointAndGoAtTheMissionsEnd) {
     }
     wingman.setTarget(pods[1]);
 
-    for (int t = 0; t <= 3000; t += 10) {
+    // The effects run their course at the first navigation point.
+    for (int t = 0; t <= 6200; t += 10) {
         clockAt(t);
         world->update();
         viewThroughCamera();
         world->draw();
     }
     for (EjectPod* pod : pods) EXPECT_FALSE(pod->isDead());
+    EXPECT_TRUE(world->effects().empty());
 
     // The next navigation point: the world is emptied, the pods live on and
     // a wingman may still have one as its target.
@@ -75,12 +77,11 @@ TEST_F(MissionCleanUpTest, PodsOutliveTheNavigationPointAndGoAtTheMissionsEnd) {
     for (EjectPod* pod : pods) EXPECT_TRUE(listed(world->dropped(), pod));
     world->add(&wingman);
     world->add(pods[1]);
-    for (int t = 3010; t <= 7000; t += 10) {
+    for (int t = 6210; t <= 7000; t += 10) {
         clockAt(t);
         world->update();
         world->draw();
     }
-    EXPECT_TRUE(world->effects().empty());
 
     // The mission's end.
     world->freeDropped();

@@ -4,6 +4,9 @@
 
 #include "core/Constants.h"
 #include "core/GameRandom.h"
+#include "cockpit/HudLayout.h"
+#include "core/Exceptions.h"
+#include "core/Sax.h"
 #include "graphics/Mesh.h"
 #include "tests/ship/ShipTestSupport.h"
 #include "world/Mount.h"
@@ -218,6 +221,36 @@ TEST_F(ShipConstruction, TurretsKnowTheirShipAndTheLastOfEachDirectionIsManned) 
     }
     EXPECT_EQ(c.getDirectionalTurret(1), c.getTurret(1));
     EXPECT_EQ(c.getDirectionalTurret(3), c.getTurret(2));
+}
+
+// Reads nothing but counts what it is asked, as the cockpit's reader would
+// be asked.
+class CountingHudReader : public HudLayoutReader {
+public:
+    CountingHudReader() { install(this); }
+    ~CountingHudReader() override { install(nullptr); }
+    HudLayout* read(const std::string& fileName) override {
+        checkFileExists(fileName.c_str());
+        files.push_back(fileName);
+        return new HudLayout;
+    }
+    std::vector<std::string> files;
+};
+
+TEST_F(ShipConstruction, HudLayoutIsReadOnceAndKeptPerShip) {
+    auto s = makeShip(ShipValues());
+    s->setHudFile("fighter.hud.xml");
+    EXPECT_THROW(s->getHudLayout(), FileNotFoundException);  // the file reader: no file yet
+    CountingHudReader reader;
+    EXPECT_THROW(s->getHudLayout(), FileNotFoundException);
+    testsupport::writeFile(dir.file("fighter.hud.xml"), "<hud/>\n");
+    HudLayout* layout = s->getHudLayout();
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(s->getHudLayout(), layout);
+    ship c(*s);
+    HudLayout* own = c.getHudLayout();
+    EXPECT_NE(own, layout);
+    EXPECT_EQ(reader.files, (std::vector<std::string>{"fighter.hud.xml", "fighter.hud.xml"}));
 }
 
 TEST_F(ShipConstruction, DirectionalTurretsRequireKnownDirection) {

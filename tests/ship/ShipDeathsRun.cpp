@@ -14,6 +14,7 @@
 #include "tests/support/RecordingMission.h"
 #include "world/Debris.h"
 #include "world/EjectPod.h"
+#include "world/JumpHole.h"
 #include "world/Shockwave.h"
 #include "world/World.h"
 
@@ -134,6 +135,49 @@ TEST_F(ShipDeaths, TwentyHullsGoFiveEjectEachReportedOnceAndNothingIsLeft) {
     world->clear();
     world->freeDropped();
     EXPECT_TRUE(world->dropped().empty());
+}
+
+TEST_F(ShipDeaths, JumpsInAndOutShareOneHoleMeshAndLeaveNothingBehind) {
+    ShipValues v;
+    auto type = makeShip(v);
+    World* world = World::instance();
+    for (int i = 0; i < 6; ++i) {
+        auto s = std::make_unique<ship>(*type);
+        s->setPosition(Vec3(50.0f * static_cast<float>(i), 0, 40));
+        world->add(s.get());
+        ships.push_back(std::move(s));
+    }
+    const std::size_t meshesBefore = Mesh::all().size();
+    frame(10);
+    for (int i = 0; i < 6; ++i) {
+        if (i % 2 == 0) {
+            ships[i]->jumpIn();
+        } else {
+            ships[i]->jumpOut();
+        }
+    }
+    std::set<Mesh*> holeMeshes;
+    for (Object3d* e : world->effects()) {
+        if (auto* h = dynamic_cast<JumpHole*>(e)) holeMeshes.insert(h->getMesh());
+    }
+    EXPECT_EQ(world->effects().size(), 6u);
+    EXPECT_EQ(holeMeshes.size(), 1u);
+    EXPECT_EQ(Mesh::all().size(), meshesBefore + 1);
+    // Holes end when drawn after their time; the leavers have gone.
+    for (int t = 20; t <= 7000; t += 10) {
+        frame(t);
+        for (Object3d* e : world->effects()) {
+            if (e && !e->isDead()) e->draw();
+        }
+    }
+    EXPECT_TRUE(world->effects().empty());
+    int removed = 0;
+    for (const std::string& c : mission.calls()) {
+        if (c.rfind("shipRemoved", 0) == 0) ++removed;
+        EXPECT_NE(c.rfind("shipDestroyed", 0), 0u) << c;
+    }
+    EXPECT_EQ(removed, 3);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(ships[i]->isDead(), i % 2 == 1) << i;
 }
 
 }  // namespace

@@ -106,6 +106,15 @@ TEST(HudLayout, MissingFileThrowsWithItsName) {
     }
 }
 
+TEST(HudLayout, TheReaderShipsUseReadsTheFileUnlessATestInstalledOne) {
+    TempDir dir;
+    writeFile(dir.file("a.hud.xml"), "<hud fuel=\"f.png\">\n<shield><color g=\"1\"/></shield>\n</hud>\n");
+    std::unique_ptr<HudLayout> layout(HudLayoutReader::installed()->read(dir.file("a.hud.xml")));
+    EXPECT_EQ(layout->fuel, "f.png");
+    expectColor(layout->shieldColor, 0, 1, 0);
+    EXPECT_THROW(HudLayoutReader::installed()->read(dir.file("b.hud.xml")), FileNotFoundException);
+}
+
 TEST(DataFileException, IsAFileExceptionAndPrintsItsText) {
     try {
         throw DataFileException("a.ship.xml", "negative count");

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 
 #include "WorldDoubles.h"
@@ -18,7 +19,7 @@ struct Models {
     std::unique_ptr<collision::CollisionModel> part = boxModel(Vec3(8, 8, 8));
 };
 
-struct SceneSpec {
+struct SceneRecipe {
     unsigned seed;
     int count;
     bool clustered;
@@ -28,8 +29,8 @@ struct SceneSpec {
 // One run of a scene in one World; everything it logs.
 class SceneRun {
 public:
-    SceneRun(const SceneSpec& spec, bool indexed, const Models& models, int tag)
-        : spec_(spec), models_(models), tag_(tag), handlerRandom_(spec.seed * 7 + 1) {
+    SceneRun(const SceneRecipe& recipe, bool indexed, const Models& models, int tag)
+        : recipe_(recipe), models_(models), tag_(tag), handlerRandom_(recipe.seed * 7 + 1) {
         world.setIndexed(indexed);
         build();
     }
@@ -67,14 +68,14 @@ private:
     }
 
     void build() {
-        std::mt19937 r(spec_.seed);
-        const float extent = 10.0f * std::cbrt(float(spec_.count));  // constant density
+        std::mt19937 r(recipe_.seed);
+        const float extent = 10.0f * std::cbrt(float(recipe_.count));  // constant density
         std::vector<Vec3> clusters;
-        for (int i = 0; i < 1 + spec_.count / 100; ++i)
+        for (int i = 0; i < 1 + recipe_.count / 100; ++i)
             clusters.push_back(Vec3(uniform(r, -extent, extent), uniform(r, -extent, extent),
                                     uniform(r, -extent, extent)));
         auto place = [&]() {
-            if (!spec_.clustered) {
+            if (!recipe_.clustered) {
                 return Vec3(uniform(r, -extent, extent), uniform(r, -extent, extent),
                             uniform(r, -extent, extent));
             }
@@ -84,7 +85,7 @@ private:
         };
         std::vector<Thing*> ships;
         std::vector<Thing*> all;
-        for (int i = 0; i < spec_.count; ++i) {
+        for (int i = 0; i < recipe_.count; ++i) {
             const int roll = int(r() % 1000);
             const std::string name = "o" + std::to_string(i);
             Thing* t;
@@ -137,6 +138,13 @@ private:
                 Thing* prev = all[size_t(r() % all.size())];
                 t->setPosition(prev->getPosition() + Vec3(std::max(prev->getRadius(), t->getRadius()), 0, 0));
             }
+            // Odd ones: no mesh (the huge default radius), far out, lost in NaN,
+            // endless.
+            const int odd = int(r() % 200);
+            if (odd == 0) t->setRadius(999999.875f);
+            if (odd == 1) t->setPosition(2e18f, 0, 0);
+            if (odd == 2) t->setPosition(NAN, 0, 0);
+            if (odd == 3) t->setRadius(INFINITY);  // meets every sphere; its box decides
             if (r() % 20 == 0) t->markDead();
             if (r() % 20 == 0) t->setCollidable(false);
             all.push_back(t);
@@ -146,7 +154,7 @@ private:
                 t->owner = ships[size_t(r() % ships.size())];
             if (t->isKind(0x4) && !ships.empty()) t->setTarget(ships[size_t(r() % ships.size())]);
             if (t->isKind(0x8) || t->isKind(0x4)) t->onCollide = [](Thing* self, Object3d*) { self->kill(); };
-            if (spec_.handlers && r() % 10 == 0) {
+            if (recipe_.handlers && r() % 10 == 0) {
                 const int what = int(r() % 5);
                 t->onCollide = [this, what](Thing* self, Object3d* other) { handle(self, other, what); };
             }
@@ -159,7 +167,7 @@ private:
                 if (t->isKind(0xC00)) world.addDropped(t);
             }
         }
-        for (int k = 0; k < spec_.count / 50; ++k) {
+        for (int k = 0; k < recipe_.count / 50; ++k) {
             Thing* rock = make(r, "rock" + std::to_string(k), 0x41, place(), uniform(r, 10, 80));
             world.addAsteroid(rock);
         }
@@ -194,14 +202,14 @@ private:
         }
     }
 
-    SceneSpec spec_;
+    SceneRecipe recipe_;
     const Models& models_;
     int tag_;
     std::mt19937 handlerRandom_;
     int spawned_ = 0;
 };
 
-class Equivalence : public ::testing::TestWithParam<SceneSpec> {
+class Equivalence : public ::testing::TestWithParam<SceneRecipe> {
 protected:
     void SetUp() override { buildSqrtTables(); }
 };
@@ -225,8 +233,8 @@ TEST_P(Equivalence, IndexedPassMatchesAllPairs) {
     if (GetParam().handlers && GetParam().count >= 500) EXPECT_GT(fallbacks, 0);
 }
 
-std::vector<SceneSpec> specs() {
-    std::vector<SceneSpec> out;
+std::vector<SceneRecipe> recipes() {
+    std::vector<SceneRecipe> out;
     unsigned seed = 11;
     for (int count : {25, 60, 300, 1000})
         for (bool clustered : {false, true})
@@ -236,8 +244,8 @@ std::vector<SceneSpec> specs() {
     return out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, Equivalence, ::testing::ValuesIn(specs()), [](const auto& info) {
-    const SceneSpec& s = info.param;
+INSTANTIATE_TEST_SUITE_P(Scenes, Equivalence, ::testing::ValuesIn(recipes()), [](const auto& info) {
+    const SceneRecipe& s = info.param;
     return "n" + std::to_string(s.count) + (s.clustered ? "_clustered" : "_sparse") +
            (s.handlers ? "_handlers" : "") + "_seed" + std::to_string(s.seed);
 });

@@ -79,10 +79,9 @@ TEST_F(WorldDraw, SolidsThenShotsThenMissilesThenEffects) {
     EXPECT_NEAR(allThree[0], 64, 2);
     EXPECT_NEAR(allThree[1], 64, 2);
     EXPECT_NEAR(allThree[2], 128, 2);
-    testsupport::TempDir dir;
-    ASSERT_TRUE(testsupport::writePng(dir.path() + "/world_draw.png", 0, 0, 640, 480));
-    const char* keep = std::getenv("VORANTIS_SCREENSHOT_DIR");
-    if (keep) testsupport::writePng(std::string(keep) + "/world_draw.png", 0, 0, 640, 480);
+    // The picture stays in the build folder for a look.
+    ASSERT_TRUE(testsupport::writePng(WORLD_DRAW_SCREENSHOT, 0, 0, 640, 480));
+    EXPECT_GT(testsupport::readFile(WORLD_DRAW_SCREENSHOT).size(), 100u);
 }
 
 TEST_F(WorldDraw, CullingByConeVisibilityAndAsteroidDistance) {
