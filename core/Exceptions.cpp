@@ -13,3 +13,7 @@ void MeshFormatException::print(std::ostream& out) const {
     if (offset_ >= 0) out << "byte " << offset_ << ": ";
     out << limit_ << ")" << std::endl;
 }
+
+void DataFileException::print(std::ostream& out) const {
+    out << "Bad data in " << getFileName() << ": " << text_ << std::endl;
+}

@@ -40,6 +40,23 @@ private:
     std::string limit_;
 };
 
+// A data file that is present but says something the game cannot use
+// (a negative count, a missing value, an id out of range). Derived from
+// FileNotFoundException so that every place that reports an unreadable data
+// file reports this one too.
+class DataFileException : public FileNotFoundException {
+public:
+    DataFileException(const std::string& fileName, const std::string& text)
+        : FileNotFoundException(fileName), text_(text) {}
+
+    const std::string& getText() const { return text_; }
+    // "Bad data in <file>: <text>" and a flushed line end.
+    void print(std::ostream& out) const override;
+
+private:
+    std::string text_;
+};
+
 // A data file holds more elements than its table takes.
 class OutOfBoundsException {
 public:

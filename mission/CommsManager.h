@@ -5,7 +5,8 @@
 class ShipVoice;
 class ship;
 
-// The radio-voice manager as ships use it: it makes the wingman and
+// The radio-voice manager as ships and the ship factory use it: it makes the
+// voice of every craft built from a mission record and the wingman and
 // landing-control voices a ship takes when its role changes. The manager
 // keeps every voice it makes and deletes them when a mission ends.
 class CommsManager {
@@ -20,6 +21,12 @@ public:
     // Makes this manager the one in use (null: none).
     static void setInstance(CommsManager* manager);
 
+    // The player's voice from the comms file commName + ".comms.xml".
+    virtual ShipVoice* createPlayerVoice(const std::string& commName) = 0;
+    // A plain voice for a ship of that side; an empty pilot name is shown
+    // as the side's vessel.
+    virtual ShipVoice* createShipVoice(const std::string& commName, const std::string& pilot, int side,
+                                       ship* s) = 0;
     // A wingman voice (side 1) from the comms file commName + ".comms.xml",
     // shown under the pilot's name, for that ship.
     virtual ShipVoice* createWingmanVoice(const std::string& commName, const std::string& pilot,

@@ -1,19 +1,31 @@
 #!/usr/bin/env bash
-# Fuzzes the ".mesh.bin" reader with libFuzzer (ASan + UBSan) in build-fuzz/.
-#   tools/fuzz.sh [seconds]     default 60
-# Needs clang; seeds are the converter's output and the malformed-file table.
+# Fuzzes a reader with libFuzzer (ASan + UBSan) in build-fuzz/.
+#   tools/fuzz.sh [seconds] [mesh_bin|ship_file]     default 60 mesh_bin
+# Needs clang. Seeds: for mesh_bin the converter's output and the
+# malformed-file table; for ship_file the game's ship files and the reader's
+# malformed-file table, with a dictionary of the format's names.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/tools/setup.sh"
 seconds=${1:-60}
+target=${2:-mesh_bin}
 build="$root/build-fuzz"
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVORANTIS_FUZZ=ON -DVORANTIS_BENCH=OFF
-cmake --build "$build" -j 4 --target mesh_bin_fuzz mesh_bin_seeds
-corpus="$build/corpus/mesh_bin"
+cmake --build "$build" -j 4 --target "${target}_fuzz" "${target}_seeds"
+corpus="$build/corpus/$target"
 rm -rf "$corpus"
 mkdir -p "$corpus"
-"$build/tests/fuzz/mesh_bin_seeds" "$corpus"
+extra=()
+case "$target" in
+  mesh_bin) "$build/tests/fuzz/mesh_bin_seeds" "$corpus" ;;
+  ship_file)
+    cp "$root"/data/*.ship.xml "$corpus"
+    "$build/tests/fuzz/ship_file_seeds" "$corpus"
+    extra=(-dict="$root/tests/fuzz/ship_file.dict")
+    ;;
+  *) echo "unknown target $target"; exit 2 ;;
+esac
 export ASAN_OPTIONS="detect_leaks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-"$build/tests/fuzz/mesh_bin_fuzz" -max_total_time="$seconds" -rss_limit_mb=512 -print_final_stats=1 "$corpus"
+"$build/tests/fuzz/${target}_fuzz" -max_total_time="$seconds" -rss_limit_mb=512 -print_final_stats=1 "${extra[@]}" "$corpus"

@@ -68,6 +68,17 @@ public:
 class RecordingComms : public CommsManager {
 public:
     RecordingComms() { CommsManager::setInstance(this); }
+    ShipVoice* createPlayerVoice(const std::string& commName) override {
+        made.push_back("player " + commName);
+        voices.push_back(std::make_unique<shiptest::RecordingVoice>());
+        return voices.back().get();
+    }
+    ShipVoice* createShipVoice(const std::string& commName, const std::string& pilot, int side,
+                               ship*) override {
+        made.push_back("ship " + commName + " " + pilot + " " + std::to_string(side));
+        voices.push_back(std::make_unique<shiptest::RecordingVoice>());
+        return voices.back().get();
+    }
     ShipVoice* createWingmanVoice(const std::string& commName, const std::string& pilot,
                                   ship*) override {
         made.push_back("wingman " + commName + " " + pilot);

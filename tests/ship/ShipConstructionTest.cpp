@@ -240,7 +240,7 @@ public:
 TEST_F(ShipConstruction, HudLayoutIsReadOnceAndKeptPerShip) {
     auto s = makeShip(ShipValues());
     s->setHudFile("fighter.hud.xml");
-    EXPECT_THROW(s->getHudLayout(), InternalException);  // no cockpit to read it
+    EXPECT_THROW(s->getHudLayout(), FileNotFoundException);  // the file reader: no file yet
     CountingHudReader reader;
     EXPECT_THROW(s->getHudLayout(), FileNotFoundException);
     testsupport::writeFile(dir.file("fighter.hud.xml"), "<hud/>\n");
