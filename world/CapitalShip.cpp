@@ -177,15 +177,7 @@ void CapitalShip::update() {
         if (iff == 1) playerDamage += t->getDamageCounter();
     }
 
-    Mission* mission = Mission::getInstance();
-    if (friendlyFireWarning == 0 && playerDamage >= 60) {
-        if (commVoice) commVoice->sayWatchIt();
-        friendlyFireWarning = 1;
-    } else if (friendlyFireWarning == 1 && playerDamage >= 200) {
-        friendlyFireWarning = 2;
-        if (commVoice) commVoice->sayTraitor();
-        if (mission) mission->setPlayerTraitor();
-    }
+    warnOfFriendlyFire(playerDamage);
 
     refreshPartMatrices();
     if (allDestroyed) destroy();

@@ -457,19 +457,9 @@ void ship::update() {
 void ship::updateNavMarker() {
     Mission* mission = Mission::getInstance();
     if (!mission || !isPlayer || mission->getPlayer() != this) return;
-    double modelView[16];
-    double projection[16];
-    int viewport[4];
-    glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
-    glGetDoublev(GL_PROJECTION_MATRIX, projection);
-    glGetIntegerv(GL_VIEWPORT, viewport);
     Vec3 p;
     navMarkerVisible = mission->getNextNavDirection(p);
-    if (!navMarkerVisible) return;
-    double x, y, z;
-    if (gluProject(p.x, p.y, p.z, modelView, projection, viewport, &x, &y, &z) == GL_TRUE) {
-        navMarker = Vec3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
-    }
+    if (navMarkerVisible) projectToWindow(p, &navMarker);
 }
 
 Vec3 ship::getNavMarker(bool* visible) const {

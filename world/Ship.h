@@ -396,6 +396,9 @@ protected:
     void createDamageEmitters();
     void updateDamageEmitters();
     void drawDamageEmitters();
+    // The wingman's warnings as the player's friendly fire adds up to
+    // tally: a first word at 60, then at 200 the player is a traitor.
+    void warnOfFriendlyFire(int tally);
 
     int iff = 0;
     std::vector<Turret*> turrets;
@@ -515,4 +518,7 @@ private:
     Vec3 missileAimPoint(float* radiusOut, float* radiusSquaredOut);
     GunDef* gunDefOf(int mountIndex);
     MissileLauncher* launcherDefOf(int mountIndex);
+    // The hull parts at their offsets; a tint colours them for this drawing
+    // only and leaves them white.
+    void drawHullParts(const Color* tint);
 };

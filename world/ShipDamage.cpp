@@ -59,14 +59,7 @@ void ship::damage(int amount, Vec3 hitPoint, bool byPlayer) {
 
     if (byPlayer && iff == 1) {
         friendlyFire += amount;
-        if (friendlyFireWarning == 0 && friendlyFire >= 60) {
-            if (commVoice) commVoice->sayWatchIt();
-            friendlyFireWarning = 1;
-        } else if (friendlyFireWarning == 1 && friendlyFire >= 200) {
-            friendlyFireWarning = 2;
-            if (commVoice) commVoice->sayTraitor();
-            if (Mission* mission = Mission::getInstance()) mission->setPlayerTraitor();
-        }
+        warnOfFriendlyFire(friendlyFire);
     }
 
     if (hullHit) services.addExplosion(hitPoint, 9.0f);
@@ -104,6 +97,17 @@ int ship::damageRandomSystem(int amount, bool fromFront) {
         return static_cast<int>(s->damage(static_cast<float>(amount)));
     }
     return amount;
+}
+
+void ship::warnOfFriendlyFire(int tally) {
+    if (friendlyFireWarning == 0 && tally >= 60) {
+        if (commVoice) commVoice->sayWatchIt();
+        friendlyFireWarning = 1;
+    } else if (friendlyFireWarning == 1 && tally >= 200) {
+        friendlyFireWarning = 2;
+        if (commVoice) commVoice->sayTraitor();
+        if (Mission* mission = Mission::getInstance()) mission->setPlayerTraitor();
+    }
 }
 
 void ship::onHullDestroyed() {

@@ -24,9 +24,7 @@ void ship::setStencilHighlight(float height) {
     stencilShadow = true;
 }
 
-void ship::draw() {
-    Targetable::draw();
-
+void ship::drawHullParts(const Color* tint) {
     for (MeshPoint* part : hullParts) {
         if (!part || !part->getMesh()) continue;
         glPushMatrix();
@@ -34,9 +32,17 @@ void ship::draw() {
         applyBasis(forward, up);
         Vec3 o = part->getOffset();
         glTranslatef(o.x, o.y, o.z);
+        if (tint) part->getMesh()->setColor(*tint);
         part->getMesh()->draw();
+        if (tint) part->getMesh()->setColor(Color(1.0f, 1.0f, 1.0f));
         glPopMatrix();
     }
+}
+
+void ship::draw() {
+    Targetable::draw();
+
+    drawHullParts(nullptr);
 
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_DECAL);
 
@@ -133,18 +139,7 @@ void ship::drawStenciled() {
     const float flatten[16] = {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     glMultMatrixf(flatten);
     Object3d::draw();
-    for (MeshPoint* part : hullParts) {
-        if (!part || !part->getMesh()) continue;
-        glPushMatrix();
-        glTranslatef(position.x, position.y, position.z);
-        applyBasis(forward, up);
-        Vec3 o = part->getOffset();
-        glTranslatef(o.x, o.y, o.z);
-        part->getMesh()->setColor(shadow);
-        part->getMesh()->draw();
-        part->getMesh()->setColor(white);
-        glPopMatrix();
-    }
+    drawHullParts(&shadow);
     glPopMatrix();
     setMeshColor(white);
     glDisable(GL_BLEND);

@@ -1,8 +1,5 @@
 // A ship's guns, charged shots, missiles with their lock, decoys and the
 // gun lead indicator.
-#include <GL/glew.h>
-#include <GL/glu.h>
-
 #include <algorithm>
 
 #include "core/Timer.h"
@@ -391,16 +388,5 @@ void ship::updateLeadIndicator() {
     if (!d) return;
     Vec3 direction = pursuit.getDirection(position, d->getVelocity(), target->getPosition(),
                                           target->getSpeed(), target->getForward(), 0.5f);
-    Vec3 point = getEyePosition() + direction * 10.0f;
-    double modelView[16];
-    double projection[16];
-    int viewport[4];
-    glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
-    glGetDoublev(GL_PROJECTION_MATRIX, projection);
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    double x, y, z;
-    if (gluProject(point.x, point.y, point.z, modelView, projection, viewport, &x, &y, &z) ==
-        GL_TRUE) {
-        leadIndicator = Vec3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
-    }
+    projectToWindow(getEyePosition() + direction * 10.0f, &leadIndicator);
 }

@@ -130,14 +130,34 @@ int Targetable::getSubTarget() {
     return subTarget;
 }
 
-ReticleSquare Targetable::projectBounds(const Vec3& centre, const Vec3& size) {
+namespace {
+
+// The OpenGL matrices and viewport current when made.
+struct CurrentView {
     double modelView[16];
     double projection[16];
     int viewport[4];
-    glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
-    glGetDoublev(GL_PROJECTION_MATRIX, projection);
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    return projectBounds(centre, size, modelView, projection, viewport);
+    CurrentView() {
+        glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
+        glGetDoublev(GL_PROJECTION_MATRIX, projection);
+        glGetIntegerv(GL_VIEWPORT, viewport);
+    }
+};
+
+}  // namespace
+
+ReticleSquare Targetable::projectBounds(const Vec3& centre, const Vec3& size) {
+    const CurrentView view;
+    return projectBounds(centre, size, view.modelView, view.projection, view.viewport);
+}
+
+bool Targetable::projectToWindow(const Vec3& p, Vec3* window) {
+    const CurrentView view;
+    double x, y, z;
+    if (gluProject(p.x, p.y, p.z, view.modelView, view.projection, view.viewport, &x, &y, &z) != GL_TRUE)
+        return false;
+    *window = Vec3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+    return true;
 }
 
 ReticleSquare Targetable::projectBounds(const Vec3& centre, const Vec3& size,

@@ -69,6 +69,9 @@ public:
     static ReticleSquare projectBounds(const Vec3& centre, const Vec3& size,
                                        const double modelView[16], const double projection[16],
                                        const int viewport[4]);
+    // The window position of p, projected with the OpenGL matrices and
+    // viewport current now; false (window untouched) when it cannot be.
+    static bool projectToWindow(const Vec3& p, Vec3* window);
     // Whether other lies in the half space in front of this object.
     bool isInViewCone(Object3d* other);
     void createTrail();

@@ -111,13 +111,7 @@ TEST_F(MissileTest, KindsNamesAndValues) {
 }
 
 TEST_F(MissileTest, CanHitTable) {
-    struct Case {
-        const char* what;
-        int kind;
-        bool dying;
-        bool expected[4];  // flags (capships, turrets): ff, ft, tf, tt
-    };
-    const Case cases[] = {
+    const HitCase cases[] = {
         {"turret", TURRET, false, {false, true, true, true}},
         {"component", COMPONENT, false, {false, false, true, true}},
         {"debris", PLAIN, false, {false, false, false, false}},
@@ -126,20 +120,13 @@ TEST_F(MissileTest, CanHitTable) {
         {"dying ship", SHIP, true, {true, true, true, true}},
         {"eject pod", TARGETABLE, false, {true, true, true, true}},
     };
-    for (const Case& c : cases) {
+    for (const HitCase& c : cases) {
         for (int flags = 0; flags < 4; ++flags) {
             Options o;
             o.capships = flags & 2;
             o.turrets = flags & 1;
             std::unique_ptr<Missile> m(launch(o));
-            std::unique_ptr<Object3d> other;
-            if (c.kind & 0x2) {
-                auto* d = new Dummy(c.kind);
-                d->dying = c.dying;
-                other.reset(d);
-            } else {
-                other.reset(new Thing(c.kind));
-            }
+            std::unique_ptr<Object3d> other = makeStandIn(c.kind, c.dying);
             EXPECT_EQ(m->canHit(other.get()), c.expected[flags])
                 << c.what << " capships " << o.capships << " turrets " << o.turrets;
         }

@@ -45,13 +45,7 @@ protected:
 };
 
 TEST_F(ShotTest, CanDamageTakesTheFirstRuleThatApplies) {
-    struct Case {
-        const char* what;
-        int kind;
-        bool dying;
-        bool expected[4];  // flags (capships, turrets): ff, ft, tf, tt
-    };
-    const Case cases[] = {
+    const HitCase cases[] = {
         {"turret", TURRET, false, {false, true, true, true}},
         {"component", COMPONENT, false, {false, false, true, true}},
         {"debris", PLAIN, false, {false, false, false, false}},
@@ -60,18 +54,11 @@ TEST_F(ShotTest, CanDamageTakesTheFirstRuleThatApplies) {
         {"dying ship", SHIP, true, {false, false, false, false}},
         {"eject pod", TARGETABLE, false, {true, true, true, true}},
     };
-    for (const Case& c : cases) {
+    for (const HitCase& c : cases) {
         for (int flags = 0; flags < 4; ++flags) {
             GunDef gun = makeGun(10, flags & 2, flags & 1);
             auto shot = fire(&gun);
-            std::unique_ptr<Object3d> other;
-            if (c.kind & 0x2) {
-                auto* d = new Dummy(c.kind);
-                d->dying = c.dying;
-                other.reset(d);
-            } else {
-                other.reset(new Thing(c.kind));
-            }
+            std::unique_ptr<Object3d> other = makeStandIn(c.kind, c.dying);
             EXPECT_EQ(shot->canDamage(other.get()), c.expected[flags])
                 << c.what << " capships " << ((flags & 2) != 0) << " turrets " << (flags & 1);
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,27 @@ public:
 private:
     int kind_;
 };
+
+// A row of the tables of what a weapon may hit: the stand-in's kind, whether
+// it is dying, and the answer for each pair of flags (capships, turrets):
+// ff, ft, tf, tt.
+struct HitCase {
+    const char* what;
+    int kind;
+    bool dying;
+    bool expected[4];
+};
+
+// A stand-in of the kind: a Dummy for targetables (dying as asked), a Thing
+// otherwise.
+inline std::unique_ptr<Object3d> makeStandIn(int kind, bool dying) {
+    if (kind & 0x2) {
+        auto d = std::make_unique<Dummy>(kind);
+        d->dying = dying;
+        return d;
+    }
+    return std::make_unique<Thing>(kind);
+}
 
 // A source whose playing the test decides; counts the live ones.
 class FakeSound : public SoundSource {

@@ -5,7 +5,7 @@
 // OBJ models that tools/demo-data/generate turns into ".mesh.bin" files.
 // Every model faces +z (x right, y up). Every value comes from the code
 // below, so every run writes the same bytes.
-#include <png.h>
+#include "tools/imagewrite/ImageWrite.h"
 
 #include <algorithm>
 #include <cmath>
@@ -244,55 +244,35 @@ void put32(std::string& out, uint32_t v) {
 
 using Painter = std::function<Rgba(float u, float v)>;  // u, v in 0..1, v upward
 
-// A 24-bit BMP, bottom row first.
-void bmp(const std::string& path, int w, int h, const Painter& f) {
-    const int stride = (w * 3 + 3) & ~3;
-    const uint32_t size = static_cast<uint32_t>(stride * h);
-    std::string out = "BM";
-    put32(out, 54 + size);
-    put32(out, 0);
-    put32(out, 54);
-    put32(out, 40);
-    put32(out, static_cast<uint32_t>(w));
-    put32(out, static_cast<uint32_t>(h));
-    put16(out, 1);
-    put16(out, 24);
-    put32(out, 0);
-    put32(out, size);
-    put32(out, 2835);
-    put32(out, 2835);
-    put32(out, 0);
-    put32(out, 0);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const Rgba c = f((x + 0.5f) / w, (y + 0.5f) / h);
-            out += static_cast<char>(byte(c.b));
-            out += static_cast<char>(byte(c.g));
-            out += static_cast<char>(byte(c.r));
-        }
-        out.append(static_cast<size_t>(stride - w * 3), '\0');
-    }
-    writeText(path, out);
-}
-
-// An RGBA PNG, top row first as PNG wants it.
-void png(const std::string& path, int w, int h, const Painter& f) {
-    std::vector<uint8_t> rows(static_cast<size_t>(w) * h * 4);
+// Paints w by h pixels of the given channels (3 or 4), bottom row first.
+std::vector<uint8_t> paint(int w, int h, int channels, const Painter& f) {
+    std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * channels);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const Rgba c = f((x + 0.5f) / w, 1.0f - (y + 0.5f) / h);
-            uint8_t* p = &rows[(static_cast<size_t>(y) * w + x) * 4];
-            p[0] = byte(c.r), p[1] = byte(c.g), p[2] = byte(c.b), p[3] = byte(c.a);
+            const Rgba c = f((x + 0.5f) / w, (y + 0.5f) / h);
+            uint8_t* p = &pixels[(static_cast<size_t>(y) * w + x) * channels];
+            p[0] = byte(c.r), p[1] = byte(c.g), p[2] = byte(c.b);
+            if (channels == 4) p[3] = byte(c.a);
         }
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(w);
-    image.height = static_cast<png_uint_32>(h);
-    image.format = PNG_FORMAT_RGBA;
-    if (png_image_write_to_file(&image, path.c_str(), 0, rows.data(), 0, nullptr) == 0) {
+    return pixels;
+}
+
+void reportUnwritten(bool written, const std::string& path) {
+    if (!written) {
         std::cout << "Could not write " << path << std::endl;
         failed = true;
     }
+}
+
+// A 24-bit BMP.
+void bmp(const std::string& path, int w, int h, const Painter& f) {
+    reportUnwritten(imagewrite::writeBmp(path, w, h, paint(w, h, 3, f).data()), path);
+}
+
+// An RGBA PNG.
+void png(const std::string& path, int w, int h, const Painter& f) {
+    reportUnwritten(imagewrite::writeSimplePng(path, w, h, paint(w, h, 4, f).data(), imagewrite::RowOrder::BottomFirst),
+                    path);
 }
 
 float distanceFromCentre(float u, float v) {

@@ -5,8 +5,6 @@
 // textures "thruster.bmp" (inner cone) and "thrusterp.bmp" (outer cone); and
 // "smoke.png", a grey puff with its own alpha for the smoke of damaged ships.
 // Every picture is computed here; the output is the same on every run.
-#include <png.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -55,12 +53,7 @@ bool writePng(const std::string& path, int n, const std::function<void(int, int,
     std::vector<uint8_t> rows(static_cast<size_t>(n) * n * 4);
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) f(x, y, &rows[(static_cast<size_t>(y) * n + x) * 4]);
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(n);
-    image.height = static_cast<png_uint_32>(n);
-    image.format = PNG_FORMAT_RGBA;
-    return png_image_write_to_file(&image, path.c_str(), 0, rows.data(), 0, nullptr) != 0;
+    return imagewrite::writeSimplePng(path, n, n, rows.data());
 }
 
 // Keeps faint pixels from turning pure black inside a picture, where the

@@ -48,6 +48,18 @@ bool writePng(const std::string& path, int width, int height, int channels, cons
     return std::fclose(f) == 0;
 }
 
+bool writeSimplePng(const std::string& path, int width, int height, const uint8_t* rgba, RowOrder order) {
+    if (width <= 0 || height <= 0) return false;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGBA;
+    // A negative row stride gives the rows bottom row first.
+    const png_int_32 stride = order == RowOrder::TopFirst ? 0 : -width * 4;
+    return png_image_write_to_file(&image, path.c_str(), 0, rgba, stride, nullptr) != 0;
+}
+
 bool writeBmp(const std::string& path, int width, int height, const uint8_t* rgb) {
     const int stride = (width * 3 + 3) & ~3;
     const uint32_t imageSize = static_cast<uint32_t>(stride * height);
