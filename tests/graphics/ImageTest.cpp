@@ -248,11 +248,7 @@ TEST_F(ImageTest, OtherVideoFramesKeepTheirSize) {
 TEST_F(ImageTest, ReleasingAVideoFrameOnlyReportsAnError) {
     std::vector<uint8_t> bgr = bgrFrame(4, 4);
     auto frame = std::make_unique<DibImage>(DibHeader{4, 4}, bgr.data());
-    ILuint stray = 0;
-    ilGenImages(1, &stray);
-    ilBindImage(stray);
-    ilLoadImage(dir.file("no such file.png").c_str());  // leaves an error pending
-    ilDeleteImages(1, &stray);
+    testsupport::leaveImageErrorPending(dir.file("no such file.png"));
     testing::internal::CaptureStdout();
     EXPECT_NO_THROW(frame.reset());
     std::string out = testing::internal::GetCapturedStdout();

@@ -19,6 +19,7 @@
 
 namespace {
 
+using testsupport::leaveImageErrorPending;
 using testsupport::readBoundTexture;
 using testsupport::TempDir;
 using testsupport::writeBmp;
@@ -269,11 +270,7 @@ TEST_F(TextureTest, BadFilesThrowAndCacheNothing) {
 TEST_F(TextureTest, AnErrorLeftByEarlierImageWorkIsNotBlamedOnTheNextFile) {
     writeBmp(dir.file("good.bmp"), 1, 1, {1, 2, 3});
     prepareImageLibrary();
-    ILuint stray = 0;
-    ilGenImages(1, &stray);
-    ilBindImage(stray);
-    EXPECT_EQ(ilLoadImage(dir.file("no such file.png").c_str()), IL_FALSE);
-    ilDeleteImages(1, &stray);
+    EXPECT_TRUE(leaveImageErrorPending(dir.file("no such file.png")));
     Texture* t = loadTexture(dir.file("good.bmp"));
     t->bind();
     EXPECT_EQ(readBoundTexture(1, 1)[2], 3);
@@ -284,11 +281,7 @@ TEST_F(TextureTest, ReleasingAnImageOnlyReportsAnError) {
     auto image = std::make_unique<ImageFile>(dir.file("good.bmp").c_str(), false);
     EXPECT_FALSE(image->hasAlpha());
     EXPECT_EQ(image->getData()[1], 2);
-    ILuint stray = 0;
-    ilGenImages(1, &stray);
-    ilBindImage(stray);
-    ilLoadImage(dir.file("no such file.png").c_str());  // leaves an error pending
-    ilDeleteImages(1, &stray);
+    leaveImageErrorPending(dir.file("no such file.png"));
     testing::internal::CaptureStdout();
     EXPECT_NO_THROW(image.reset());
     std::string out = testing::internal::GetCapturedStdout();
