@@ -4,40 +4,22 @@
 // reader runs in a folder of its own; every record it hands over is read
 // back and freed.
 
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "core/Exceptions.h"
 #include "mission/MissionFile.h"
+#include "tests/fuzz/FuzzFolder.h"
 
 namespace {
-
-std::filesystem::path& folder() {
-    static std::filesystem::path dir;
-    return dir;
-}
-
-void removeFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(folder(), ec);
-}
 
 void setUp() {
     static bool done = false;
     if (done) return;
     done = true;
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                      ("mission_file_fuzz." + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    if (chdir(dir.c_str()) != 0) std::abort();
-    folder() = dir;
-    std::atexit(removeFolder);
+    fuzzsupport::enterFuzzFolder("mission_file_fuzz");
 }
 
 // Reads every value, so that anything left unset shows up under the
