@@ -15,8 +15,8 @@
 #include "graphics/MeshBinFormat.h"
 #include "graphics/ObjReader.h"
 #include "tests/fuzz/FuzzFolder.h"
-#include "world/ShipXmlHandler.h"
-#include "world/WeaponsFactory.h"
+#include "world/ship/ShipXmlHandler.h"
+#include "world/weapons/WeaponsFactory.h"
 
 namespace {
 
