@@ -12,25 +12,20 @@
 
 namespace scripttest {
 
-// Test_flag(b): the boolean check; answers 1 or 0.
-struct TestFlag {
+// Reads argument 1 with the check and answers what it read:
+// Test_flag(b) with the boolean check (1 or 0), Test_whole(n) with the
+// whole-number check.
+template <int (*Check)(lua_State*, int)>
+struct AnswerChecked {
     int value;
-    void read(lua_State* L) { value = luaL_checkboolean(L, 1); }
+    void read(lua_State* L) { value = Check(L, 1); }
     int run(lua_State* L) const {
         lua_pushnumber(L, value);
         return 1;
     }
 };
-
-// Test_whole(n): the whole-number check; answers the number.
-struct TestWhole {
-    int value;
-    void read(lua_State* L) { value = checkIntArg(L, 1); }
-    int run(lua_State* L) const {
-        lua_pushnumber(L, value);
-        return 1;
-    }
-};
+using TestFlag = AnswerChecked<luaL_checkboolean>;
+using TestWhole = AnswerChecked<checkIntArg>;
 
 // The vector the last Test_vector(_, x, y, z) read.
 inline Vec3& lastVector() {
