@@ -1,0 +1,136 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Variable.h"
+#include "shell/MissionScreen.h"
+
+class BriefingMapView;
+class CockpitDisplay;
+class CubeMap;
+class CutScene;
+class ForceFeedbackDevice;
+class JoystickAxis;
+class LensFlare;
+class RunningMission;
+class Sector;
+class StarField;
+class Turret;
+
+// The mission screen: shows the briefing map and flies the mission. One
+// object lives for the whole run; the game flow manager hands it each
+// mission (startMission) and is told the result at the end (endMission).
+//
+// A mission frame is one idle step: the current cut scene or the player's
+// controls, then music, radio, the World, sounds, the star field, the
+// listener and the script hooks, then the drawing, which ends with the
+// buffer swap. End status: 0 failed, 1 accomplished, 2 aborted, 3 pilot
+// lost, 4 briefing finished.
+class GameEngine : public MissionScreen {
+public:
+    // Seeds the game's random generator with 0, once for the whole run.
+    GameEngine();
+    ~GameEngine() override;
+
+    // The one mission screen, null before it is made.
+    static GameEngine* instance();
+
+    void startMission(bool briefing, bool skipTakeOff, const std::string& missionFile, std::string callsign,
+                      const std::vector<Variable>* savedVars, const std::string& playerShipFile) override;
+    // Tears the briefing or mission down, returns the window to the menus'
+    // mode and reports to GameFlowManager::missionEnded.
+    void endMission(int status);
+    // The mission ends with that status once the present frame is done.
+    void setMissionOver(int status);
+    // The sky from another sector file.
+    void changeSector(const std::string& sectorFile);
+
+    void display() override;
+    void reshape(int width, int height) override;
+    void idle() override;
+    void keyboard(unsigned char key, int x, int y) override;
+
+    void pause();
+    void resume();
+    bool isPaused() const { return paused_; }
+
+    // Acts on the current cut scene; true when it ended the mission.
+    bool handleCutScene(CutScene* scene);
+    // Music, radio, World, sounds, star field, listener, scripts, then the
+    // frame is drawn.
+    void updateFrame();
+    // Clears the key flags, the joystick button latches and the mouse buttons.
+    void clearControls();
+
+    void createSector(const std::string& sectorFile);
+    void deleteSector();
+    void bindJoystick();
+    void releaseJoystick();
+    void startInSpace();
+    void startWithTakeOff();
+    // The mission enters its current navigation point; the cameras follow
+    // the player from the cockpit, which flies at full desired speed.
+    void enterSpace();
+    // The reflection cube map of the sky, from the fixed camera at the origin.
+    void buildEnvironmentMap();
+
+    RunningMission* getMission() const { return mission_.get(); }
+    bool isBriefingShowing() const { return briefingShowing_; }
+    bool isMissionOver() const { return missionOver_; }
+    int getWidth() const { return width_; }
+    int getHeight() const { return height_; }
+    StarField* getStarField() const { return starField_.get(); }
+    Sector* getSector() const { return sector_.get(); }
+
+private:
+    void applyRenderingHints();
+    void setMissionGlState();
+    // Emptied at the end of a mission: what the next one makes again.
+    void freeMissionCaches();
+
+    std::unique_ptr<StarField> starField_;
+    std::unique_ptr<CockpitDisplay> cockpit_;
+    int width_ = 0;
+    int height_ = 0;
+    // Arrow up, down, left, right, fire (space), roll positive, roll negative.
+    bool keyUp_ = false;
+    bool keyDown_ = false;
+    bool keyLeft_ = false;
+    bool keyRight_ = false;
+    bool keyFire_ = false;
+    bool keyRollPositive_ = false;
+    bool keyRollNegative_ = false;
+    std::unique_ptr<Sector> sector_;
+    std::unique_ptr<RunningMission> mission_;
+    bool ordersMenuOpen_ = false;
+    bool damageReportVisible_ = false;
+    bool navLabelVisible_ = true;
+    ForceFeedbackDevice* joystick_ = nullptr;
+    ForceFeedbackDevice* forceFeedbackJoystick_ = nullptr;
+    JoystickAxis* xAxis_ = nullptr;
+    JoystickAxis* yAxis_ = nullptr;
+    JoystickAxis* rzAxis_ = nullptr;
+    JoystickAxis* throttleAxis_ = nullptr;
+    bool missileCamera_ = false;
+    bool briefingShowing_ = false;
+    // Joystick buttons 2 to 5 were down in the last frame.
+    bool buttonLatches_[4] = {};
+    std::unique_ptr<LensFlare> lensFlare_;
+    // The reflection map of this mission, made by its first frame.
+    std::unique_ptr<CubeMap> cubeMap_;
+    bool environmentMapDone_ = false;
+    bool missionOver_ = false;
+    int endStatus_ = 0;
+    bool skipTakeOff_ = false;
+    float mouseX_ = 0.0f;
+    float mouseY_ = 0.0f;
+    bool mouseLeft_ = false;
+    bool mouseRight_ = false;
+    bool mouseMiddle_ = false;
+    bool mouseMiddleBefore_ = false;
+    Turret* controlledTurret_ = nullptr;
+    std::unique_ptr<BriefingMapView> briefingMap_;
+    bool paused_ = false;
+};
