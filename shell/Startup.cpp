@@ -1,11 +1,13 @@
-#include "core/Startup.h"
+#include "shell/Startup.h"
 
 #include <cstdlib>
 #include <iostream>
 
+#include "audio/TextToSpeech.h"
 #include "core/Constants.h"
 #include "core/Exceptions.h"
 #include "core/Vec3.h"
+#include "world/ship/Formation.h"
 
 void runStartup() {
     buildSqrtTables();
@@ -15,4 +17,6 @@ void runStartup() {
         e.print(std::cout);
         std::exit(1);
     }
+    FormationList::instance();
+    TextToSpeech::instance();
 }

@@ -1,0 +1,71 @@
+// The game's start path with a splash screen that holds the space bar for a
+// second through the display (its keyboard auto-repeat switched on), then
+// prints how many presses and releases arrived and leaves. With
+// "--allow-repeat" the window takes repeated keys, to show that the display
+// did repeat the held key.
+#include <GL/freeglut.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+#include <chrono>
+#include <cstring>
+#include <iostream>
+
+#include "shell/GameWindow.h"
+#include "tests/shell/TestGame.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void sendSpace(bool press) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return;
+    if (press) {
+        XAutoRepeatOn(display);
+        XWarpPointer(display, None, DefaultRootWindow(display), 0, 0, 0, 0,
+                     glutGet(GLUT_WINDOW_X) + glutGet(GLUT_WINDOW_WIDTH) / 2,
+                     glutGet(GLUT_WINDOW_Y) + glutGet(GLUT_WINDOW_HEIGHT) / 2);
+    }
+    XTestFakeKeyEvent(display, XKeysymToKeycode(display, XStringToKeysym("space")), press ? True : False, 0);
+    XCloseDisplay(display);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const bool allowRepeat = argc > 1 && std::strcmp(argv[1], "--allow-repeat") == 0;
+    int presses = 0;
+    int releases = 0;
+    int phase = 0;
+    Clock::time_point since = Clock::now();
+    shelltest::ProgramScreens screens([&](shelltest::ScriptedSplash& splash) {
+        const double elapsed = secondsSince(since);
+        if (phase == 0 && ++splash.frame >= 20 && elapsed > 0.5) {
+            if (allowRepeat) glutIgnoreKeyRepeat(0);
+            sendSpace(true);
+            phase = 1;
+            since = Clock::now();
+        } else if (phase == 1 && elapsed > 1.0) {
+            sendSpace(false);
+            phase = 2;
+            since = Clock::now();
+        } else if (phase == 2 && elapsed > 0.5) {
+            std::cout << "presses " << presses << " releases " << releases << std::endl;
+            phase = 3;
+            GameWindow::current().leaveMainLoop();
+        }
+    });
+    screens.onSplashMade = [&](shelltest::ScriptedSplash& splash) {
+        splash.onKeyboard = [&](unsigned char key, bool pressed) {
+            if (key != ' ') return;
+            ++(pressed ? presses : releases);
+        };
+    };
+    installScreenFactory(&screens);
+    return shelltest::runGame(argv[0]);
+}
