@@ -7,21 +7,17 @@
 #include "core/Variable.h"
 #include "shell/MissionScreen.h"
 
-class BriefingMapView;
-class CockpitDisplay;
 class CubeMap;
-class CutScene;
-class ForceFeedbackDevice;
+class Joystick;
 class JoystickAxis;
 class LensFlare;
-class RunningMission;
 class Sector;
 class StarField;
 class Turret;
 
 // The mission screen: shows the briefing map and flies the mission. One
 // object lives for the whole run; the game flow manager hands it each
-// mission (startMission) and is told the result at the end (endMission).
+// mission (startMission) and is told the result at the end.
 //
 // A mission frame is one idle step: the current cut scene or the player's
 // controls, then music, radio, the World, sounds, the star field, the
@@ -39,28 +35,21 @@ public:
 
     void startMission(bool briefing, bool skipTakeOff, const std::string& missionFile, std::string callsign,
                       const std::vector<Variable>* savedVars, const std::string& playerShipFile) override;
-    // Tears the briefing or mission down, returns the window to the menus'
-    // mode and reports to GameFlowManager::missionEnded.
-    void endMission(int status);
     // The mission ends with that status once the present frame is done.
     void setMissionOver(int status);
+    bool isMissionOver() const { return missionOver_; }
     // The sky from another sector file.
     void changeSector(const std::string& sectorFile);
 
-    void display() override;
+    // Keeps the size; a 45 degree perspective from 0.5 to 5000.
     void reshape(int width, int height) override;
-    void idle() override;
-    void keyboard(unsigned char key, int x, int y) override;
 
+    // Sounds and the frame clock stop; resume starts them again and forgets
+    // every held key and button.
     void pause();
     void resume();
     bool isPaused() const { return paused_; }
 
-    // Acts on the current cut scene; true when it ended the mission.
-    bool handleCutScene(CutScene* scene);
-    // Music, radio, World, sounds, star field, listener, scripts, then the
-    // frame is drawn.
-    void updateFrame();
     // Clears the key flags, the joystick button latches and the mouse buttons.
     void clearControls();
 
@@ -68,30 +57,19 @@ public:
     void deleteSector();
     void bindJoystick();
     void releaseJoystick();
-    void startInSpace();
-    void startWithTakeOff();
-    // The mission enters its current navigation point; the cameras follow
-    // the player from the cockpit, which flies at full desired speed.
-    void enterSpace();
-    // The reflection cube map of the sky, from the fixed camera at the origin.
+    // The reflection cube map of the sky, seen from the origin; it becomes
+    // the current cube map.
     void buildEnvironmentMap();
 
-    RunningMission* getMission() const { return mission_.get(); }
-    bool isBriefingShowing() const { return briefingShowing_; }
-    bool isMissionOver() const { return missionOver_; }
     int getWidth() const { return width_; }
     int getHeight() const { return height_; }
     StarField* getStarField() const { return starField_.get(); }
     Sector* getSector() const { return sector_.get(); }
+    CubeMap* getEnvironmentMap() const { return cubeMap_.get(); }
+    Joystick* getJoystick() const { return joystick_; }
 
 private:
-    void applyRenderingHints();
-    void setMissionGlState();
-    // Emptied at the end of a mission: what the next one makes again.
-    void freeMissionCaches();
-
     std::unique_ptr<StarField> starField_;
-    std::unique_ptr<CockpitDisplay> cockpit_;
     int width_ = 0;
     int height_ = 0;
     // Arrow up, down, left, right, fire (space), roll positive, roll negative.
@@ -103,12 +81,11 @@ private:
     bool keyRollPositive_ = false;
     bool keyRollNegative_ = false;
     std::unique_ptr<Sector> sector_;
-    std::unique_ptr<RunningMission> mission_;
     bool ordersMenuOpen_ = false;
     bool damageReportVisible_ = false;
     bool navLabelVisible_ = true;
-    ForceFeedbackDevice* joystick_ = nullptr;
-    ForceFeedbackDevice* forceFeedbackJoystick_ = nullptr;
+    Joystick* joystick_ = nullptr;
+    Joystick* forceFeedbackJoystick_ = nullptr;
     JoystickAxis* xAxis_ = nullptr;
     JoystickAxis* yAxis_ = nullptr;
     JoystickAxis* rzAxis_ = nullptr;
@@ -131,6 +108,5 @@ private:
     bool mouseMiddle_ = false;
     bool mouseMiddleBefore_ = false;
     Turret* controlledTurret_ = nullptr;
-    std::unique_ptr<BriefingMapView> briefingMap_;
     bool paused_ = false;
 };

@@ -10,13 +10,18 @@
 #include "world/ship/Formation.h"
 
 void runStartup() {
-    buildSqrtTables();
     try {
+        buildSqrtTables();
         loadGlobalConstants("constants.xml");
+        FormationList::instance();
+        TextToSpeech::instance();
     } catch (const FileNotFoundException& e) {
         e.print(std::cout);
+        std::cout.flush();
+        std::exit(1);
+    } catch (const OutOfBoundsException& e) {
+        printOutOfBounds(std::cout, e);
+        std::cout.flush();
         std::exit(1);
     }
-    FormationList::instance();
-    TextToSpeech::instance();
 }

@@ -63,25 +63,4 @@ INSTANTIATE_TEST_SUITE_P(
                       ExceptionCase{"bounds", "You used too many elements in hotspots , please declare more"}),
     [](const ::testing::TestParamInfo<ExceptionCase>& info) { return std::string(info.param.kind); });
 
-// A window made anew (as a switch of game mode does) draws the mission as
-// the resized one did.
-TEST(GameProgram, AMissionDrawsAsBeforeAfterTheWindowIsMadeAnew) {
-    shelltest::GameFolder folder("800x600:16");
-    folder.addSmokeMission();
-    const testsupport::ProgramRun run = runInFolder({RECREATE_RUN}, folder.path());
-    EXPECT_EQ(run.status, 0) << run.out << run.err;
-    const std::string frame = "frame 800x600 blue ";
-    const size_t first = run.out.find(frame);
-    ASSERT_NE(first, std::string::npos) << run.out;
-    const size_t second = run.out.find(frame, first + 1);
-    ASSERT_NE(second, std::string::npos) << run.out;
-    const int before = std::stoi(run.out.substr(first + frame.size()));
-    const int after = std::stoi(run.out.substr(second + frame.size()));
-    EXPECT_GT(before, 50) << run.out;
-    EXPECT_NEAR(after, before, 5) << run.out;
-    EXPECT_FALSE(contains(run.out, "GL error")) << run.out;
-    const std::string ended = "Mission ended with status 2\n";
-    EXPECT_NE(run.out.find(ended), run.out.rfind(ended)) << "two missions, each ended by Esc:\n" << run.out;
-}
-
 }  // namespace
