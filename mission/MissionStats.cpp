@@ -2,10 +2,8 @@
 
 #include <utility>
 
-#include "mission/Objective.h"
-
 MissionStats::MissionStats(int gunShots, int missilesFired, int gunHits, int missileHits, int playerKills,
-                           int nonEnemyLosses, float hullDamage, std::vector<Objective*> objectives,
+                           int nonEnemyLosses, float hullDamage, std::vector<std::unique_ptr<Objective>> objectives,
                            int missionTime, const std::string& missionName, int totalScore, float overallPercent,
                            const std::string& missionFile)
     : hullDamage_(hullDamage),
@@ -22,13 +20,14 @@ MissionStats::MissionStats(int gunShots, int missilesFired, int gunHits, int mis
       overallPercent_(overallPercent),
       missionFile_(missionFile) {}
 
-MissionStats::~MissionStats() {
-    for (Objective* objective : objectives_) delete objective;
-}
+MissionStats::~MissionStats() = default;
 
 namespace {
 
-float quotient(int hits, int shots) { return shots == 0 ? 0.0f : static_cast<float>(hits) / static_cast<float>(shots); }
+float quotient(int hits, int fired) {
+    if (fired == 0) return 0.0f;
+    return static_cast<float>(hits) / static_cast<float>(fired);
+}
 
 }  // namespace
 

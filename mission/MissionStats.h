@@ -1,26 +1,27 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
-class Objective;
+#include "mission/Objective.h"
 
-// What a mission hands the game shell when it ends: the player's shooting
-// and losses, the objectives as they ended, the time flown and the score the
-// mission script gave. Whoever receives the record deletes it; the record
-// owns the objectives and deletes them with itself.
+// What the debriefing, the game-flow hooks and the simulator's high scores
+// learn of a finished mission: the player's shots, hits and kills, the
+// losses on the player's side, the hull damage, the time flown, the score
+// and percentage the script gave, and the objectives with their final
+// state. The record owns the objectives; whoever receives it deletes it.
 class MissionStats {
 public:
-    // hullDamage: the player ship's damage fraction at the end (1 when it
-    // is gone); missionTime in milliseconds; overallPercent a fraction.
     MissionStats(int gunShots, int missilesFired, int gunHits, int missileHits, int playerKills,
-                 int nonEnemyLosses, float hullDamage, std::vector<Objective*> objectives, int missionTime,
-                 const std::string& missionName, int totalScore, float overallPercent,
+                 int nonEnemyLosses, float hullDamage, std::vector<std::unique_ptr<Objective>> objectives,
+                 int missionTime, const std::string& missionName, int totalScore, float overallPercent,
                  const std::string& missionFile);
     virtual ~MissionStats();
     MissionStats(const MissionStats&) = delete;
     MissionStats& operator=(const MissionStats&) = delete;
 
+    // Damage fraction of the player's ship at the end: 0 undamaged, 1 lost.
     float getHullDamage() const { return hullDamage_; }
     int getGunShots() const { return gunShots_; }
     int getMissilesFired() const { return missilesFired_; }
@@ -28,12 +29,14 @@ public:
     int getMissileHits() const { return missileHits_; }
     int getPlayerKills() const { return playerKills_; }
     int getNonEnemyLosses() const { return nonEnemyLosses_; }
-    const std::vector<Objective*>& getObjectives() const { return objectives_; }
+    const std::vector<std::unique_ptr<Objective>>& getObjectives() const { return objectives_; }
+    // Milliseconds from the start to the end of the mission.
     int getMissionTime() const { return missionTime_; }
-    const std::string& getMissionName() const { return missionName_; }
+    std::string getMissionName() const { return missionName_; }
     int getTotalScore() const { return totalScore_; }
+    // A fraction; shown as a percentage.
     float getOverallPerformance() const { return overallPercent_; }
-    const std::string& getMissionFile() const { return missionFile_; }
+    std::string getMissionFile() const { return missionFile_; }
 
     // Hits per shot, not limited to 1; 0 when nothing was fired.
     float getGunAccuracy() const;
@@ -47,7 +50,7 @@ private:
     int missileHits_;
     int playerKills_;
     int nonEnemyLosses_;
-    std::vector<Objective*> objectives_;
+    std::vector<std::unique_ptr<Objective>> objectives_;
     int missionTime_;
     std::string missionName_;
     int totalScore_;

@@ -66,6 +66,10 @@ std::unique_ptr<GlutHandler> FakeScreens::makeMovieRoom(const std::string& movie
     return std::make_unique<FakeMovieRoom>(log_, movieFile, soundFile);
 }
 
+MissionStats* makeStats(float hullDamage) {
+    return new MissionStats(0, 0, 0, 0, 0, 0, hullDamage, {}, 0, "Test", 0, 1.0f, "test.mission.xml");
+}
+
 Log entriesStartingWith(const Log& log, const std::string& prefix) {
     Log out;
     for (const std::string& entry : log) {
