@@ -3,6 +3,7 @@
 // Procedural non-convex meshes and seeded poses for the collision tests and
 // benchmarks.
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -31,6 +32,76 @@ inline void addRippledTorus(collision::CollisionModel& model, int rings, int sid
             point(i + 1, j, p[1]);
             point(i + 1, j + 1, p[2]);
             point(i, j + 1, p[3]);
+            model.addTriangle(p[0][0], p[0][1], p[0][2], p[1][0], p[1][1], p[1][2], p[2][0], p[2][1], p[2][2]);
+            model.addTriangle(p[0][0], p[0][1], p[0][2], p[2][0], p[2][1], p[2][2], p[3][0], p[3][1], p[3][2]);
+        }
+    }
+}
+
+// A lumpy ball: a latitude-longitude sphere whose radius swells and dips in
+// a few broad bumps; compact and closed. stacks x slices quads.
+inline void addLumpyBall(collision::CollisionModel& model, int stacks, int slices, float radius) {
+    const float pi = 3.14159265358979f;
+    auto point = [&](int i, int j, float* out) {
+        float theta = pi * float(i) / float(stacks);
+        float phi = 2.0f * pi * float(j % slices) / float(slices);
+        float r = radius * (1.0f + 0.15f * std::sin(3.0f * phi) * std::sin(2.0f * theta));
+        out[0] = r * std::sin(theta) * std::cos(phi);
+        out[1] = r * std::cos(theta);
+        out[2] = r * std::sin(theta) * std::sin(phi);
+    };
+    for (int i = 0; i < stacks; ++i) {
+        for (int j = 0; j < slices; ++j) {
+            float p[4][3];
+            point(i, j, p[0]);
+            point(i + 1, j, p[1]);
+            point(i + 1, j + 1, p[2]);
+            point(i, j + 1, p[3]);
+            model.addTriangle(p[0][0], p[0][1], p[0][2], p[1][0], p[1][1], p[1][2], p[2][0], p[2][1], p[2][2]);
+            model.addTriangle(p[0][0], p[0][1], p[0][2], p[2][0], p[2][1], p[2][2], p[3][0], p[3][1], p[3][2]);
+        }
+    }
+}
+
+// A spindly thing: spines (thin square tubes, `segments` pieces each) from
+// near the centre out to `length` in seeded directions, like an antenna
+// array or a wreck's struts. Axis-aligned boxes fit such spines loosely.
+inline void addSpines(collision::CollisionModel& model, int spines, int segments, float length,
+                      float thickness, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::normal_distribution<float> g(0.0f, 1.0f);
+    for (int s = 0; s < spines; ++s) {
+        float d[3] = {g(rng), g(rng), g(rng)};
+        float n = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+        for (float& c : d) c /= n;
+        // Two unit vectors across the spine.
+        float t[3] = {std::fabs(d[0]) < 0.9f ? 1.0f : 0.0f, std::fabs(d[0]) < 0.9f ? 0.0f : 1.0f, 0.0f};
+        float u[3] = {d[1] * t[2] - d[2] * t[1], d[2] * t[0] - d[0] * t[2], d[0] * t[1] - d[1] * t[0]};
+        n = std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
+        for (float& c : u) c /= n;
+        float v[3] = {d[1] * u[2] - d[2] * u[1], d[2] * u[0] - d[0] * u[2], d[0] * u[1] - d[1] * u[0]};
+        const float h = 0.5f * thickness;
+        auto corner = [&](int k, float along, float* out) {
+            const float su = (k == 0 || k == 3) ? -h : h, sv = (k < 2) ? -h : h;
+            for (int c = 0; c < 3; ++c) out[c] = d[c] * along + u[c] * su + v[c] * sv;
+        };
+        const float start = 0.1f * length;
+        for (int seg = 0; seg < segments; ++seg) {
+            const float a0 = start + (length - start) * float(seg) / float(segments);
+            const float a1 = start + (length - start) * float(seg + 1) / float(segments);
+            for (int k = 0; k < 4; ++k) {
+                float p[4][3];
+                corner(k, a0, p[0]);
+                corner((k + 1) % 4, a0, p[1]);
+                corner((k + 1) % 4, a1, p[2]);
+                corner(k, a1, p[3]);
+                model.addTriangle(p[0][0], p[0][1], p[0][2], p[1][0], p[1][1], p[1][2], p[2][0], p[2][1], p[2][2]);
+                model.addTriangle(p[0][0], p[0][1], p[0][2], p[2][0], p[2][1], p[2][2], p[3][0], p[3][1], p[3][2]);
+            }
+        }
+        for (float along : {start, length}) {
+            float p[4][3];
+            for (int k = 0; k < 4; ++k) corner(k, along, p[k]);
             model.addTriangle(p[0][0], p[0][1], p[0][2], p[1][0], p[1][1], p[1][2], p[2][0], p[2][1], p[2][2]);
             model.addTriangle(p[0][0], p[0][1], p[0][2], p[2][0], p[2][1], p[2][2], p[3][0], p[3][1], p[3][2]);
         }
@@ -137,6 +208,59 @@ inline std::vector<Pose> touchingPoses(collision::CollisionModel& a, const colli
             else hi = mid;
         }
         poses.push_back(withTranslation(p, dir, poses.size() % 2 == 0 ? lo : hi));
+    }
+    return poses;
+}
+
+// Kinds of pose of b against a, from where b first touches a when it comes
+// in along a seeded direction (found by bisection with the tree):
+enum class PoseClass {
+    NearMiss,  // 1% of the smaller reach short of first contact
+    Graze,     // 0.2% past first contact: a sliver of overlap
+    Shallow,   // 3% past first contact
+    Deep,      // halfway in from first contact to the centres meeting
+};
+constexpr PoseClass kPoseClasses[] = {PoseClass::NearMiss, PoseClass::Graze, PoseClass::Shallow,
+                                      PoseClass::Deep};
+inline const char* poseClassName(PoseClass c) {
+    switch (c) {
+        case PoseClass::NearMiss: return "near miss";
+        case PoseClass::Graze: return "graze";
+        case PoseClass::Shallow: return "shallow hit";
+        case PoseClass::Deep: return "deep overlap";
+    }
+    return "?";
+}
+
+// count seeded poses of one class; reachA and reachB are the models'
+// bounding radii about their origins. Directions where a and b do not touch
+// at distance 0 are skipped.
+inline std::vector<Pose> classPoses(collision::CollisionModel& a, const collision::CollisionModel& b,
+                                    double reachA, double reachB, PoseClass kind, int count, unsigned seed) {
+    std::mt19937 rng(seed);
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    a.setTransform(identity);
+    const double reach = reachA + reachB, scale = std::min(reachA, reachB);
+    std::vector<Pose> poses;
+    while (int(poses.size()) < count) {
+        double dir[3];
+        Pose p = randomPose(rng, 0.0, dir);
+        double lo = 0.0, hi = reach;
+        if (!a.collision(b, withTranslation(p, dir, lo).m) || a.collision(b, withTranslation(p, dir, hi).m))
+            continue;
+        for (int i = 0; i < 40; ++i) {
+            double mid = 0.5 * (lo + hi);
+            if (a.collision(b, withTranslation(p, dir, mid).m)) lo = mid;
+            else hi = mid;
+        }
+        double at = lo;
+        switch (kind) {
+            case PoseClass::NearMiss: at = hi + 0.01 * scale; break;
+            case PoseClass::Graze: at = lo - 0.002 * scale; break;
+            case PoseClass::Shallow: at = lo - 0.03 * scale; break;
+            case PoseClass::Deep: at = 0.5 * lo; break;
+        }
+        poses.push_back(withTranslation(p, dir, at));
     }
     return poses;
 }
