@@ -12,6 +12,28 @@
 
 namespace testmeshes {
 
+// Quad p0 p1 p2 p3 as the triangles (0, 1, 2) and (0, 2, 3).
+inline void addQuad(collision::CollisionModel& model, const float (*p)[3]) {
+    model.addTriangle(p[0][0], p[0][1], p[0][2], p[1][0], p[1][1], p[1][2], p[2][0], p[2][1], p[2][2]);
+    model.addTriangle(p[0][0], p[0][1], p[0][2], p[2][0], p[2][1], p[2][2], p[3][0], p[3][1], p[3][2]);
+}
+
+// rows x cols quads between the grid points point(i, j, out) and their
+// neighbours at i + 1 and j + 1.
+template <typename Point>
+void addQuadGrid(collision::CollisionModel& model, int rows, int cols, Point point) {
+    for (int i = 0; i < rows; ++i) {
+        for (int j = 0; j < cols; ++j) {
+            float p[4][3];
+            point(i, j, p[0]);
+            point(i + 1, j, p[1]);
+            point(i + 1, j + 1, p[2]);
+            point(i, j + 1, p[3]);
+            addQuad(model, p);
+        }
+    }
+}
+
 // A torus whose tube radius ripples around the ring: non-convex twice over.
 // rings x sides quads, two triangles each.
 inline void addRippledTorus(collision::CollisionModel& model, int rings, int sides, float major,
@@ -25,17 +47,7 @@ inline void addRippledTorus(collision::CollisionModel& model, int rings, int sid
         out[1] = tube * std::sin(v);
         out[2] = (major + tube * std::cos(v)) * std::sin(u);
     };
-    for (int i = 0; i < rings; ++i) {
-        for (int j = 0; j < sides; ++j) {
-            float p[4][3];
-            point(i, j, p[0]);
-            point(i + 1, j, p[1]);
-            point(i + 1, j + 1, p[2]);
-            point(i, j + 1, p[3]);
-            model.addTriangle(p[0][0], p[0][1], p[0][2], p[1][0], p[1][1], p[1][2], p[2][0], p[2][1], p[2][2]);
-            model.addTriangle(p[0][0], p[0][1], p[0][2], p[2][0], p[2][1], p[2][2], p[3][0], p[3][1], p[3][2]);
-        }
-    }
+    addQuadGrid(model, rings, sides, point);
 }
 
 // A lumpy ball: a latitude-longitude sphere whose radius swells and dips in
@@ -50,17 +62,7 @@ inline void addLumpyBall(collision::CollisionModel& model, int stacks, int slice
         out[1] = r * std::cos(theta);
         out[2] = r * std::sin(theta) * std::sin(phi);
     };
-    for (int i = 0; i < stacks; ++i) {
-        for (int j = 0; j < slices; ++j) {
-            float p[4][3];
-            point(i, j, p[0]);
-            point(i + 1, j, p[1]);
-            point(i + 1, j + 1, p[2]);
-            point(i, j + 1, p[3]);
-            model.addTriangle(p[0][0], p[0][1], p[0][2], p[1][0], p[1][1], p[1][2], p[2][0], p[2][1], p[2][2]);
-            model.addTriangle(p[0][0], p[0][1], p[0][2], p[2][0], p[2][1], p[2][2], p[3][0], p[3][1], p[3][2]);
-        }
-    }
+    addQuadGrid(model, stacks, slices, point);
 }
 
 // A spindly thing: spines (thin square tubes, `segments` pieces each) from
@@ -95,15 +97,13 @@ inline void addSpines(collision::CollisionModel& model, int spines, int segments
                 corner((k + 1) % 4, a0, p[1]);
                 corner((k + 1) % 4, a1, p[2]);
                 corner(k, a1, p[3]);
-                model.addTriangle(p[0][0], p[0][1], p[0][2], p[1][0], p[1][1], p[1][2], p[2][0], p[2][1], p[2][2]);
-                model.addTriangle(p[0][0], p[0][1], p[0][2], p[2][0], p[2][1], p[2][2], p[3][0], p[3][1], p[3][2]);
+                addQuad(model, p);
             }
         }
         for (float along : {start, length}) {
             float p[4][3];
             for (int k = 0; k < 4; ++k) corner(k, along, p[k]);
-            model.addTriangle(p[0][0], p[0][1], p[0][2], p[1][0], p[1][1], p[1][2], p[2][0], p[2][1], p[2][2]);
-            model.addTriangle(p[0][0], p[0][1], p[0][2], p[2][0], p[2][1], p[2][2], p[3][0], p[3][1], p[3][2]);
+            addQuad(model, p);
         }
     }
 }
@@ -152,6 +152,23 @@ inline Pose withTranslation(Pose p, const double dir[3], double distance) {
     return p;
 }
 
+// Along the pose's direction from a (at identity), the bracket of first
+// contact by bisection with the tree: b touches a at lo and misses it at
+// hi. False when b does not touch a at distance 0 or still touches at reach.
+inline bool contactBracket(collision::CollisionModel& a, const collision::CollisionModel& b, const Pose& p,
+                           const double dir[3], double reach, int steps, double& lo, double& hi) {
+    lo = 0.0;
+    hi = reach;
+    if (!a.collision(b, withTranslation(p, dir, lo).m) || a.collision(b, withTranslation(p, dir, hi).m))
+        return false;
+    for (int i = 0; i < steps; ++i) {
+        double mid = 0.5 * (lo + hi);
+        if (a.collision(b, withTranslation(p, dir, mid).m)) lo = mid;
+        else hi = mid;
+    }
+    return true;
+}
+
 // Seeded poses of b around a (a at identity) whose bounding spheres overlap:
 // half of them a hair either side of first contact along their direction,
 // found by bisection with the tree.
@@ -170,15 +187,10 @@ inline std::vector<Pose> contactPoses(collision::CollisionModel& a, const collis
             poses.push_back(withTranslation(p, dir, unit(rng) * reach));
             continue;
         }
-        double lo = 0.0, hi = reach;
-        if (!a.collision(b, withTranslation(p, dir, lo).m) || a.collision(b, withTranslation(p, dir, hi).m)) {
+        double lo, hi;
+        if (!contactBracket(a, b, p, dir, reach, 30, lo, hi)) {
             poses.push_back(withTranslation(p, dir, unit(rng) * reach));
             continue;
-        }
-        for (int i = 0; i < 30; ++i) {
-            double mid = 0.5 * (lo + hi);
-            if (a.collision(b, withTranslation(p, dir, mid).m)) lo = mid;
-            else hi = mid;
         }
         double jitter = (unit(rng) - 0.5) * 0.002 * reach;
         poses.push_back(withTranslation(p, dir, 0.5 * (lo + hi) + jitter));
@@ -197,16 +209,9 @@ inline std::vector<Pose> touchingPoses(collision::CollisionModel& a, const colli
     a.setTransform(identity);
     std::vector<Pose> poses;
     while (int(poses.size()) < count) {
-        double dir[3];
+        double dir[3], lo, hi;
         Pose p = randomPose(rng, 0.0, dir);
-        double lo = 0.0, hi = reach;
-        if (!a.collision(b, withTranslation(p, dir, lo).m) || a.collision(b, withTranslation(p, dir, hi).m))
-            continue;
-        for (int i = 0; i < 40; ++i) {
-            double mid = 0.5 * (lo + hi);
-            if (a.collision(b, withTranslation(p, dir, mid).m)) lo = mid;
-            else hi = mid;
-        }
+        if (!contactBracket(a, b, p, dir, reach, 40, lo, hi)) continue;
         poses.push_back(withTranslation(p, dir, poses.size() % 2 == 0 ? lo : hi));
     }
     return poses;
@@ -243,16 +248,9 @@ inline std::vector<Pose> classPoses(collision::CollisionModel& a, const collisio
     const double reach = reachA + reachB, scale = std::min(reachA, reachB);
     std::vector<Pose> poses;
     while (int(poses.size()) < count) {
-        double dir[3];
+        double dir[3], lo, hi;
         Pose p = randomPose(rng, 0.0, dir);
-        double lo = 0.0, hi = reach;
-        if (!a.collision(b, withTranslation(p, dir, lo).m) || a.collision(b, withTranslation(p, dir, hi).m))
-            continue;
-        for (int i = 0; i < 40; ++i) {
-            double mid = 0.5 * (lo + hi);
-            if (a.collision(b, withTranslation(p, dir, mid).m)) lo = mid;
-            else hi = mid;
-        }
+        if (!contactBracket(a, b, p, dir, reach, 40, lo, hi)) continue;
         double at = lo;
         switch (kind) {
             case PoseClass::NearMiss: at = hi + 0.01 * scale; break;
