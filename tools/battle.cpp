@@ -284,7 +284,10 @@ int run(const Options& o) {
             camera->apply();
             LightManager::getInstance().apply();
             world->draw();
+            glFinish();
+            ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - drawStart).count();
             if (capital) {
+                // For the screenshot's check: where the capital ship projects.
                 double model[16], proj[16], wz = 0;
                 int view[4];
                 glMatrixMode(GL_MODELVIEW);
@@ -296,8 +299,6 @@ int run(const Options& o) {
                 const Vec3 c = capital->getPosition();
                 gluProject(c.x, c.y, c.z, model, proj, view, &capX, &capY, &wz);
             }
-            glFinish();
-            ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - drawStart).count();
         }
         frameMs.push_back(ms);
         if (o.draw) glutSwapBuffers();
