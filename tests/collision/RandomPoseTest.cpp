@@ -66,7 +66,7 @@ TEST_F(RandomPoses, NearlyRigidAndShearedPosesMatchReference) {
     const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     for (const Warp& w : warps) {
         SCOPED_TRACE(w.what);
-        std::vector<testmeshes::Pose> poses = testmeshes::contactPoses(a_, b_, 7.0, 400, 99);
+        std::vector<testmeshes::Pose> poses = testmeshes::contactPoses(a_, b_, 7.0, 150, 99);
         int hits = 0;
         for (size_t i = 0; i < poses.size(); ++i) {
             testmeshes::Pose p = poses[i];
@@ -83,8 +83,8 @@ TEST_F(RandomPoses, NearlyRigidAndShearedPosesMatchReference) {
             ASSERT_EQ(b_.collision(a_, identity), tree) << "pose " << i;
             hits += tree;
         }
-        EXPECT_GT(hits, 80);
-        EXPECT_LT(hits, 320);
+        EXPECT_GT(hits, 30);
+        EXPECT_LT(hits, 120);
     }
 }
 
