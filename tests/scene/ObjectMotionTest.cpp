@@ -300,10 +300,7 @@ TEST_F(ObjectMotionTest, TransformFollowsEveryChangeOfTheFrame) {
 // by zero angles and normalising would: bit for bit, for frames with and
 // without zero components (of either sign) and for broken ones.
 TEST_F(ObjectMotionTest, ZeroRateStepIsExactlyATurnByZero) {
-    auto normalised = [](const Vec3& v) {
-        float len = fastSqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-        return len == 0.0f ? v : Vec3(v.x / len, v.y / len, v.z / len);
-    };
+    auto normalised = [](const Vec3& v) { return v.normalized(); };
     struct Frame {
         Vec3 forward, up, right;
     } frames[] = {
