@@ -6,6 +6,8 @@ find_package(GTest REQUIRED)
 find_package(Threads REQUIRED)
 find_package(PkgConfig REQUIRED)
 find_package(benchmark QUIET)
+# FCL: a peer for the collision benchmark and its agreement check only.
+find_package(fcl CONFIG QUIET)
 find_package(GLEW REQUIRED)
 find_package(tinyobjloader CONFIG QUIET)
 pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
