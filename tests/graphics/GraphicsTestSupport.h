@@ -16,6 +16,9 @@ void useDriverCapabilities();
 
 // Writes a 24-bit BMP from RGB pixels given bottom row first.
 void writeBmp(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb);
+// A 16 x 16 BMP of a disc of one colour on black, which keyed textures
+// (billboards, planets) make transparent.
+void writeDisc(const std::string& path, uint8_t r, uint8_t g, uint8_t b);
 // Writes an RGBA PNG from pixels given bottom row first.
 void writeRgbaPng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
 
