@@ -65,11 +65,12 @@ void runFrame() {
 
 class CutSceneTest : public testing::Test {
 protected:
+    // Scenes a test leaves behind count here until TearDown deletes them.
     void TearDown() override { CutScene::deleteCurrent(); }
+    Counts counts, first, second;
 };
 
 TEST_F(CutSceneTest, ConstructionMakesTheSceneCurrentAndDeleteCurrentDeletesIt) {
-    Counts counts;
     auto* scene = new CountingScene(counts);
     EXPECT_EQ(CutScene::getCurrent(), scene);
     CutScene::deleteCurrent();
@@ -85,7 +86,6 @@ TEST_F(CutSceneTest, DeleteCurrentWithoutASceneLeavesTheSlotEmpty) {
 }
 
 TEST_F(CutSceneTest, FinishingWorkRunsOnceOverRepeatedQuestions) {
-    Counts counts;
     auto* scene = new CountingScene(counts);
     EXPECT_FALSE(scene->isFinished());
     EXPECT_EQ(counts.finishes, 0);
@@ -101,7 +101,6 @@ TEST_F(CutSceneTest, FinishingWorkRunsOnceOverRepeatedQuestions) {
 }
 
 TEST_F(CutSceneTest, ASceneStartedInsideAnotherOnesUpdateRunsAlone) {
-    Counts first, second;
     auto* older = new CountingScene(first);
     CountingScene* newer = nullptr;
     older->duringUpdate = [&] {
@@ -132,7 +131,6 @@ TEST_F(CutSceneTest, ASceneStartedInsideAnotherOnesUpdateRunsAlone) {
 }
 
 TEST_F(CutSceneTest, DeleteCurrentAlsoDeletesReplacedScenes) {
-    Counts first, second;
     new CountingScene(first);
     new CountingScene(second);
     EXPECT_EQ(first.destroyed, 0);
@@ -143,7 +141,6 @@ TEST_F(CutSceneTest, DeleteCurrentAlsoDeletesReplacedScenes) {
 }
 
 TEST_F(CutSceneTest, KindsAnswerOnlyTheirOwnClassName) {
-    Counts counts;
     for (const char* kind : CutScene::kKindNames) {
         SCOPED_TRACE(kind);
         CountingScene* scene = new CountingScene(counts, kind);
@@ -156,7 +153,6 @@ TEST_F(CutSceneTest, KindsAnswerOnlyTheirOwnClassName) {
 }
 
 TEST_F(CutSceneTest, SkipOnlyMarksTheScene) {
-    Counts counts;
     auto* scene = new CountingScene(counts);
     EXPECT_FALSE(scene->isSkipped());
     scene->skip();
@@ -168,7 +164,6 @@ TEST_F(CutSceneTest, SkipOnlyMarksTheScene) {
 }
 
 TEST_F(CutSceneTest, AKindWhoseConstructorThrowsLeavesNoSceneBehind) {
-    Counts counts;
     EXPECT_THROW(new ThrowingScene(counts), std::runtime_error);
     EXPECT_EQ(CutScene::getCurrent(), nullptr);
     EXPECT_EQ(CutScene::retiredCount(), 0);
