@@ -9,7 +9,7 @@
 #include "graphics/DiffuseLight.h"
 #include "graphics/LightManager.h"
 #include "mission/SectorXmlHandler.h"
-#include "world/Billboard.h"
+#include "world/effects/Billboard.h"
 
 Sector::Sector(const char* fileName) {
     LightManager& manager = LightManager::getInstance();

@@ -8,7 +8,7 @@
 #include "graphics/DiffuseLight.h"
 #include "graphics/LightManager.h"
 #include "graphics/TextureFactory.h"
-#include "world/Billboard.h"
+#include "world/effects/Billboard.h"
 
 namespace {
 
