@@ -2,6 +2,8 @@
 
 #include <expat.h>
 
+#include <cfloat>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -283,7 +285,14 @@ void checkFileExists(const char* name) {
 
 bool xmlBool(const std::string& value) { return value == "true"; }
 int xmlInt(const std::string& value) { return std::atoi(value.c_str()); }
-float xmlFloat(const std::string& value) { return static_cast<float>(std::atof(value.c_str())); }
+float xmlFloat(const std::string& value) {
+    // Not a number, an infinity or a number beyond a float's range reads as
+    // 0, like text with no number: no data file makes a range, a speed or a
+    // time endless.
+    const double number = std::strtod(value.c_str(), nullptr);
+    if (!std::isfinite(number) || std::fabs(number) > FLT_MAX) return 0.0f;
+    return static_cast<float>(number);
+}
 
 void parseXmlFile(const char* fileName, SAX::HandlerBase* handler) {
     SAX::SAXParser parser;

@@ -251,7 +251,8 @@ void checkFileExists(const char* name);
 bool fileExists(const char* name);
 
 // Value conversions of every reader: booleans are exactly "true"; numbers
-// take their leading numeric part, else 0.
+// take their leading numeric part, else 0. A number that is not finite (or
+// beyond a float's range) is 0 too.
 bool xmlBool(const std::string& value);
 int xmlInt(const std::string& value);
 float xmlFloat(const std::string& value);

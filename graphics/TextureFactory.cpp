@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include "core/GlCapabilities.h"
 #include "core/NameTable.h"
-#include "graphics/GlCapabilitiesReader.h"
 #include "graphics/Image.h"
 
 namespace {
@@ -83,12 +83,6 @@ void freeAllTextures() {
     c.byName.clear();
 }
 
-int textureCompressionMode() {
-    loadGlCapabilities();
-    return compressionModeOf(glCapabilities());
-}
+int textureCompressionMode() { return compressionModeOf(glCapabilities()); }
 
-int maxAnisotropy() {
-    loadGlCapabilities();
-    return maxAnisotropyOf(glCapabilities());
-}
+int maxAnisotropy() { return maxAnisotropyOf(glCapabilities()); }

@@ -160,7 +160,12 @@ TEST(XmlReader, ValueConversions) {
         const char* text;
         int i;
         float f;
-    } numbers[] = {{"12abc", 12, 12.0f}, {"  7", 7, 7.0f}, {"abc", 0, 0.0f}, {"-3.75x", -3, -3.75f}, {"", 0, 0.0f}};
+    } numbers[] = {
+        {"12abc", 12, 12.0f}, {"  7", 7, 7.0f}, {"abc", 0, 0.0f}, {"-3.75x", -3, -3.75f}, {"", 0, 0.0f},
+        // Nothing endless or undefined comes out of a data file.
+        {"nan", 0, 0.0f}, {"-NaN(1)", 0, 0.0f}, {"inf", 0, 0.0f}, {"-infinity", 0, 0.0f},
+        {"1e999", 1, 0.0f}, {"-1e39", -1, 0.0f}, {"3e38", 3, 3e38f}, {"1e-50", 1, 0.0f},
+    };
     for (const auto& c : numbers) {
         EXPECT_EQ(xmlInt(c.text), c.i) << c.text;
         EXPECT_EQ(xmlFloat(c.text), c.f) << c.text;

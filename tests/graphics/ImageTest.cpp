@@ -26,7 +26,6 @@ protected:
     void SetUp() override {
         GlTest::SetUp();
         testsupport::useTestSettings();
-        testsupport::useDriverCapabilities();
         testsupport::setPixelProjection();
     }
     void TearDown() override {
