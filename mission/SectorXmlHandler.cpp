@@ -1,6 +1,7 @@
 #include "mission/SectorXmlHandler.h"
 
 #include <algorithm>
+#include <array>
 
 #include "core/Exceptions.h"
 #include "core/Settings.h"
@@ -14,6 +15,17 @@ namespace {
 
 // A declared count as a capacity.
 size_t capacity(const std::string& value) { return static_cast<size_t>(std::max(0, xmlInt(value))); }
+
+// Each attribute named by one of the three letters sets that value only;
+// the others keep theirs.
+void readChannels(SAX::AttributeList* attributes, const char (&letters)[4], std::array<float*, 3> values) {
+    const int count = attributes ? attributes->getLength() : 0;
+    for (int i = 0; i < count; ++i) {
+        const std::string& name = attributes->getName(i);
+        for (int c = 0; c < 3; ++c)
+            if (name.size() == 1 && name[0] == letters[c]) *values[c] = xmlFloat(attributes->getValue(i));
+    }
+}
 
 }  // namespace
 
@@ -60,22 +72,9 @@ void SectorXmlHandler::startElement(const std::string& name, SAX::AttributeList*
             else if (attribute == "height") planetHeight_ = xmlFloat(value);
         }
     } else if (name == "point") {
-        // Each coordinate given replaces that one only.
-        for (int i = 0; i < count; ++i) {
-            const std::string& attribute = attributes->getName(i);
-            const float value = xmlFloat(attributes->getValue(i));
-            if (attribute == "x") point_.x = value;
-            else if (attribute == "y") point_.y = value;
-            else if (attribute == "z") point_.z = value;
-        }
+        readChannels(attributes, "xyz", {&point_.x, &point_.y, &point_.z});
     } else if (name == "color") {
-        for (int i = 0; i < count; ++i) {
-            const std::string& attribute = attributes->getName(i);
-            const float value = xmlFloat(attributes->getValue(i));
-            if (attribute == "r") color_.r = value;
-            else if (attribute == "g") color_.g = value;
-            else if (attribute == "b") color_.b = value;
-        }
+        readChannels(attributes, "rgb", {&color_.r, &color_.g, &color_.b});
     }
 }
 

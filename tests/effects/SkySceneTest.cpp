@@ -54,13 +54,10 @@ Vec3 project(const Vec3& p) {
     return Vec3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
 }
 
-class SkySceneTest : public testsupport::GlTest {
+class SkySceneTest : public testsupport::GlFolderTest {
 protected:
     void SetUp() override {
-        GlTest::SetUp();
-        testsupport::useTestSettings();
-        Settings::instance()->setNebula(true);
-        cwd = std::make_unique<testsupport::ScopedWorkingDir>(dir.path());
+        GlFolderTest::SetUp();
         effectstest::writeSolidPng(dir.file("stars_sides.png"), 0, 0, 96);
         effectstest::writeSolidPng(dir.file("stars_top.png"), 0, 96, 0);
         effectstest::writeSolidPng(dir.file("stars_bottom.png"), 96, 0, 0);
@@ -71,12 +68,8 @@ protected:
     void TearDown() override {
         Camera::setTarget(nullptr);
         Camera::setCurrent(nullptr);
-        cwd.reset();
-        freeAllTextures();
-        GlTest::TearDown();
+        GlFolderTest::TearDown();
     }
-    testsupport::TempDir dir;
-    std::unique_ptr<testsupport::ScopedWorkingDir> cwd;
 };
 
 TEST_F(SkySceneTest, SkyBoxDustPlanetAndShotInOneSavedShot) {

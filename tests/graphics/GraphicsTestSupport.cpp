@@ -10,6 +10,7 @@
 
 #include "core/Settings.h"
 #include "graphics/GlCapabilitiesReader.h"
+#include "graphics/TextureFactory.h"
 #include "tests/support/TestSupport.h"
 #include "tools/imagewrite/ImageWrite.h"
 
@@ -67,6 +68,19 @@ bool leaveImageErrorPending(const std::string& missingFile) {
     const bool failed = ilLoadImage(missingFile.c_str()) == IL_FALSE;
     ilDeleteImages(1, &stray);
     return failed;
+}
+
+void GlFolderTest::SetUp() {
+    GlTest::SetUp();
+    useTestSettings();
+    Settings::instance()->setNebula(true);
+    cwd = std::make_unique<ScopedWorkingDir>(dir.path());
+}
+
+void GlFolderTest::TearDown() {
+    cwd.reset();
+    freeAllTextures();
+    GlTest::TearDown();
 }
 
 }  // namespace testsupport

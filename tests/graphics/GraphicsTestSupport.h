@@ -1,8 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "tests/support/GlTest.h"
+#include "tests/support/TestSupport.h"
 
 namespace testsupport {
 
@@ -29,5 +33,16 @@ std::vector<uint8_t> readBoundTexture(int width, int height);
 // Fails to load a missing file on a throw-away image, so that the image
 // library holds a pending error; returns whether the load failed.
 bool leaveImageErrorPending(const std::string& missingFile);
+
+// A GL test that works in a fresh folder of its own, with the test settings
+// and the nebula switch on; the texture cache is emptied at its end.
+class GlFolderTest : public GlTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    TempDir dir;
+    std::unique_ptr<ScopedWorkingDir> cwd;
+};
 
 }  // namespace testsupport

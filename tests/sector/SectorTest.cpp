@@ -40,13 +40,10 @@ std::string diffuse(float x, float y, float z) {
 const std::string kPlanet = "<planet texture=\"red.bmp\"/>";
 const std::string kNoLightsYet = "<lights num_lights=\"0\"/>";
 
-class SectorTest : public testsupport::GlTest {
+class SectorTest : public testsupport::GlFolderTest {
 protected:
     void SetUp() override {
-        GlTest::SetUp();
-        testsupport::useTestSettings();
-        Settings::instance()->setNebula(true);
-        cwd = std::make_unique<testsupport::ScopedWorkingDir>(dir.path());
+        GlFolderTest::SetUp();
         testsupport::writeDisc(dir.file("red.bmp"), 255, 0, 0);
         testsupport::writeDisc(dir.file("green.bmp"), 0, 255, 0);
         testsupport::writeDisc(dir.file("nebula.bmp"), 40, 0, 40);
@@ -55,9 +52,7 @@ protected:
         LightManager::getInstance().clear();
         LightManager::getInstance().setLightSlots(0);
         Camera::setCurrent(nullptr);
-        cwd.reset();
-        freeAllTextures();
-        GlTest::TearDown();
+        GlFolderTest::TearDown();
     }
 
     // A sector read from a file holding the given elements inside "sector".
@@ -76,9 +71,6 @@ protected:
         }
         return "";
     }
-
-    testsupport::TempDir dir;
-    std::unique_ptr<testsupport::ScopedWorkingDir> cwd;
 };
 
 TEST_F(SectorTest, StarsGoOffOnlyForFalse) {

@@ -4,8 +4,6 @@
 // lines over it (see SkyOverlayLayout.h). With --replaced a second sector
 // then takes the first one's place and the frame is drawn and saved again.
 #include <GL/glew.h>
-#include <GL/glu.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -16,10 +14,8 @@
 #include "cockpit/Camera.h"
 #include "cockpit/Cameras.h"
 #include "cockpit/TextOverlay.h"
-#include "core/Exceptions.h"
 #include "core/GLError.h"
 #include "graphics/Font.h"
-#include "graphics/GlCapabilitiesReader.h"
 #include "graphics/LightManager.h"
 #include "graphics/TextureFactory.h"
 #include "mission/Sector.h"
@@ -68,14 +64,7 @@ void writeData(const std::filesystem::path& into) {
 // One frame as the mission screen draws it: the camera's view, the sector,
 // then the overlay last.
 void drawFrame(Sector& sector) {
-    glViewport(0, 0, kWidth, kHeight);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(kFovY, static_cast<double>(kWidth) / kHeight, kNear, kFar);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    testsupport::beginPerspectiveFrame(kWidth, kHeight, kFovY, kNear, kFar);
     Camera::getCurrent()->apply();
     glEnable(GL_DEPTH_TEST);
     sector.draw();
@@ -110,49 +99,35 @@ int main(int argc, char** argv) {
     buildSqrtTables();
     const int window = testsupport::openSceneWindow(argc, argv, "sky overlay scene", kWidth, kHeight);
     if (!window) return 1;
-    loadGlCapabilities();
 
-    namespace fs = std::filesystem;
-    const fs::path previous = fs::current_path();
-    const fs::path work = fs::temp_directory_path() / ("sky_overlay_scene_" + std::to_string(::getpid()));
-    int status = 0;
-    try {
-        fs::remove_all(work);
-        fs::create_directories(work);
-        writeData(work);
-        fs::current_path(work);
-        testsupport::useTestSettings();
+    int status = 1;
+    {
+        testsupport::TempDir work;
+        testsupport::ScopedWorkingDir inside(work.path());
+        status = testsupport::runSceneBody([&] {
+            writeData(work.path());
+            testsupport::useTestSettings();
 
-        testsupport::RecordingMission mission;
-        FixedCamera* camera = FixedCamera::getInstance();
-        camera->setPosition(0, 0, 0);
-        camera->setLookAt(0, 0, -1);
-        camera->setUp(0, 1, 0);
-        Camera::setCurrent(camera);
+            testsupport::RecordingMission mission;
+            FixedCamera* camera = FixedCamera::getInstance();
+            camera->setPosition(0, 0, 0);
+            camera->setLookAt(0, 0, -1);
+            camera->setUp(0, 1, 0);
+            Camera::setCurrent(camera);
 
-        TextOverlay* overlay = TextOverlay::getInstance();
-        overlay->setText(std::string(kLines[0]) + "\n" + kLines[1] + "\n" + kLines[2]);
-        overlay->setEnabled(true);
+            TextOverlay* overlay = TextOverlay::getInstance();
+            overlay->setText(std::string(kLines[0]) + "\n" + kLines[1] + "\n" + kLines[2]);
+            overlay->setEnabled(true);
 
-        if (!drawAndSave("first.sector.xml", out)) status = 1;
-        if (!replaced.empty() && !drawAndSave("second.sector.xml", replaced)) status = 1;
-        LightManager::getInstance().clear();
-    } catch (const FileNotFoundException& e) {
-        e.print(std::cout);
-        status = 1;
-    } catch (const OutOfBoundsException& e) {
-        printOutOfBounds(std::cout, e);
-        status = 1;
-    } catch (const std::exception& e) {
-        std::cout << e.what() << std::endl;
-        status = 1;
+            bool saved = drawAndSave("first.sector.xml", out);
+            if (!replaced.empty()) saved = drawAndSave("second.sector.xml", replaced) && saved;
+            LightManager::getInstance().clear();
+            return saved ? 0 : 1;
+        });
+        Camera::setCurrent(nullptr);
+        FontSet::destroy();
+        freeAllTextures();
     }
-    Camera::setCurrent(nullptr);
-    FontSet::destroy();
-    freeAllTextures();
-    std::error_code ec;
-    fs::current_path(previous, ec);
-    fs::remove_all(work, ec);
     checkGLError(__LINE__, "sky_overlay_scene");
     testsupport::closeSceneWindow(window);
     return status;
