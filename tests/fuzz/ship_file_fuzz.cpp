@@ -5,12 +5,8 @@
 // with headless assets: meshes are read and checked but not compiled, so no
 // GL context is needed.
 
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -18,6 +14,7 @@
 #include "core/Vec3.h"
 #include "graphics/MeshBinFormat.h"
 #include "graphics/ObjReader.h"
+#include "tests/fuzz/FuzzFolder.h"
 #include "world/ship/ShipXmlHandler.h"
 #include "world/weapons/WeaponsFactory.h"
 
@@ -58,28 +55,13 @@ std::string boxMesh() {
     return encodeMeshBin(data);
 }
 
-std::filesystem::path& folder() {
-    static std::filesystem::path dir;
-    return dir;
-}
-
-void removeFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(folder(), ec);
-}
-
 // Once per process: the folder, its files and the assets.
 void setUp() {
     static bool done = false;
     if (done) return;
     done = true;
     buildSqrtTables();
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                      ("ship_file_fuzz." + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    if (chdir(dir.c_str()) != 0) std::abort();
-    folder() = dir;
-    std::atexit(removeFolder);
+    fuzzsupport::enterFuzzFolder("ship_file_fuzz");
     write("weapons.xml",
           "<weaponsfile numweapons=\"3\">\n"
           "<gun name=\"A\" mesh=\"none.mesh.bin\" range=\"100\" damage=\"1\" refire_delay=\"100\" sound=\"0\">\n"
