@@ -129,6 +129,8 @@ public:
     bool getNextNavDirection(Vec3&) override { return false; }
     bool areEnemiesAlive() override { return count(1) > 0 && count(-1) > 0; }
     bool isComplete() override { return !areEnemiesAlive(); }
+    // The friendly side was wiped out.
+    bool isFailed() override { return count(1) == 0; }
     void doLanding() override {}
     void addGunShot() override {}
     void addMissileFired() override {}
