@@ -22,8 +22,4 @@ void writeRgbaPng(const std::string& path, int width, int height, const std::vec
 // Level 0 of the currently bound 2D texture as RGBA bytes, bottom row first.
 std::vector<uint8_t> readBoundTexture(int width, int height);
 
-// Fails to load a missing file on a throw-away image, so that the image
-// library holds a pending error; returns whether the load failed.
-bool leaveImageErrorPending(const std::string& missingFile);
-
 }  // namespace testsupport
