@@ -158,7 +158,7 @@ std::unique_ptr<StreamDecoder> openSndfile(const std::string& file) {
 
 }  // namespace
 
-bool loadPcmFile(const std::string& file, PcmData& out) {
+bool loadPcmFile(const std::string& file, PcmData& out, size_t maxValues) {
     out = PcmData();
     SndfileInput input(file);
     const int channels = input.info.channels;
@@ -175,7 +175,7 @@ bool loadPcmFile(const std::string& file, PcmData& out) {
             break;
         }
         const size_t values = static_cast<size_t>(got) * static_cast<size_t>(channels);
-        if (out.samples.size() + values > MAX_SAMPLE_VALUES) {
+        if (out.samples.size() + values > maxValues) {
             out = PcmData();
             return false;
         }

@@ -23,8 +23,8 @@ constexpr size_t MAX_SAMPLE_VALUES = size_t(5) * 60 * 48000 * 2;
 
 // Decodes the whole file, block by block until the decoder's end, whatever
 // length its header declares. False when the file is not a regular file,
-// cannot be decoded, holds no frames or holds more than MAX_SAMPLE_VALUES.
-bool loadPcmFile(const std::string& file, PcmData& out);
+// cannot be decoded, holds no frames or holds more than maxValues.
+bool loadPcmFile(const std::string& file, PcmData& out, size_t maxValues = MAX_SAMPLE_VALUES);
 
 // Averages every frame's channels into one.
 void mixToMono(PcmData& pcm);

@@ -1,0 +1,77 @@
+// libFuzzer entry for the picture path: the bytes become a file, which goes
+// through the size guard, the decoder and the pixel preparation of a
+// colour-keyed and an alpha texture, with no GL context. Any bytes either
+// give pixels of exactly the size they claim, within the limits, or throw
+// FileNotFoundException naming the file.
+
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/Exceptions.h"
+#include "core/GlCapabilities.h"
+#include "graphics/TexturePixels.h"
+#include "platform/picture/PictureDecoder.h"
+
+namespace {
+
+// A driver whose largest texture is small keeps every decode quick.
+constexpr int kMaxSide = 512;
+
+std::filesystem::path& folder() {
+    static std::filesystem::path dir;
+    return dir;
+}
+
+void removeFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(folder(), ec);
+}
+
+// Once per process: a folder of its own and the driver's limits.
+const std::string& fileName() {
+    static std::string name;
+    if (name.empty()) {
+        folder() = std::filesystem::temp_directory_path() / ("picture_fuzz." + std::to_string(getpid()));
+        std::filesystem::create_directories(folder());
+        std::atexit(removeFolder);
+        // TGA files are known by their name; every other format by its bytes.
+        name = (folder() / "fuzz.tga").string();
+        GlCapabilities caps;
+        caps.maxTextureSize = kMaxSide;
+        setGlCapabilities(caps);
+    }
+    return name;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string& file = fileName();
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    for (TextureKind kind : {TextureKind::ColourKeyed, TextureKind::OwnAlpha}) {
+        TexturePixels pixels;
+        try {
+            pixels = prepareTexturePixels(file, kind, Color(0.0f, 0.0f, 0.0f));
+        } catch (const FileNotFoundException& e) {
+            if (e.getFileName() != file) __builtin_trap();
+            continue;
+        }
+        if (pixels.width < 1 || pixels.height < 1 || pixels.width > kMaxSide || pixels.height > kMaxSide)
+            __builtin_trap();
+        if (pixels.data.size() != static_cast<size_t>(pixels.width) * static_cast<size_t>(pixels.height) * 4)
+            __builtin_trap();
+        // Every byte is read, so the sanitizers see any that is not there.
+        volatile unsigned sum = 0;
+        for (unsigned char b : pixels.data) sum = sum + b;
+    }
+    return 0;
+}
