@@ -6,8 +6,8 @@
 #include "input/ForceEffectHandle.h"
 #include "input/ForceEffectSet.h"
 #include "input/JoystickManager.h"
-#include "world/Decoy.h"
-#include "world/Shockwave.h"
+#include "world/weapons/Decoy.h"
+#include "world/effects/Shockwave.h"
 #include "world/World.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include "cockpit/ReticleSquare.h"
 #include "core/Color.h"
-#include "world/DamageableSystem.h"
-#include "world/FacingGauge.h"
+#include "world/ship/DamageableSystem.h"
+#include "world/ship/FacingGauge.h"
 #include "world/Hostility.h"
 #include "world/Object3d.h"
 #include "world/PositionTrail.h"

@@ -20,11 +20,11 @@
 #include "tests/combat/EffectSceneSupport.h"
 #include "tests/support/RecordingMission.h"
 #include "tests/weapons/WeaponFiles.h"
-#include "world/Missile.h"
-#include "world/Mount.h"
-#include "world/Weapon.h"
-#include "world/Shockwave.h"
-#include "world/WeaponsFactory.h"
+#include "world/weapons/Missile.h"
+#include "world/weapons/Mount.h"
+#include "world/weapons/Weapon.h"
+#include "world/effects/Shockwave.h"
+#include "world/weapons/WeaponsFactory.h"
 #include "world/World.h"
 
 namespace {

@@ -6,9 +6,9 @@
 
 #include "mission/CommsManager.h"
 #include "tests/ship/ShipTestSupport.h"
-#include "world/CapitalShip.h"
+#include "world/ship/CapitalShip.h"
 #include "world/CombatServices.h"
-#include "world/Component.h"
+#include "world/ship/Component.h"
 
 namespace aitest {
 

@@ -4,7 +4,7 @@
 
 #include "core/Exceptions.h"
 #include "tests/support/TestSupport.h"
-#include "world/Formation.h"
+#include "world/ship/Formation.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "tests/combat-ai/CombatAiSupport.h"
 #include "tests/support/RecordingMission.h"
 #include "tests/world/WorldDoubles.h"
-#include "world/Steering.h"
-#include "world/WeaponsFactory.h"
+#include "world/ship/Steering.h"
+#include "world/weapons/WeaponsFactory.h"
 #include "world/World.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "world/WeaponRules.h"
+#include "world/weapons/WeaponRules.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "tests/combat/EffectFixtures.h"
 #include "tests/combat/EffectSceneSupport.h"
 #include "tests/support/RecordingMission.h"
-#include "world/Explosion.h"
-#include "world/JumpHole.h"
-#include "world/Shockwave.h"
+#include "world/effects/Explosion.h"
+#include "world/effects/JumpHole.h"
+#include "world/effects/Shockwave.h"
 #include "world/World.h"
 
 namespace {

@@ -16,12 +16,12 @@
 #include "tests/combat/EffectFixtures.h"
 #include "tests/combat/EffectSceneSupport.h"
 #include "tests/world/WorldDoubles.h"
-#include "world/Billboard.h"
-#include "world/Decoy.h"
-#include "world/Explosion.h"
-#include "world/Missile.h"
-#include "world/Turret.h"
-#include "world/TurretMatrices.h"
+#include "world/effects/Billboard.h"
+#include "world/weapons/Decoy.h"
+#include "world/effects/Explosion.h"
+#include "world/weapons/Missile.h"
+#include "world/ship/Turret.h"
+#include "world/ship/TurretMatrices.h"
 #include "world/World.h"
 
 namespace {

@@ -13,12 +13,12 @@
 #include "graphics/TextureFactory.h"
 #include "tests/combat/EffectFixtures.h"
 #include "tests/combat/EffectSceneSupport.h"
-#include "world/Billboard.h"
-#include "world/Decoy.h"
-#include "world/EjectPod.h"
-#include "world/Explosion.h"
-#include "world/JumpHole.h"
-#include "world/Shockwave.h"
+#include "world/effects/Billboard.h"
+#include "world/weapons/Decoy.h"
+#include "world/effects/EjectPod.h"
+#include "world/effects/Explosion.h"
+#include "world/effects/JumpHole.h"
+#include "world/effects/Shockwave.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include "graphics/TextureFactory.h"
 #include "tests/combat/EffectFixtures.h"
 #include "tests/graphics/GraphicsTestSupport.h"
-#include "world/Decoy.h"
-#include "world/EjectPod.h"
-#include "world/JumpHole.h"
-#include "world/Shockwave.h"
+#include "world/weapons/Decoy.h"
+#include "world/effects/EjectPod.h"
+#include "world/effects/JumpHole.h"
+#include "world/effects/Shockwave.h"
 
 namespace combattest {
 

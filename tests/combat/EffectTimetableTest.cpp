@@ -4,11 +4,11 @@
 
 #include "core/Constants.h"
 #include "tests/combat/EffectFixtures.h"
-#include "world/Debris.h"
-#include "world/Decoy.h"
-#include "world/Explosion.h"
-#include "world/JumpHole.h"
-#include "world/Shockwave.h"
+#include "world/effects/Debris.h"
+#include "world/weapons/Decoy.h"
+#include "world/effects/Explosion.h"
+#include "world/effects/JumpHole.h"
+#include "world/effects/Shockwave.h"
 
 namespace {
 

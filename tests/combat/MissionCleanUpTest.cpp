@@ -9,11 +9,11 @@
 #include "tests/combat/EffectSceneSupport.h"
 #include "tests/scene/SceneDoubles.h"
 #include "tests/support/RecordingMission.h"
-#include "world/Decoy.h"
-#include "world/EjectPod.h"
-#include "world/Explosion.h"
-#include "world/JumpHole.h"
-#include "world/Shockwave.h"
+#include "world/weapons/Decoy.h"
+#include "world/effects/EjectPod.h"
+#include "world/effects/Explosion.h"
+#include "world/effects/JumpHole.h"
+#include "world/effects/Shockwave.h"
 #include "world/World.h"
 
 namespace {

@@ -20,8 +20,8 @@
 #include "input/ForceFile.h"
 #include "platform/audio/Decoders.h"
 #include "tests/support/TestSupport.h"
-#include "world/ShipXmlHandler.h"
-#include "world/WeaponsFactory.h"
+#include "world/ship/ShipXmlHandler.h"
+#include "world/weapons/WeaponsFactory.h"
 
 // A folder, a FIFO or a device where a data file should be is a missing
 // file to every reader: the reader's own "not found" (or its default for an

@@ -12,7 +12,7 @@
 #include "tests/graphics/GraphicsTestSupport.h"
 #include "tests/support/GlTest.h"
 #include "tests/support/TestSupport.h"
-#include "world/Billboard.h"
+#include "world/effects/Billboard.h"
 
 namespace {
 

@@ -33,9 +33,9 @@
 #include "tests/support/FakeClock.h"
 #include "tests/support/RecordingMission.h"
 #include "tests/support/SceneProgram.h"
-#include "world/LensFlare.h"
+#include "world/effects/LensFlare.h"
 #include "world/Object3d.h"
-#include "world/ParticleSystem.h"
+#include "world/effects/ParticleSystem.h"
 
 namespace {
 

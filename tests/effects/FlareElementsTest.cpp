@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "world/FlareElements.h"
+#include "world/effects/FlareElements.h"
 
 namespace {
 

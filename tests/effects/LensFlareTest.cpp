@@ -19,7 +19,7 @@
 #include "tests/graphics/GraphicsTestSupport.h"
 #include "tests/support/GlTest.h"
 #include "tests/support/TestSupport.h"
-#include "world/LensFlare.h"
+#include "world/effects/LensFlare.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "tests/support/FakeClock.h"
 #include "tests/support/GlTest.h"
 #include "tests/support/TestSupport.h"
-#include "world/Billboard.h"
-#include "world/ParticleSystem.h"
+#include "world/effects/Billboard.h"
+#include "world/effects/ParticleSystem.h"
 
 namespace {
 

@@ -22,9 +22,9 @@
 #include "tests/support/GlTest.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestSupport.h"
-#include "world/Billboard.h"
+#include "world/effects/Billboard.h"
 #include "world/Object3d.h"
-#include "world/StarField.h"
+#include "world/effects/StarField.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "tests/support/GlTest.h"
 #include "tests/support/TestSupport.h"
 #include "world/Object3d.h"
-#include "world/StarField.h"
+#include "world/effects/StarField.h"
 
 namespace {
 

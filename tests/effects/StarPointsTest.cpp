@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "core/GameRandom.h"
-#include "world/StarPoints.h"
+#include "world/effects/StarPoints.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include "core/Vec3.h"
 #include "graphics/MeshBinFormat.h"
 #include "graphics/ObjReader.h"
-#include "world/ShipXmlHandler.h"
-#include "world/WeaponsFactory.h"
+#include "world/ship/ShipXmlHandler.h"
+#include "world/weapons/WeaponsFactory.h"
 
 namespace {
 

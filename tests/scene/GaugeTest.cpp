@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "tests/scene/FrameClock.h"
-#include "world/DamageableSystem.h"
-#include "world/FacingGauge.h"
-#include "world/Sparks.h"
+#include "world/ship/DamageableSystem.h"
+#include "world/ship/FacingGauge.h"
+#include "world/ship/Sparks.h"
 
 namespace {
 

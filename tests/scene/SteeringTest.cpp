@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "world/Steering.h"
+#include "world/ship/Steering.h"
 
 namespace {
 

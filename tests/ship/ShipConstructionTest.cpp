@@ -9,9 +9,9 @@
 #include "core/Sax.h"
 #include "graphics/Mesh.h"
 #include "tests/ship/ShipTestSupport.h"
-#include "world/Mount.h"
-#include "world/Turret.h"
-#include "world/WeaponsFactory.h"
+#include "world/weapons/Mount.h"
+#include "world/ship/Turret.h"
+#include "world/weapons/WeaponsFactory.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/GameRandom.h"
-#include "world/Debris.h"
+#include "world/effects/Debris.h"
 #include "tests/ship/ShipTestSupport.h"
 #include "tests/support/RecordingMission.h"
 

@@ -12,10 +12,10 @@
 #include "tests/graphics/GraphicsTestSupport.h"
 #include "tests/ship/ShipTestSupport.h"
 #include "tests/support/RecordingMission.h"
-#include "world/Debris.h"
-#include "world/EjectPod.h"
-#include "world/JumpHole.h"
-#include "world/Shockwave.h"
+#include "world/effects/Debris.h"
+#include "world/effects/EjectPod.h"
+#include "world/effects/JumpHole.h"
+#include "world/effects/Shockwave.h"
 #include "world/World.h"
 
 namespace {

@@ -17,8 +17,8 @@
 #include "tests/effects/EffectsTestSupport.h"
 #include "tests/ship/ShipTestSupport.h"
 #include "tests/support/RecordingMission.h"
-#include "world/ParticleSystem.h"
-#include "world/Turret.h"
+#include "world/effects/ParticleSystem.h"
+#include "world/ship/Turret.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "core/Constants.h"
 #include "core/Timer.h"
 #include "tests/support/FakeClock.h"
-#include "world/Mount.h"
+#include "world/weapons/Mount.h"
 #include "world/Object3d.h"
 
 namespace shiptest {

@@ -8,8 +8,8 @@
 #include "core/Vec3.h"
 #include "mission/ShipVoice.h"
 #include "tests/support/TestSupport.h"
-#include "world/Ship.h"
-#include "world/ShipServices.h"
+#include "world/ship/Ship.h"
+#include "world/ship/ShipServices.h"
 
 namespace shiptest {
 

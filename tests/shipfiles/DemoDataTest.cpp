@@ -18,10 +18,10 @@
 #include "graphics/TextureFactory.h"
 #include "tests/support/GlTest.h"
 #include "tests/support/TestSupport.h"
-#include "world/Ship.h"
-#include "world/ShipXmlHandler.h"
-#include "world/WeaponDef.h"
-#include "world/WeaponsFactory.h"
+#include "world/ship/Ship.h"
+#include "world/ship/ShipXmlHandler.h"
+#include "world/weapons/WeaponDef.h"
+#include "world/weapons/WeaponsFactory.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include "cockpit/Camera.h"
 #include "core/Exceptions.h"
 #include "mission/CommsManager.h"
-#include "world/CapitalShip.h"
+#include "world/ship/CapitalShip.h"
 #include "mission/ShipRecord.h"
 #include "mission/ShipVoice.h"
 #include "tests/shipfiles/ShipFileFixture.h"
-#include "world/Ship.h"
-#include "world/ShipFactory.h"
+#include "world/ship/Ship.h"
+#include "world/ship/ShipFactory.h"
 #include "world/World.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include "graphics/MeshBinFormat.h"
 #include "graphics/Mesh.h"
 #include "graphics/TextureFactory.h"
-#include "world/Ship.h"
-#include "world/ShipXmlHandler.h"
-#include "world/WeaponsFactory.h"
+#include "world/ship/Ship.h"
+#include "world/ship/ShipXmlHandler.h"
+#include "world/weapons/WeaponsFactory.h"
 
 namespace shipfiletest {
 

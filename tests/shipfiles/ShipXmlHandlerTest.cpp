@@ -9,13 +9,13 @@
 #include "graphics/Mesh.h"
 #include "tests/shipfiles/MalformedShips.h"
 #include "tests/shipfiles/ShipFileFixture.h"
-#include "world/CapitalShip.h"
-#include "world/Debris.h"
+#include "world/ship/CapitalShip.h"
+#include "world/effects/Debris.h"
 #include "world/MeshPoint.h"
-#include "world/Mount.h"
-#include "world/Ship.h"
-#include "world/ShipXmlHandler.h"
-#include "world/Turret.h"
+#include "world/weapons/Mount.h"
+#include "world/ship/Ship.h"
+#include "world/ship/ShipXmlHandler.h"
+#include "world/ship/Turret.h"
 
 namespace {
 

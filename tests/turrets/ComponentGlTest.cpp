@@ -15,8 +15,8 @@
 #include "tests/support/GlTest.h"
 #include "tests/support/TestSupport.h"
 #include "tests/turrets/TurretFixtures.h"
-#include "world/Component.h"
-#include "world/TurretMatrices.h"
+#include "world/ship/Component.h"
+#include "world/ship/TurretMatrices.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include "tests/support/TestSupport.h"
 #include "core/Constants.h"
 #include "tests/turrets/TurretFixtures.h"
-#include "world/Component.h"
-#include "world/Missile.h"
-#include "world/Weapon.h"
-#include "world/WeaponDef.h"
+#include "world/ship/Component.h"
+#include "world/weapons/Missile.h"
+#include "world/weapons/Weapon.h"
+#include "world/weapons/WeaponDef.h"
 
 namespace {
 

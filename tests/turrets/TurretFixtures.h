@@ -7,7 +7,7 @@
 #include "core/Constants.h"
 #include "core/Vec3.h"
 #include "tests/scene/FrameClock.h"
-#include "world/Turret.h"
+#include "world/ship/Turret.h"
 
 namespace turrettest {
 

@@ -15,11 +15,11 @@
 #include "tests/support/GlTest.h"
 #include "tests/support/TestSupport.h"
 #include "tests/turrets/TurretFixtures.h"
-#include "world/Mount.h"
-#include "world/TurretMatrices.h"
-#include "world/Weapon.h"
+#include "world/weapons/Mount.h"
+#include "world/ship/TurretMatrices.h"
+#include "world/weapons/Weapon.h"
 #include "world/World.h"
-#include "world/WeaponsFactory.h"
+#include "world/weapons/WeaponsFactory.h"
 
 namespace {
 

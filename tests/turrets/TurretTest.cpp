@@ -6,7 +6,7 @@
 
 #include "core/MatrixStack.h"
 #include "tests/turrets/TurretFixtures.h"
-#include "world/TurretMatrices.h"
+#include "world/ship/TurretMatrices.h"
 
 namespace {
 

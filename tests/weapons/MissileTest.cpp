@@ -14,8 +14,8 @@
 #include "tests/support/TestSupport.h"
 #include "tests/weapons/WeaponClock.h"
 #include "tests/weapons/WeaponDoubles.h"
-#include "world/Billboard.h"
-#include "world/Missile.h"
+#include "world/effects/Billboard.h"
+#include "world/weapons/Missile.h"
 #include "world/World.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "core/Exceptions.h"
 #include "tests/audio/AudioTestSupport.h"
 #include "tests/support/TestSupport.h"
-#include "world/Mount.h"
-#include "world/WeaponsFactory.h"
+#include "world/weapons/Mount.h"
+#include "world/weapons/WeaponsFactory.h"
 
 namespace {
 

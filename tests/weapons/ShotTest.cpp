@@ -13,8 +13,8 @@
 #include "tests/support/TestSupport.h"
 #include "tests/weapons/WeaponClock.h"
 #include "tests/weapons/WeaponDoubles.h"
-#include "world/WeaponDef.h"
-#include "world/Weapon.h"
+#include "world/weapons/WeaponDef.h"
+#include "world/weapons/Weapon.h"
 
 namespace {
 

@@ -22,10 +22,10 @@
 #include "tests/support/TestSupport.h"
 #include "tests/weapons/WeaponClock.h"
 #include "tests/weapons/WeaponFiles.h"
-#include "world/Billboard.h"
-#include "world/Missile.h"
-#include "world/Weapon.h"
-#include "world/WeaponsFactory.h"
+#include "world/effects/Billboard.h"
+#include "world/weapons/Missile.h"
+#include "world/weapons/Weapon.h"
+#include "world/weapons/WeaponsFactory.h"
 #include "world/World.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "core/Exceptions.h"
 #include "tests/support/TestSupport.h"
 #include "world/Object3d.h"
-#include "world/WeaponDef.h"
-#include "world/WeaponsParser.h"
+#include "world/weapons/WeaponDef.h"
+#include "world/weapons/WeaponsParser.h"
 
 namespace {
 

@@ -1,6 +1,0 @@
-#include "world/Sparks.h"
-
-void Sparks::clear() {
-    image_.clear();
-    points_.clear();
-}
