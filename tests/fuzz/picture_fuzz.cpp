@@ -4,12 +4,8 @@
 // give pixels of exactly the size they claim, within the limits, or throw
 // FileNotFoundException naming the file.
 
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -17,31 +13,19 @@
 #include "core/GlCapabilities.h"
 #include "graphics/TexturePixels.h"
 #include "platform/picture/PictureDecoder.h"
+#include "tests/fuzz/FuzzFolder.h"
 
 namespace {
 
 // A driver whose largest texture is small keeps every decode quick.
 constexpr int kMaxSide = 512;
 
-std::filesystem::path& folder() {
-    static std::filesystem::path dir;
-    return dir;
-}
-
-void removeFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(folder(), ec);
-}
-
 // Once per process: a folder of its own and the driver's limits.
 const std::string& fileName() {
     static std::string name;
     if (name.empty()) {
-        folder() = std::filesystem::temp_directory_path() / ("picture_fuzz." + std::to_string(getpid()));
-        std::filesystem::create_directories(folder());
-        std::atexit(removeFolder);
         // TGA files are known by their name; every other format by its bytes.
-        name = (folder() / "fuzz.tga").string();
+        name = (fuzzsupport::fuzzFolder("picture_fuzz") / "fuzz.tga").string();
         GlCapabilities caps;
         caps.maxTextureSize = kMaxSide;
         setGlCapabilities(caps);

@@ -18,6 +18,7 @@
 #include "core/Vec3.h"
 #include "graphics/MeshBinFormat.h"
 #include "graphics/ObjReader.h"
+#include "tests/fuzz/FuzzFolder.h"
 #include "world/ship/ShipXmlHandler.h"
 #include "world/weapons/WeaponsFactory.h"
 
@@ -58,28 +59,13 @@ std::string boxMesh() {
     return encodeMeshBin(data);
 }
 
-std::filesystem::path& folder() {
-    static std::filesystem::path dir;
-    return dir;
-}
-
-void removeFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(folder(), ec);
-}
-
 // Once per process: the folder, its files and the assets.
 void setUp() {
     static bool done = false;
     if (done) return;
     done = true;
     buildSqrtTables();
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                      ("ship_file_fuzz." + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    if (chdir(dir.c_str()) != 0) std::abort();
-    folder() = dir;
-    std::atexit(removeFolder);
+    if (chdir(fuzzsupport::fuzzFolder("ship_file_fuzz").c_str()) != 0) std::abort();
     write("weapons.xml",
           "<weaponsfile numweapons=\"3\">\n"
           "<gun name=\"A\" mesh=\"none.mesh.bin\" range=\"100\" damage=\"1\" refire_delay=\"100\" sound=\"0\">\n"
