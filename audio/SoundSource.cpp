@@ -49,14 +49,14 @@ void StereoSound::play() {
     if (!audioswitch::soundOn()) {
         return;
     }
-    started(audioBackend().playSample(sampleHandle(), audioswitch::effectsVolume(), loop_));
+    started(audioBackend().playSample(sampleHandle_, audioswitch::effectsVolume(), loop_));
 }
 
 void SurroundSound::play() {
     if (!audioswitch::soundOn()) {
         return;
     }
-    started(audioBackend().playSample3d(sampleHandle(), toDevice(position_), toDevice(velocity_),
+    started(audioBackend().playSample3d(sampleHandle_, toDevice(position_), toDevice(velocity_),
                                         audioswitch::effectsVolume(), loop_));
 }
 

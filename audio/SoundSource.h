@@ -57,10 +57,13 @@ private:
 };
 
 // The part the two audible kinds share: one channel on a sample the audio
-// service owns.
+// service owns. The source keeps the sample's handle, not the sample: the
+// service frees its samples when it is set up again, and a source made
+// before (a gun's or a missile's, owned by its caller) then plays nothing,
+// since the device answers a freed handle with no playback.
 class ChannelSource : public SoundSource {
 public:
-    explicit ChannelSource(Sample3d* sample) : sample_(sample) {}
+    explicit ChannelSource(Sample3d* sample) : sampleHandle_(sample ? sample->getHandle() : 0) {}
     ~ChannelSource() override;
     ChannelSource(const ChannelSource&) = delete;
     ChannelSource& operator=(const ChannelSource&) = delete;
@@ -72,12 +75,11 @@ public:
     void setVolume(int volume) override;
 
 protected:
-    audioplatform::SampleHandle sampleHandle() const { return sample_ ? sample_->getHandle() : 0; }
     // Keeps the new channel; prints when there is none.
     void started(audioplatform::ChannelHandle channel);
 
     audioplatform::ChannelHandle channel_ = 0;
-    Sample3d* sample_;
+    audioplatform::SampleHandle sampleHandle_;
     bool loop_ = false;
 };
 

@@ -48,8 +48,9 @@ void TextToSpeech::speakToFile(const char* wavFile, const char* text) {
     // The file name and the text are arguments of their own, passed on as
     // they are: texts come from briefing files and scripts and may hold any
     // character, none of which a shell or the tool gets to interpret.
+    // A missing text or file name counts as an empty one.
     std::cout.flush();
-    runProgramAndWait(TOOL_PATH, {"narrato", wavFile, text});
+    runProgramAndWait(TOOL_PATH, {"narrato", wavFile ? wavFile : "", text ? text : ""});
 }
 
 bool TextToSpeech::probe() {

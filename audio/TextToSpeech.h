@@ -24,7 +24,8 @@ public:
     // The same into "speechout.wav", already playing (the silent stand-in is
     // returned unplayed).
     Sound* speak(const char* text);
-    // Runs the tool on the text and waits for it to end; nothing without speech.
+    // Runs the tool on the text and waits for it to end; nothing without
+    // speech. A null text or file name is taken as an empty one.
     void speakToFile(const char* wavFile, const char* text);
     // Speaks a test word into "temp.wav": true when the file appeared. The
     // file is removed again.

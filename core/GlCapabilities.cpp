@@ -5,6 +5,7 @@ namespace {
 struct Store {
     GlCapabilities caps;
     bool installed = false;
+    GlCapabilitiesReader reader = nullptr;
 };
 
 Store& store() {
@@ -14,7 +15,16 @@ Store& store() {
 
 }  // namespace
 
-const GlCapabilities& glCapabilities() { return store().caps; }
+void installGlCapabilitiesReader(GlCapabilitiesReader reader) { store().reader = reader; }
+
+const GlCapabilities& glCapabilities() {
+    Store& s = store();
+    if (!s.installed && s.reader) {
+        GlCapabilities driver;
+        if (s.reader(driver)) setGlCapabilities(driver);
+    }
+    return s.caps;
+}
 
 void setGlCapabilities(const GlCapabilities& caps) {
     store().caps = caps;

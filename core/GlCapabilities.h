@@ -1,9 +1,10 @@
 #pragma once
 
-// What the graphics driver offers, as far as the engine cares. Read once from
-// the extension loader when the first window exists (loadGlCapabilities in
-// graphics/GlCapabilitiesReader.h); tests install their own with
-// setGlCapabilities.
+// What the graphics driver offers, as far as the engine cares. The graphics
+// library installs a reader that asks the driver of the current GL context
+// (graphics/GlCapabilitiesReader.h); the first question asked while a
+// context is current reads the driver's answer and keeps it. Tests may
+// install their own with setGlCapabilities.
 struct GlCapabilities {
     bool textureCompression = false;  // GL_ARB_texture_compression
     bool s3tc = false;                // GL_EXT_texture_compression_s3tc
@@ -14,7 +15,14 @@ struct GlCapabilities {
     int maxTextureSize = 4096;        // GL_MAX_TEXTURE_SIZE: the longest side a texture may have
 };
 
-// The installed capabilities; a driver offering nothing until some are installed.
+// Fills in what the driver of the current GL context offers; false, leaving
+// out alone, when no context is current.
+using GlCapabilitiesReader = bool (*)(GlCapabilities& out);
+void installGlCapabilitiesReader(GlCapabilitiesReader reader);
+
+// The installed capabilities. Until some are installed, each call asks the
+// installed reader and keeps its answer once it has one; without a reader
+// or a current context, a driver offering nothing.
 const GlCapabilities& glCapabilities();
 void setGlCapabilities(const GlCapabilities& caps);
 bool glCapabilitiesInstalled();

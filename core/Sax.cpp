@@ -2,7 +2,9 @@
 
 #include <expat.h>
 
+#include <cfloat>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 
@@ -280,7 +282,14 @@ int xmlInt(const std::string& value) {
     if (v < INT_MIN) return INT_MIN;
     return static_cast<int>(v);
 }
-float xmlFloat(const std::string& value) { return static_cast<float>(std::atof(value.c_str())); }
+float xmlFloat(const std::string& value) {
+    // Not a number, an infinity or a number beyond a float's range reads as
+    // 0, like text with no number: no data file makes a range, a speed or a
+    // time endless.
+    const double number = std::strtod(value.c_str(), nullptr);
+    if (!std::isfinite(number) || std::fabs(number) > FLT_MAX) return 0.0f;
+    return static_cast<float>(number);
+}
 
 void parseXmlFile(const char* fileName, SAX::HandlerBase* handler) {
     SAX::SAXParser parser;

@@ -253,7 +253,8 @@ bool fileExists(const char* name);
 
 // Value conversions of every reader: booleans are exactly "true"; numbers
 // take their leading numeric part, else 0. Whole numbers beyond the int
-// range give INT_MAX or INT_MIN.
+// range give INT_MAX or INT_MIN; a number that is not finite (or beyond a
+// float's range) is 0.
 bool xmlBool(const std::string& value);
 int xmlInt(const std::string& value);
 float xmlFloat(const std::string& value);

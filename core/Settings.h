@@ -96,9 +96,11 @@ private:
 // The player's choices, read from "settings.xml" and written back by save.
 class Settings {
 public:
-    // The one object, read on first use with the installed GL capabilities
-    // (see core/GlCapabilities.h). Throws FileNotFoundException when
-    // "settings.xml" is missing; the next call tries again.
+    // The one object, read on first use. Compression, anisotropy and
+    // reflections are bounded by glCapabilities(): made while a GL context
+    // is current, by the driver's own answer, whoever asks first. Throws
+    // FileNotFoundException when "settings.xml" is missing; the next call
+    // tries again.
     static Settings* instance();
 
     // Copies the file's values, bounding compression, anisotropy and

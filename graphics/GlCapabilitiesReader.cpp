@@ -1,6 +1,7 @@
 #include "graphics/GlCapabilitiesReader.h"
 
 #include <GL/glew.h>
+#include <GL/glx.h>
 
 GlCapabilities readGlCapabilities() {
     GlCapabilities caps;
@@ -21,6 +22,21 @@ GlCapabilities readGlCapabilities() {
     return caps;
 }
 
-void loadGlCapabilities() {
-    if (!glCapabilitiesInstalled()) setGlCapabilities(readGlCapabilities());
+namespace {
+
+bool readCurrentDriver(GlCapabilities& out) {
+    if (!glXGetCurrentContext()) return false;
+    // The extension loader has not looked at this context yet (every driver
+    // offers OpenGL 1.1): let it, so that its answers are the driver's.
+    if (!GLEW_VERSION_1_1 && glewInit() != GLEW_OK) return false;
+    out = readGlCapabilities();
+    return true;
 }
+
+}  // namespace
+
+// Installed while the program starts; installing only stores a pointer, so
+// nothing here can fail before main. The library's link options keep this
+// object in every program that links the library.
+extern "C" const bool vorantisGlCapabilitiesReaderInstalled =
+    (installGlCapabilitiesReader(&readCurrentDriver), true);

@@ -2,10 +2,9 @@
 
 #include "core/GlCapabilities.h"
 
-// Asks the extension loader (after glewInit, with a context current) what the
-// driver offers.
+// Asks the extension loader what the driver of the current GL context
+// offers. The graphics library installs a reader built on it as the
+// process's (installGlCapabilitiesReader) when the program starts, so the
+// first glCapabilities() asked under a current context, by Settings or the
+// texture cache, gets the driver's answer whoever asks first.
 GlCapabilities readGlCapabilities();
-// Installs readGlCapabilities() as the process's capabilities unless some are
-// installed already. The game calls it once after glewInit, before the first
-// Settings::instance(); the texture cache calls it before asking.
-void loadGlCapabilities();

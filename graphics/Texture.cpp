@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/GLError.h"
+#include "core/GlCapabilities.h"
 #include "core/Settings.h"
-#include "graphics/GlCapabilitiesReader.h"
 
 TextureImpl::TextureImpl(int width, int height) : width_(width), height_(height) {}
 
@@ -39,7 +39,6 @@ void TextureImpl::create(const unsigned char* pixels, int width, int height, GLe
     height_ = height;
     checkPowerOfTwo(width);
     checkPowerOfTwo(height);
-    loadGlCapabilities();
     const GlCapabilities& caps = glCapabilities();
     Settings* settings = Settings::instance();
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include "core/GlCapabilities.h"
 #include "core/NameTable.h"
-#include "graphics/GlCapabilitiesReader.h"
 #include "graphics/TexturePixels.h"
 
 namespace {
@@ -34,11 +34,10 @@ Texture* keep(const std::string& name, std::unique_ptr<Texture> texture) {
     return t;
 }
 
-// Decodes the file for that kind of texture (the driver's largest texture
-// side is known before the picture's size is checked) and uploads it.
+// Decodes the file for that kind of texture (its size checked against the
+// driver's largest texture) and uploads it.
 Texture* load(const std::string& fileName, TextureKind kind, const Color& key = Color()) {
     if (Texture* t = cached(fileName)) return t;
-    loadGlCapabilities();
     TexturePixels pixels = prepareTexturePixels(fileName, kind, key);
     if (pixels.kind == TextureKind::Opaque)
         return keep(fileName, std::make_unique<TextureImpl>(pixels.data.data(), pixels.width, pixels.height));
@@ -73,12 +72,6 @@ void freeAllTextures() {
     c.byName.clear();
 }
 
-int textureCompressionMode() {
-    loadGlCapabilities();
-    return compressionModeOf(glCapabilities());
-}
+int textureCompressionMode() { return compressionModeOf(glCapabilities()); }
 
-int maxAnisotropy() {
-    loadGlCapabilities();
-    return maxAnisotropyOf(glCapabilities());
-}
+int maxAnisotropy() { return maxAnisotropyOf(glCapabilities()); }

@@ -215,6 +215,29 @@ TEST_F(PlaybackTest, FreeingASampleStopsItsPlaybacks) {
     EXPECT_FALSE(second.isPlaying());
 }
 
+// Guns and missiles keep their sources across a mission start, whose init
+// frees the samples those sources were made on: an old source plays nothing.
+TEST_F(PlaybackTest, ASourceMadeBeforeTheServiceIsSetUpAgainPlaysNothing) {
+    std::unique_ptr<SoundSource> gun(factory->createWeaponSound(0));
+    gun->play();
+    render(0.05);
+    ASSERT_TRUE(gun->isPlaying());
+    gun->stop();
+
+    factory->init();
+    testing::internal::CaptureStdout();
+    gun->play();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "error in 3d sound play\n");
+    render(0.05);
+    EXPECT_FALSE(gun->isPlaying());
+    EXPECT_EQ(backend.playingSourceCount(), 0);
+
+    std::unique_ptr<SoundSource> fresh(factory->createWeaponSound(0));
+    fresh->play();
+    render(0.05);
+    EXPECT_TRUE(fresh->isPlaying());
+}
+
 TEST_F(PlaybackTest, ListenerNeedsTwoCrossingDirections) {
     struct Case {
         Vec3 front;

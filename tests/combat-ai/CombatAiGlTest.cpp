@@ -2,6 +2,7 @@
 
 #include <GL/glew.h>
 
+#include <cmath>
 #include <memory>
 #include <set>
 #include <string>
@@ -58,19 +59,21 @@ const char kWeapons[] =
     "<reticle name=\"reticle/\" type=\"border\"/>\n</missile>\n"
     "</weaponsfile>\n";
 
-// A cube of the given half size with one texture, as an OBJ model.
-std::string cubeObj(float h, const std::string& texture) {
+// A box between two corners with one texture, as an OBJ model.
+std::string boxObj(Vec3 lo, Vec3 hi, const std::string& texture) {
     std::string s;
-    const float xs[2] = {-h, h};
     for (int i = 0; i < 8; ++i) {
-        s += "v " + std::to_string(xs[i & 1]) + " " + std::to_string(xs[(i >> 1) & 1]) + " " +
-             std::to_string(xs[(i >> 2) & 1]) + "\n";
+        s += "v " + std::to_string(i & 1 ? hi.x : lo.x) + " " + std::to_string(i & 2 ? hi.y : lo.y) + " " +
+             std::to_string(i & 4 ? hi.z : lo.z) + "\n";
     }
     s += "vt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\nusemtl " + texture + "\n";
     s += "f 1/1 3/2 4/3 2/4\nf 5/1 6/2 8/3 7/4\nf 1/1 2/2 6/3 5/4\n"
          "f 3/1 7/2 8/3 4/4\nf 1/1 5/2 7/3 3/4\nf 2/1 4/2 8/3 6/4\n";
     return s;
 }
+
+// A cube of the given half size with one texture, as an OBJ model.
+std::string cubeObj(float h, const std::string& texture) { return boxObj(Vec3(-h, -h, -h), Vec3(h, h, h), texture); }
 
 // Ships with real weapons, meshes and effects in the World; sound off.
 class CombatAiGlTest : public combattest::EffectGlTest {
@@ -419,6 +422,91 @@ TEST_F(CombatAiGlTest, CapitalShipShowsLostPartsRedAndStaysAsAWreck) {
     drawAndRead(px, "capital_wreck.png");
     // The wreck draws the destroyed meshes about the ship's own origin.
     EXPECT_TRUE(isRed(px[2])) << "the wreck is drawn";
+}
+
+// A capital ship of real meshes, its parts modelled about their own origin
+// and placed by their points as in the demo ship files: a hull box and two
+// parts reaching past it. Facing +x, ship coordinates (x, y, z) lie at
+// (z, y, -x) from its position.
+TEST_F(CombatAiGlTest, CapitalShipBoundsPartPlacesAndDeathFollowItsMeshes) {
+    shiptest::RecordingServices services;
+    testsupport::writeFile(dir.file("hull.obj"), boxObj(Vec3(-20, -5, -50), Vec3(20, 5, 50), "white.png"));
+    testsupport::writeFile(dir.file("engine.obj"), boxObj(Vec3(-2, -3, -3), Vec3(4, 3, 3), "green.png"));
+    testsupport::writeFile(dir.file("bridge.obj"), cubeObj(2.0f, "green.png"));
+    auto* engine = new Component("Engines", new Mesh("engine.obj", false), nullptr, 10);
+    engine->setPosition(Vec3(25, 0, 10));  // mesh centre (1, 0, 0): the part's centre is (26, 0, 10)
+    auto* bridge = new Component("Bridge", new Mesh("bridge.obj", false), nullptr, 10);
+    bridge->setPosition(Vec3(0, 8, -40));
+    capitals.push_back(std::make_unique<CapitalShip>(
+        new Mesh("hull.obj", false), std::vector<Mount*>{}, Vec3(), FacingGauge(0, 0, 0, 0),
+        FacingGauge(0, 0, 0, 0), 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+        std::vector<Thruster*>{}, nullptr, "Carrier", 0, 0, 1000.0f, std::vector<Turret*>{},
+        std::vector<Vec3>{}, std::vector<Component*>{engine, bridge}, std::vector<Vec3>{Vec3(0, 0, 40)}));
+    CapitalShip* cap = capitals.back().get();
+    const Vec3 at(0, 0, 150);
+    cap->setPosition(at);
+    cap->setOrientation(Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, -1));
+    auto expectAt = [](Vec3 got, Vec3 want, const char* what) {
+        EXPECT_NEAR(got.x, want.x, 1e-3f) << what;
+        EXPECT_NEAR(got.y, want.y, 1e-3f) << what;
+        EXPECT_NEAR(got.z, want.z, 1e-3f) << what;
+    };
+
+    // Hull and parts together span (-20, -5, -50) to (29, 10, 50).
+    expectAt(cap->getSize(), Vec3(49, 15, 100), "size");
+    expectAt(cap->getCenter(), Vec3(4.5f, 2.5f, 0), "centre");
+    const float radius = 0.5f * std::sqrt(49.0f * 49.0f + 15.0f * 15.0f + 100.0f * 100.0f);
+    EXPECT_NEAR(cap->getRadius(), radius, 0.01f);
+
+    // Each part's world place is where its matrix puts its mesh's centre,
+    // and where it is drawn.
+    clockAt(10);
+    cap->update();
+    const Vec3 engineAt = at + Vec3(10, 0, -26);
+    const Vec3 bridgeAt = at + Vec3(-40, 8, 0);
+    expectAt(cap->getComponentPosition(0), engineAt, "engine");
+    expectAt(cap->getComponentPosition(1), bridgeAt, "bridge");
+    expectAt(engine->getWorldPosition(), engineAt, "engine's stored place");
+    float m[16];
+    engine->getTransform(m);
+    expectAt(engine->getCenter().transform(m), engineAt, "engine's matrix");
+    testsupport::resetGlState();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    viewThroughCamera();
+    cap->draw();
+    int x, y;
+    project(engineAt, x, y);
+    testsupport::Rgba seen = testsupport::readPixel(x, y);
+    EXPECT_TRUE(seen[1] > 200 && seen[0] < 50) << "the engine is drawn at its place";
+
+    // Losing each part explodes there; losing both destroys the ship: an
+    // explosion of its whole size at its centre, the ring and the point's.
+    engine->damage(50, Vec3(), false);
+    clockAt(20);
+    cap->update();
+    bridge->damage(50, Vec3(), false);
+    clockAt(30);
+    cap->update();
+    ASSERT_TRUE(cap->isDead());
+    ASSERT_EQ(services.explosions.size(), 4u);
+    expectAt(services.explosions[0].at, engineAt, "engine's explosion");
+    EXPECT_FLOAT_EQ(services.explosions[0].size, 50.0f);
+    expectAt(services.explosions[1].at, bridgeAt, "bridge's explosion");
+    const Vec3 centre = at + Vec3(0, 2.5f, -4.5f);
+    expectAt(services.explosions[2].at, centre, "centre explosion");
+    EXPECT_NEAR(services.explosions[2].size, 2.0f * radius, 0.02f);
+    expectAt(services.explosions[3].at, at + Vec3(40, 0, 0), "explosion point");
+
+    Shockwave* ring = nullptr;
+    for (Object3d* o : World::instance()->objects()) {
+        if (auto* w = dynamic_cast<Shockwave*>(o)) ring = w;
+    }
+    ASSERT_NE(ring, nullptr);
+    expectAt(ring->getPosition(), centre, "ring");
+    expectAt(ring->getForward(), Vec3(1, 0, 0), "ring's frame");
+    // Growth radius x 30 / 430: at its start the ring is 1.5 times that.
+    EXPECT_NEAR(ring->currentScale(), 1.5f * radius * 30.0f / 430.0f, 1e-3f);
 }
 
 TEST_F(CombatAiGlTest, CapitalShockwavesShareTheOneRingMesh) {

@@ -211,6 +211,44 @@ TEST_F(ShipAi, AShipWithoutGunsHoldsItsFire) {
     EXPECT_EQ(s->getSelectedGunDef(), nullptr);
 }
 
+// Every ship but the player's takes the nearest enemy when it has no
+// target, also with its AI off: a capital ship allowed to scan identifies
+// the cargo of a ship within 1000.
+TEST_F(ShipAi, ACapitalShipTargetsTheNearestEnemyAndScansItsCargo) {
+    struct Case {
+        const char* what;
+        bool scanAllowed;
+        float distance;
+        bool identified;
+    };
+    const Case cases[] = {
+        {"allowed, within reach", true, 900.0f, true},
+        {"allowed, out of reach", true, 1100.0f, false},
+        {"not allowed", false, 900.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        services.calls.clear();
+        auto cap = makeCapital({10});
+        cap->setIff(1);
+        cap->setScanAllowed(c.scanAllowed);
+        auto freighter = aiShip(-1);
+        freighter->setCargo("Ore");
+        freighter->setPosition(Vec3(0, 0, c.distance));
+        auto wingman = aiShip(1);  // a friend nearer still is no target
+        wingman->setPosition(Vec3(0, 0, 100));
+        World::instance()->add(cap.get());
+        World::instance()->add(wingman.get());
+        World::instance()->add(freighter.get());
+        ASSERT_FALSE(cap->isAIEnabled());
+        cap->update();
+        EXPECT_EQ(cap->getTarget(), freighter.get());
+        EXPECT_EQ(freighter->isCargoIdentified(), c.identified);
+        EXPECT_EQ(services.count("cargoid"), c.identified ? 1 : 0);
+        World::instance()->clear();
+    }
+}
+
 TEST_F(ShipAi, TargetNextSkipsItselfAndFindsNothingAlone) {
     auto s = aiShip(-1);
     World::instance()->add(s.get());

@@ -13,12 +13,13 @@
 #include "graphics/TextureFactory.h"
 #include "tests/combat/EffectFixtures.h"
 #include "tests/combat/EffectSceneSupport.h"
+#include "tests/support/RecordingMission.h"
 #include "world/effects/Billboard.h"
-#include "world/weapons/Decoy.h"
 #include "world/effects/EjectPod.h"
 #include "world/effects/Explosion.h"
 #include "world/effects/JumpHole.h"
 #include "world/effects/Shockwave.h"
+#include "world/weapons/Decoy.h"
 
 namespace {
 
@@ -30,6 +31,16 @@ void expectNear(const Vec3& a, const Vec3& b, float eps = 1e-3f) {
     EXPECT_NEAR(a.x, b.x, eps);
     EXPECT_NEAR(a.y, b.y, eps);
     EXPECT_NEAR(a.z, b.z, eps);
+}
+
+// The mission's drawing state: lighting on and the current colour as the
+// front faces' ambient and diffuse material, so a mesh's colour reaches its
+// faces. With a mission running, the light manager applies the white
+// ambient that the effects put in place.
+void missionLighting() {
+    glEnable(GL_LIGHTING);
+    glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
+    glEnable(GL_COLOR_MATERIAL);
 }
 
 bool registered(DiffuseLight* light) {
@@ -147,6 +158,41 @@ TEST_F(DecoyTest, FlaresShowWithNothingFollowedAndAfterTheTexturesWereFreed) {
     }
 }
 
+// Each of the ten flares sits at its own offset along the camera's up (U)
+// and right (R); between them the sky stays black.
+TEST_F(DecoyTest, EveryFlareShowsAtItsOffsetAlongTheCamerasAxes) {
+    Decoy d;
+    d.setPosition(0, 0, 50);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    viewThroughCamera();
+    d.draw();
+    // Nothing followed: U is the world's y, R its x.
+    struct Offset {
+        float up, right;
+    };
+    const Offset flares[] = {{0, 0},  {5, 13},    {-3, 5},     {7, -4},  {-9, -4.4f},
+                             {12, -14}, {7, -4}, {-9, -12.9f}, {-9, 16.4f}, {-14, -10.4f}};
+    for (const Offset& o : flares) {
+        SCOPED_TRACE(testing::Message() << o.up << "U " << o.right << "R");
+        int x, y;
+        project(Vec3(o.right, o.up, 50), x, y);
+        auto p = readPixel(x, y);
+        EXPECT_NEAR(p[0], combattest::kFlareColour.r, 2);
+        EXPECT_NEAR(p[1], combattest::kFlareColour.g, 2);
+        EXPECT_NEAR(p[2], combattest::kFlareColour.b, 2);
+    }
+    // Places no flare covers (each is 5 wide), among them the mirror images
+    // of the offsets.
+    const Offset gaps[] = {{10, 0}, {-5, -13}, {13, 5}, {0, 9}, {-14, 10.4f}};
+    for (const Offset& o : gaps) {
+        SCOPED_TRACE(testing::Message() << "gap " << o.up << "U " << o.right << "R");
+        int x, y;
+        project(Vec3(o.right, o.up, 50), x, y);
+        auto p = readPixel(x, y);
+        EXPECT_EQ(p[0] + p[1] + p[2], 0);
+    }
+}
+
 using JumpHoleTest = EffectGlTest;
 
 TEST_F(JumpHoleTest, ScalesToItsTargetSizeOnTheTimetable) {
@@ -190,7 +236,55 @@ TEST_F(JumpHoleTest, ItsLastDrawingEndsItAndShowsNothing) {
     EXPECT_EQ(gone[0] + gone[1] + gone[2], 0);
 }
 
+// The hole is drawn at 80 % over what lies behind it: a white hole over
+// black reads as grey.
+TEST_F(JumpHoleTest, DrawsAtEightyPercentOverWhatLiesBehind) {
+    testsupport::RecordingMission mission;
+    JumpHole hole(JumpHole::getMesh());
+    hole.setPosition(0, 0, 50);
+    hole.setSize(50, 50, 50);
+    clockAt(3000);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    viewThroughCamera();
+    missionLighting();
+    hole.draw();
+    auto p = readPixel(320, 240);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(p[static_cast<size_t>(i)], 204, 2) << i;
+}
+
 using ShockwaveTest = EffectGlTest;
+
+// Facing the camera, the white ring over black reads as its alpha: full at
+// its start, half at mid-life, a tenth near its end.
+TEST_F(ShockwaveTest, TheRingFadesOnScreen) {
+    struct Step {
+        int t;
+        int grey;
+    };
+    const Step steps[] = {{0, 255}, {1500, 128}, {2700, 26}};
+    testsupport::RecordingMission mission;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.t);
+        clockAt(0);
+        Shockwave ring(Shockwave::getMesh(), 1.0f, 1.0f);
+        ring.setPosition(0, 0, 50);
+        // The ring's own y axis toward the camera: it lies in the screen's plane.
+        ring.setOrientation(Vec3(0, 1, 0), Vec3(0, 0, -1), Vec3(1, 0, 0));
+        clockAt(s.t);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        viewThroughCamera();
+        missionLighting();
+        ring.draw();
+        // Halfway between the inner and the outer radius (2.4 and 3.0).
+        int x, y;
+        project(Vec3(2.7f * ring.currentScale(), 0, 50), x, y);
+        auto p = readPixel(x, y);
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(p[static_cast<size_t>(i)], s.grey, 2) << i;
+        // The middle of the ring is empty.
+        auto inside = readPixel(320, 240);
+        EXPECT_EQ(inside[0] + inside[1] + inside[2], 0);
+    }
+}
 
 TEST_F(ShockwaveTest, WidensFadesAndEndsAfterItsDuration) {
     Shockwave ring(Shockwave::getMesh(), 1.0f, 1.0f);

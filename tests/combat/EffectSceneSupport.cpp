@@ -23,7 +23,6 @@ void EffectGlTest::SetUp() {
     GlTest::SetUp();
     buildSqrtTables();
     testsupport::useTestSettings();
-    testsupport::useDriverCapabilities();
     writeEffectFiles(dir.path());
     cwd = std::make_unique<testsupport::ScopedWorkingDir>(dir.path());
     startClock();

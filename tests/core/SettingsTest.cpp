@@ -95,6 +95,32 @@ TEST(Settings, MissingKeysDefaultSmoothAndNebulaOn) {
     EXPECT_FALSE(off.isNebula()) << "only the exact text true counts";
 }
 
+// The installed reader is asked until a driver answers (a GL context is
+// current); its first answer is kept and the reader is not asked again.
+TEST(Settings, DriverCapabilitiesAreReadOnceAContextIsCurrent) {
+    static int asked = 0;
+    static bool contextCurrent = false;
+    installGlCapabilitiesReader([](GlCapabilities& out) {
+        ++asked;
+        if (!contextCurrent) return false;
+        out = everything();
+        out.maxAnisotropy = 8;
+        return true;
+    });
+    ASSERT_FALSE(glCapabilitiesInstalled());
+    EXPECT_EQ(compressionModeOf(glCapabilities()), 0) << "no context: a driver offering nothing";
+    EXPECT_EQ(maxAnisotropyOf(glCapabilities()), 1);
+    EXPECT_FALSE(glCapabilitiesInstalled());
+    contextCurrent = true;
+    EXPECT_EQ(compressionModeOf(glCapabilities()), 2);
+    EXPECT_EQ(maxAnisotropyOf(glCapabilities()), 8);
+    EXPECT_TRUE(glCapabilitiesInstalled());
+    contextCurrent = false;
+    EXPECT_TRUE(glCapabilities().cubeMap);
+    EXPECT_EQ(asked, 3);
+    installGlCapabilitiesReader(nullptr);
+}
+
 TEST(Settings, MissingFileThrows) {
     TempDir dir;
     EXPECT_THROW(SettingsXmlHandler(dir.file("settings.xml").c_str()), FileNotFoundException);

@@ -161,17 +161,16 @@ TEST(XmlReader, ValueConversions) {
         const char* text;
         int i;
         float f;
-    } numbers[] = {{"12abc", 12, 12.0f},
-                   {"  7", 7, 7.0f},
-                   {"abc", 0, 0.0f},
-                   {"-3.75x", -3, -3.75f},
-                   {"", 0, 0.0f},
-                   // Whole numbers beyond the int range stop at its ends instead of wrapping.
-                   {"2147483647", INT_MAX, 2147483647.0f},
-                   {"2147483648", INT_MAX, 2147483648.0f},
-                   {"-2147483649", INT_MIN, -2147483649.0f},
-                   {"-99999999999", INT_MIN, -99999999999.0f},
-                   {"99999999999999999999", INT_MAX, 99999999999999999999.0f}};
+    } numbers[] = {
+        {"12abc", 12, 12.0f}, {"  7", 7, 7.0f}, {"abc", 0, 0.0f}, {"-3.75x", -3, -3.75f}, {"", 0, 0.0f},
+        // Nothing endless or undefined comes out of a data file.
+        {"nan", 0, 0.0f}, {"-NaN(1)", 0, 0.0f}, {"inf", 0, 0.0f}, {"-infinity", 0, 0.0f},
+        {"1e999", 1, 0.0f}, {"-1e39", -1, 0.0f}, {"3e38", 3, 3e38f}, {"1e-50", 1, 0.0f},
+        // Whole numbers beyond the int range stop at its ends instead of wrapping.
+        {"2147483647", INT_MAX, 2147483647.0f}, {"2147483648", INT_MAX, 2147483648.0f},
+        {"-2147483649", INT_MIN, -2147483649.0f}, {"-99999999999", INT_MIN, -99999999999.0f},
+        {"99999999999999999999", INT_MAX, 99999999999999999999.0f},
+    };
     for (const auto& c : numbers) {
         EXPECT_EQ(xmlInt(c.text), c.i) << c.text;
         EXPECT_EQ(xmlFloat(c.text), c.f) << c.text;

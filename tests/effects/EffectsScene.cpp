@@ -24,7 +24,6 @@
 #include "core/Timer.h"
 #include "graphics/AmbientLight.h"
 #include "graphics/DiffuseLight.h"
-#include "graphics/GlCapabilitiesReader.h"
 #include "graphics/LightManager.h"
 #include "graphics/Mesh.h"
 #include "graphics/TextureFactory.h"
@@ -164,7 +163,6 @@ int main(int argc, char** argv) {
     buildSqrtTables();
     const int window = testsupport::openSceneWindow(argc, argv, "effects scene", kWidth, kHeight);
     if (!window) return 1;
-    loadGlCapabilities();
 
     timeFactor = 0.001f;
     testsupport::useFakeClock();

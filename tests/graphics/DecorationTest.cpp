@@ -93,7 +93,6 @@ protected:
     void SetUp() override {
         GlTest::SetUp();
         testsupport::useTestSettings();
-        testsupport::useDriverCapabilities();
         for (const char* sub : {"a/", "b/"}) writePieces(dir.file(sub));
     }
     void TearDown() override {

@@ -77,7 +77,6 @@ protected:
     void SetUp() override {
         GlTest::SetUp();
         testsupport::useTestSettings();
-        testsupport::useDriverCapabilities();
         testsupport::setPixelProjection();
         // White cells for "A" (65) and for code 193; everything else black.
         std::vector<uint8_t> rgb(512 * 512 * 3, 0);
@@ -231,7 +230,6 @@ protected:
     void SetUp() override {
         GlTest::SetUp();
         testsupport::useTestSettings();
-        testsupport::useDriverCapabilities();
         for (const char* name : {"fontsans10.png", "fontsans10.dat", "fontsans15.png", "fontsans15.dat"})
             writeFile(dir.file(name), testsupport::readFile(std::string(VORANTIS_GAME_DATA_DIR) + "/" + name));
     }

@@ -29,7 +29,7 @@ void useTestSettings() {
     s->setAnisotropy(1);
 }
 
-void useDriverCapabilities() { setGlCapabilities(readGlCapabilities()); }
+void restoreDriverCapabilities() { setGlCapabilities(readGlCapabilities()); }
 
 void writeBmp(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb) {
     if (!imagewrite::writeBmp(path, width, height, rgb.data())) throw std::runtime_error("cannot write " + path);

@@ -11,8 +11,9 @@ namespace testsupport {
 // textures: no compression, no mipmaps, anisotropy 1.
 void useTestSettings();
 
-// Installs the driver's real capabilities.
-void useDriverCapabilities();
+// Installs the driver's real capabilities again after a test installed
+// made-up ones.
+void restoreDriverCapabilities();
 
 // Writes a 24-bit BMP from RGB pixels given bottom row first.
 void writeBmp(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb);

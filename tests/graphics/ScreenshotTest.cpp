@@ -25,7 +25,6 @@ protected:
     void SetUp() override {
         GlTest::SetUp();
         testsupport::useTestSettings();
-        testsupport::useDriverCapabilities();
         testsupport::setPixelProjection();
     }
     void TearDown() override {

@@ -28,7 +28,7 @@ protected:
     void SetUp() override {
         GlTest::SetUp();
         testsupport::useTestSettings();
-        testsupport::useDriverCapabilities();
+        testsupport::restoreDriverCapabilities();
     }
     void TearDown() override {
         freeAllTextures();

@@ -18,7 +18,6 @@
 #include "core/Vec3.h"
 #include "graphics/AmbientLight.h"
 #include "graphics/DiffuseLight.h"
-#include "graphics/GlCapabilitiesReader.h"
 #include "graphics/LightManager.h"
 #include "graphics/Mesh.h"
 #include "graphics/TextureFactory.h"
@@ -58,7 +57,6 @@ int main(int argc, char** argv) {
     buildSqrtTables();
     const int window = testsupport::openSceneWindow(argc, argv, "lights scene", kWidth, kHeight);
     if (!window) return 1;
-    loadGlCapabilities();
 
     int status = 0;
     try {

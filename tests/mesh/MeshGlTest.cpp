@@ -32,7 +32,6 @@ protected:
         GlTest::SetUp();
         buildSqrtTables();
         testsupport::useTestSettings();
-        testsupport::useDriverCapabilities();
         cwd_ = std::make_unique<testsupport::ScopedWorkingDir>(dir.path());
     }
     void TearDown() override {

@@ -2,6 +2,8 @@
 
 #include <GL/glu.h>
 
+#include <memory>
+
 #include "tests/scene/FrameClock.h"
 #include "tests/scene/SceneDoubles.h"
 #include "world/Targetable.h"
@@ -161,15 +163,27 @@ TEST_F(TargetableTest, ProjectBoundsTable) {
     }
 }
 
-TEST_F(TargetableTest, ManyCopiesAreFreed) {
-    TestTargetable original;
-    original.update();
-    for (int i = 0; i < 10000; ++i) {
-        auto* copy = new TestTargetable(original);
-        copy->update();
-        ASSERT_EQ(copy->getTrail()->count(), 1);
-        delete copy;
-    }
+// A copy owns a trail of its own, fresh and independent of the original's,
+// which it keeps after the original is gone.
+TEST_F(TargetableTest, ACopyOwnsAFreshTrailOfItsOwn) {
+    auto original = std::make_unique<TestTargetable>();
+    original->update();
+    original->setPosition(Vec3(0, 0, 5));
+    original->update();
+    ASSERT_EQ(original->getTrail()->count(), 2);
+
+    auto copy = std::make_unique<TestTargetable>(*original);
+    ASSERT_NE(copy->getTrail(), nullptr);
+    EXPECT_NE(copy->getTrail(), original->getTrail());
+    EXPECT_EQ(copy->getTrail()->count(), 0);
+    copy->update();
+    EXPECT_EQ(copy->getTrail()->count(), 1);
+    EXPECT_EQ(original->getTrail()->count(), 2);
+
+    original.reset();
+    copy->setPosition(Vec3(0, 0, 10));
+    copy->update();
+    EXPECT_EQ(copy->getTrail()->count(), 2);
 }
 
 }  // namespace

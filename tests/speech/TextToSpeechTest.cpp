@@ -187,6 +187,34 @@ TEST_F(SpeechClientTest, TextsReachTheToolUnchangedAndNothingInThemRuns) {
     EXPECT_FALSE(fs::exists("temp.wav"));
 }
 
+// Scripts hand their strings on as they are: a missing one is an empty one.
+TEST_F(SpeechClientTest, NullTextOrFileNameCountsAsEmpty) {
+    installFakeTool();
+    toolWrites(0.5);
+    ASSERT_EQ(makeClient(), "Text to speech engine found.\n");
+
+    fs::remove("narrato.log");
+    std::unique_ptr<Sound> silent(client->speakTo(nullptr, "nav1_at.wav"));
+    EXPECT_EQ(log(), "narrato\nnav1_at.wav\n\n");
+    ASSERT_NE(silent, nullptr);
+    silent->play();
+    EXPECT_TRUE(playingAfter(*silent, 0.1)) << "the tool's file is loaded";
+    silent->stop();
+
+    fs::remove("narrato.log");
+    testing::internal::CaptureStdout();
+    std::unique_ptr<Sound> nowhere(client->speakTo("hello", nullptr));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Could not load sample \n");
+    EXPECT_EQ(log(), "narrato\n\nhello\n");
+    ASSERT_NE(nowhere, nullptr);
+    nowhere->play();
+    EXPECT_FALSE(playingAfter(*nowhere, 0.01));
+
+    fs::remove("narrato.log");
+    client->speakToFile(nullptr, nullptr);
+    EXPECT_EQ(log(), "narrato\n\n\n");
+}
+
 TEST_F(SpeechClientTest, SpeakToMakesTheAudioServiceBeforeLoading) {
     installFakeTool();
     toolWrites(0.5);

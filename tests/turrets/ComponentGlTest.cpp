@@ -45,7 +45,6 @@ protected:
         GlTest::SetUp();
         buildSqrtTables();
         testsupport::useTestSettings();
-        testsupport::useDriverCapabilities();
         solid(dir.file("red.png"), 255, 0, 0);
         solid(dir.file("blue.png"), 0, 0, 255);
         writeFile(dir.file("intact.obj"), cubeObj("red.png"));

@@ -44,7 +44,6 @@ protected:
         GlTest::SetUp();
         buildSqrtTables();
         testsupport::useTestSettings();
-        testsupport::useDriverCapabilities();
         combattest::writeEffectFiles(dir.path());
         writeFile(dir.file("weapons.xml"), kWeapons);
         writeFile(dir.file("sounds.xml"), audiotest::soundsXml({"laser.wav"}));

@@ -180,15 +180,18 @@ TEST_F(MissileTest, EveryContactExplodes) {
     EXPECT_EQ(World::instance()->effects().size(), 5u);
 }
 
-TEST_F(MissileTest, MissileAlsoHitsADyingShip) {
+// A dying ship is still hit, but only the hit that brought it down is a kill.
+TEST_F(MissileTest, MissileAlsoHitsADyingShipButCountsOneKillPerShip) {
     testsupport::RecordingMission mission;
-    Dummy ship(SHIP, 10);
-    ship.dying = true;
-    std::unique_ptr<Missile> m(launch({}));
-    m->setFiredByPlayer();
-    m->collide(&ship);
-    ASSERT_EQ(ship.hits.size(), 1u);
-    EXPECT_EQ(mission.calls(), (Calls{"addPlayerKill", "addMissileHit"}));
+    Dummy ship(SHIP, 40);  // the second hit brings it down
+    for (int i = 0; i < 3; ++i) {
+        std::unique_ptr<Missile> m(launch({}));
+        m->setFiredByPlayer();
+        m->collide(&ship);
+    }
+    ASSERT_EQ(ship.hits.size(), 3u);
+    EXPECT_TRUE(ship.dying);
+    EXPECT_EQ(mission.calls(), (Calls{"addMissileHit", "addPlayerKill", "addMissileHit", "addMissileHit"}));
 }
 
 TEST_F(MissileTest, OwnerIsNeverHit) {

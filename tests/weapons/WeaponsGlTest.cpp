@@ -51,7 +51,6 @@ protected:
         writeWeaponGraphics(dir);
         audiotest::setAudioSettings(true, false);
         testsupport::useTestSettings();
-        testsupport::useDriverCapabilities();
         testing::internal::CaptureStdout();
         audio = SoundFactory::getInstance();
         testing::internal::GetCapturedStdout();

@@ -264,14 +264,21 @@ TEST_F(WeaponsParserTest, ConversionsOfOutsideNumbersStayInRange) {
         EXPECT_EQ(truncateToInt(c.value), c.expected) << c.value;
     }
     auto defs = parse(
-        "<weaponsfile numweapons=\"1\">\n"
+        "<weaponsfile numweapons=\"2\">\n"
         "<missile range=\"1e39\"><armor front=\"5.9\" rear=\"-7\" left=\"x\"/></missile>\n"
+        "<gun range=\"nan\"><speeds velocity=\"-inf\"/></gun>\n"
         "</weaponsfile>\n");
-    ASSERT_EQ(defs.size(), 1u);
+    ASSERT_EQ(defs.size(), 2u);
     auto* m = dynamic_cast<MissileLauncher*>(defs[0].get());
     EXPECT_EQ(m->getArmor().getMax(FacingGauge::FRONT), 5);
     EXPECT_EQ(m->getArmor().getMax(FacingGauge::REAR), -7);
     EXPECT_EQ(m->getArmor().getMax(FacingGauge::LEFT), 0);
+    // Numbers beyond a float or not finite read as 0: no endless range.
+    EXPECT_EQ(m->getRange(), 0.0f);
+    auto* gun = dynamic_cast<GunDef*>(defs[1].get());
+    EXPECT_EQ(gun->getRange(), 0.0f);
+    EXPECT_EQ(gun->getRangeSquared(), 0.0f);
+    EXPECT_EQ(gun->getVelocity(), 0.0f);
 }
 
 // Malformed tables: the declared number only caps the table.

@@ -56,9 +56,10 @@ CapitalShip::~CapitalShip() {
 void CapitalShip::computeBounds() {
     Vec3 hi = Object3d::getBoundsMax();
     Vec3 lo = Object3d::getBoundsMin();
+    // Each part's mesh stands at its place on the ship.
     for (Component* c : components) {
-        hi = hi.max(c->getBoundsMax());
-        lo = lo.min(c->getBoundsMin());
+        hi = hi.max(c->getPosition() + c->getBoundsMax());
+        lo = lo.min(c->getPosition() + c->getBoundsMin());
     }
     boundsSize = hi - lo;
     boundsCenter = (hi + lo) * 0.5f;

@@ -311,8 +311,10 @@ Vec3 ship::getComponentPosition(Component* part) {
         part->getTransform(m);
         return part->getCenter().transform(m);
     }
+    // A plain part's mesh is drawn and collides at its place on the ship
+    // (its base transform), so its centre lies there too.
     buildBasisMatrix(forward, up, m);
-    return part->getCenter().transform(m) + position;
+    return (part->getPosition() + part->getCenter()).transform(m) + position;
 }
 
 void ship::updateTurrets() {

@@ -123,7 +123,8 @@ public:
     // The turret manned from the cockpit looking 1 left, 2 right, 3 back;
     // any other direction stops the program.
     Turret* getDirectionalTurret(int direction);
-    // World position of one of this ship's turrets or components.
+    // World position of one of this ship's turrets or components: the
+    // centre of its mesh where it stands on the ship.
     Vec3 getComponentPosition(Component* part);
     // Gives every turret its world position, update and matrices.
     void updateTurrets();

@@ -160,7 +160,9 @@ void ship::updateTargeting() {
     if (isPlayer) {
         if (keepTarget && target) return;
         autoTarget();
-    } else if (isAIEnabled() && !target) {
+    } else if (!target) {
+        // Every ship but the player's, also one whose AI is off (a capital
+        // ship, for its cargo scan and its parts' aim).
         targetNearestEnemy();
     }
 }

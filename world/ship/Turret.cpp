@@ -226,7 +226,7 @@ TurretBallSocket::TurretBallSocket(const std::string& type, Mesh* mesh, Mesh* da
              turretRight, barrelLocation, barrelForward, barrelUp, barrelRight, std::move(mounts_),
              cockpitDirection_),
       cone(cone_),
-      restAxis(barrelForward) {}
+      restAxis(firingDirection(barrelForward, barrelUp)) {}
 
 TurretBallSocket::TurretBallSocket(const TurretBallSocket& other)
     : Turret(other), cone(other.cone), restAxis(other.restAxis) {}
@@ -293,8 +293,7 @@ void TurretBallSocket::turnBarrel(const Vec3& axis, float degrees, bool aboutUp)
 
 float TurretBallSocket::angleFromRest() const {
     Vec3 now = firingDirection(barrel->getForward(), barrel->getUp());
-    Vec3 rest = firingDirection(barrelRestForward, barrelRestUp);
-    float d = now.dot(rest);
+    float d = now.dot(restAxis);
     if (d > 1.0f) d = 1.0f;
     if (d < -1.0f) d = -1.0f;
     return std::acos(d) * 180.0f / PI;

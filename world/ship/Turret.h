@@ -163,6 +163,7 @@ public:
     void pitch(float amount) override;
 
     float getCone() const { return cone; }
+    // The axis of the cone: where the barrel fires at rest.
     Vec3 getRestAxis() const { return restAxis; }
     // Angle in degrees between the barrel's firing direction now and at rest.
     float angleFromRest() const;

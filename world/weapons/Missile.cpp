@@ -131,10 +131,13 @@ bool Missile::canHit(Object3d* other) {
 
 void Missile::collide(Object3d* other) {
     if (canHit(other)) {
+        // A wreck already going down is hit again, but counts one kill only:
+        // the hit that brought it down.
+        const bool wasDying = isDyingShip(other);
         other->damage(hitDamage, getPosition(), firedByPlayer);
         Mission* mission = Mission::getInstance();
         if (firedByPlayer && mission) {
-            if (isDyingShip(other)) mission->addPlayerKill();
+            if (!wasDying && isDyingShip(other)) mission->addPlayerKill();
             mission->addMissileHit();
         }
     }
