@@ -50,6 +50,12 @@ Vec3 Vec3::lerp(const Vec3& o, double t) const {
                 static_cast<float>((1.0 - t) * z + t * o.z));
 }
 
+Vec3 Vec3::normalized() const {
+    const float len = length();
+    if (len == 0.0f) return Vec3();
+    return Vec3(x / len, y / len, z / len);
+}
+
 Vec3 Vec3::rotate(const Vec3& axis, float angle) const {
     float m[16];
     Quaternion::fromAxisAngle(axis, angle).toMatrix(m);

@@ -35,6 +35,9 @@ struct Vec3 {
     // (1 - t) * this + t * o.
     Vec3 lerp(const Vec3& o, double t) const;
     float length() const { return fastSqrt(x * x + y * y + z * z); }
+    // This vector divided by its (fast) length; a vector whose length comes
+    // out as 0 gives the zero vector.
+    Vec3 normalized() const;
     float distanceSquared(const Vec3& o) const {
         float dx = x - o.x, dy = y - o.y, dz = z - o.z;
         return dx * dx + dy * dy + dz * dz;

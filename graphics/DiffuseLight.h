@@ -24,6 +24,7 @@ public:
     void setDiffuse(const Color& color) { diffuse_ = color; }
     void setAttenuation(float constant, float linear, float quadratic);
     void setPosition(float x, float y, float z) { position_ = Vec3(x, y, z); }
+    void setPosition(const Vec3& position) { position_ = position; }
     void setIndex(int index) { index_ = index; }
 
     Color getDiffuse() const { return diffuse_; }

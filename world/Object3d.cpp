@@ -17,13 +17,6 @@ constexpr float PI = 3.1415925f;
 
 float toRadians(float degrees) { return degrees * PI / 180.0f; }
 
-// Divides by the fast length; a zero vector stays zero.
-Vec3 normalized(const Vec3& v) {
-    float len = fastSqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-    if (len == 0.0f) return v;
-    return Vec3(v.x / len, v.y / len, v.z / len);
-}
-
 // acos of a cosine that rounding may have pushed past +-1, in degrees.
 float angleDegrees(float cosine) {
     if (cosine > 1.0f) cosine = 1.0f;
@@ -200,16 +193,16 @@ void Object3d::updateRotation() {
     approachRate(yaw, desiredYaw, maxYaw, s);
 
     float a = toRadians(dt * roll);
-    right = normalized(right.rotate(forward, a));
-    up = normalized(up.rotate(forward, a));
+    right = right.rotate(forward, a).normalized();
+    up = up.rotate(forward, a).normalized();
 
     a = toRadians(dt * pitch);
-    forward = normalized(forward.rotate(right, a));
-    up = normalized(up.rotate(right, a));
+    forward = forward.rotate(right, a).normalized();
+    up = up.rotate(right, a).normalized();
 
     a = toRadians(dt * yaw);
-    forward = normalized(forward.rotate(up, a));
-    right = normalized(right.rotate(up, a));
+    forward = forward.rotate(up, a).normalized();
+    right = right.rotate(up, a).normalized();
 
     desiredRoll = 0.0f;
     desiredPitch = 0.0f;
@@ -317,14 +310,14 @@ void Object3d::spinAtMaxRates() {
 
 void Object3d::rotateBy(float pitchDegrees, float yawDegrees, float rollDegrees) {
     float a = toRadians(yawDegrees);
-    forward = normalized(forward.rotate(up, a));
-    right = normalized(right.rotate(up, a));
+    forward = forward.rotate(up, a).normalized();
+    right = right.rotate(up, a).normalized();
     a = toRadians(pitchDegrees);
-    forward = normalized(forward.rotate(right, a));
-    up = normalized(up.rotate(right, a));
+    forward = forward.rotate(right, a).normalized();
+    up = up.rotate(right, a).normalized();
     a = toRadians(rollDegrees);
-    right = normalized(right.rotate(forward, a));
-    up = normalized(up.rotate(forward, a));
+    right = right.rotate(forward, a).normalized();
+    up = up.rotate(forward, a).normalized();
 }
 
 void Object3d::steerToward(float x, float y, float z, float fraction) {
@@ -355,15 +348,15 @@ void Object3d::setMeshColor(const Color& c) {
 bool Object3d::isInFront(const Vec3& p) const { return forward.dot(p - position) > 0.0f; }
 
 void Object3d::buildBasisMatrix(const Vec3& forwardIn, const Vec3& upIn, float out[16]) {
-    Vec3 f = normalized(forwardIn);
-    Vec3 s = normalized(upIn.cross(f));
+    Vec3 f = forwardIn.normalized();
+    Vec3 s = upIn.cross(f).normalized();
     const Vec3 zero;
     if (f == zero || s == zero) {
         // No frame can be made: leave the model unturned.
         for (int i = 0; i < 16; ++i) out[i] = (i % 5 == 0) ? 1.0f : 0.0f;
         return;
     }
-    Vec3 u = normalized(f.cross(s));
+    Vec3 u = f.cross(s).normalized();
     const float m[16] = {s.x, s.y, s.z, 0, u.x, u.y, u.z, 0, f.x, f.y, f.z, 0, 0, 0, 0, 1};
     std::memcpy(out, m, sizeof m);
 }

@@ -117,6 +117,25 @@ TEST_F(VectorTest, LengthAndDistance) {
     EXPECT_EQ(Vec3(1, 0, 0).cross(Vec3(0, 1, 0)), Vec3(0, 0, 1));
 }
 
+// Division by the fast length; where that length comes out as 0 (the zero
+// vector, or one so short that its squared length underflows) the result is
+// the zero vector, never a division by zero.
+TEST_F(VectorTest, Normalized) {
+    struct Case {
+        Vec3 in, out;
+    } cases[] = {
+        {Vec3(3, 4, 0), Vec3(0.6f, 0.8f, 0)},
+        {Vec3(0, -2, 0), Vec3(0, -1, 0)},
+        {Vec3(), Vec3()},
+        {Vec3(1e-30f, 0, 0), Vec3()},
+    };
+    for (const Case& c : cases) {
+        Vec3 n = c.in.normalized();
+        EXPECT_EQ(n, c.out) << c.in.x << " " << c.in.y << " " << c.in.z;
+        EXPECT_TRUE(std::isfinite(n.x) && std::isfinite(n.y) && std::isfinite(n.z));
+    }
+}
+
 TEST_F(VectorTest, GlobalColours) {
     EXPECT_FLOAT_EQ(COLOR_SOFT_RED.r, 0.89f);
     EXPECT_FLOAT_EQ(hudColor.b, 0.97f);

@@ -1,35 +1,35 @@
 #pragma once
 
-// A temporary folder of the fuzzing process's own, made on the first call
-// (named by prefix and the process id) and removed when the process exits.
+// The working folder of a fuzz program: made under the temporary folder,
+// named after the program and its process, and removed when the process
+// ends.
 
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <system_error>
 
 namespace fuzzsupport {
 
-inline std::filesystem::path& folderOfThisProcess() {
+inline std::filesystem::path& fuzzFolder() {
     static std::filesystem::path dir;
     return dir;
 }
 
-inline void removeFolderOfThisProcess() {
+inline void removeFuzzFolder() {
     std::error_code ec;
-    std::filesystem::remove_all(folderOfThisProcess(), ec);
+    std::filesystem::remove_all(fuzzFolder(), ec);
 }
 
-inline const std::filesystem::path& fuzzFolder(const std::string& prefix) {
-    std::filesystem::path& dir = folderOfThisProcess();
-    if (dir.empty()) {
-        dir = std::filesystem::temp_directory_path() / (prefix + "." + std::to_string(getpid()));
-        std::filesystem::create_directories(dir);
-        std::atexit(removeFolderOfThisProcess);
-    }
-    return dir;
+// Makes the folder the working directory.
+inline void enterFuzzFolder(const std::string& program) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / (program + "." + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    if (chdir(dir.c_str()) != 0) std::abort();
+    fuzzFolder() = dir;
+    std::atexit(removeFuzzFolder);
 }
 
 }  // namespace fuzzsupport

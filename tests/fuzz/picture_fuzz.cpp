@@ -20,23 +20,25 @@ namespace {
 // A driver whose largest texture is small keeps every decode quick.
 constexpr int kMaxSide = 512;
 
-// Once per process: a folder of its own and the driver's limits.
-const std::string& fileName() {
-    static std::string name;
-    if (name.empty()) {
-        // TGA files are known by their name; every other format by its bytes.
-        name = (fuzzsupport::fuzzFolder("picture_fuzz") / "fuzz.tga").string();
-        GlCapabilities caps;
-        caps.maxTextureSize = kMaxSide;
-        setGlCapabilities(caps);
-    }
-    return name;
+// TGA files are known by their name; every other format by its bytes.
+constexpr const char* kFile = "fuzz.tga";
+
+// Once per process: a working folder of its own and the driver's limits.
+void setUp() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    fuzzsupport::enterFuzzFolder("picture_fuzz");
+    GlCapabilities caps;
+    caps.maxTextureSize = kMaxSide;
+    setGlCapabilities(caps);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string& file = fileName();
+    setUp();
+    const std::string file = kFile;
     {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

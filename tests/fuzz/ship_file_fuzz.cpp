@@ -5,12 +5,8 @@
 // with headless assets: meshes are read and checked but not compiled, so no
 // GL context is needed.
 
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -65,7 +61,7 @@ void setUp() {
     if (done) return;
     done = true;
     buildSqrtTables();
-    if (chdir(fuzzsupport::fuzzFolder("ship_file_fuzz").c_str()) != 0) std::abort();
+    fuzzsupport::enterFuzzFolder("ship_file_fuzz");
     write("weapons.xml",
           "<weaponsfile numweapons=\"3\">\n"
           "<gun name=\"A\" mesh=\"none.mesh.bin\" range=\"100\" damage=\"1\" refire_delay=\"100\" sound=\"0\">\n"

@@ -73,6 +73,18 @@ TEST_F(LightTest, ApplyMakesAPointLightPlacedByTheModelViewMatrix) {
     EXPECT_EQ(lighttest::readSlot(0).position[3], 0.0f);
 }
 
+// A default light placed afterwards by a vector lands in its slot there.
+TEST_F(LightTest, DefaultLightPlacedByAVector) {
+    DiffuseLight light;
+    light.setIndex(2);
+    light.setPosition(Vec3(-4, 5.5f, 6));
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    light.apply();
+    EXPECT_EQ(lighttest::readSlot(2).position, (Vec4{-4, 5.5f, 6, 1}));
+    EXPECT_EQ(light.getPosition(), Vec3(-4, 5.5f, 6));
+}
+
 TEST_F(LightTest, EnableAndDisableSwitchTheLightsOwnSlot) {
     DiffuseLight light(3, Color(1, 1, 1), Vec3());
     light.enable();

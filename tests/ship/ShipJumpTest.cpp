@@ -164,11 +164,11 @@ TEST_F(ShipJump, MissionRecordValuesAreKeptAndNotCopied) {
     s->setScripts(ScriptHooks{"made", "gone", "tick"});
     s->setScriptId("alpha");
     s->setStartLocation(1, 2, 3);
-    EXPECT_EQ(s->getScripts().ondestroy, "gone");
+    EXPECT_EQ(s->getScripts().getOndestroy(), "gone");
     EXPECT_EQ(s->getScriptId(), "alpha");
     EXPECT_EQ(s->getStartLocation().z, 3.0f);
     ship c(*s);
-    EXPECT_EQ(c.getScripts().oncreate, "");
+    EXPECT_EQ(c.getScripts().getOncreate(), "");
     EXPECT_EQ(c.getScriptId(), "");
 }
 

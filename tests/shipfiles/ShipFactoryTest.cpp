@@ -146,17 +146,17 @@ TEST_F(FactoryTest, RecordChoosesTheVoiceAndSetsUpTheCraft) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.voice);
         ShipRecord r;
-        r.shipFile = "a.ship.xml";
-        r.pilot = c.pilot;
-        r.alignment = c.side;
-        r.land = c.land;
-        r.comm = "base";
-        r.location = Vec3(1, 2, 3);
-        r.lastAutopilotNav = 2;
-        r.mustSurvive = true;
-        r.refueler = true;
+        r.setShipFile("a.ship.xml");
+        r.setPilot(c.pilot);
+        r.setAlignment(c.side);
+        r.setLand(c.land);
+        r.setComm("base");
+        r.setLocation(Vec3(1, 2, 3));
+        r.setLastAutopilotNav(2);
+        r.setMustSurvive(true);
+        r.setRefueler(true);
         r.scriptId = "s1";
-        r.hooks.ondestroy = "gone";
+        r.hooks = ScriptHooks("", "gone", "");
         ship* s = factory()->createShipFromRecord(r);
         ASSERT_NE(s->getCommVoice(), nullptr);
         EXPECT_EQ(s->getCommVoice()->getName(), c.voice);
@@ -167,7 +167,7 @@ TEST_F(FactoryTest, RecordChoosesTheVoiceAndSetsUpTheCraft) {
         EXPECT_TRUE(s->isMustSurvive());
         EXPECT_TRUE(s->isRefueler());
         EXPECT_EQ(s->getScriptId(), "s1");
-        EXPECT_EQ(s->getScripts().ondestroy, "gone");
+        EXPECT_EQ(s->getScripts().getOndestroy(), "gone");
     }
 }
 
@@ -179,11 +179,11 @@ TEST_F(FactoryTest, LandingOnlyOnACapitalShipAndCopiesKeepTheirClass) {
               "<component type=\"Core\" mesh=\"box.mesh.bin\" hit_points=\"9\"/>\n"
               "</capship>\n");
     ShipRecord r;
-    r.shipFile = "cap.ship.xml";
-    r.alignment = 1;
-    r.land = true;
-    r.pilot = "Dock";
-    r.comm = "base";
+    r.setShipFile("cap.ship.xml");
+    r.setAlignment(1);
+    r.setLand(true);
+    r.setPilot("Dock");
+    r.setComm("base");
     ship* first = factory()->createShipFromRecord(r);
     ship* copy = factory()->createShipFromRecord(r);
     for (ship* s : {first, copy}) {
@@ -192,7 +192,7 @@ TEST_F(FactoryTest, LandingOnlyOnACapitalShipAndCopiesKeepTheirClass) {
         EXPECT_EQ(static_cast<CapitalShip*>(s)->getNonTurretCount(), 1);
     }
     EXPECT_NE(static_cast<CapitalShip*>(copy)->getComponent(0), static_cast<CapitalShip*>(first)->getComponent(0));
-    r.shipFile = "a.ship.xml";
+    r.setShipFile("a.ship.xml");
     ship* fighter = factory()->createShipFromRecord(r);
     EXPECT_FALSE(fighter->isA("CapitalShip"));
     EXPECT_EQ(fighter->getCommVoice()->getName(), "landing base Dock");
@@ -200,16 +200,16 @@ TEST_F(FactoryTest, LandingOnlyOnACapitalShipAndCopiesKeepTheirClass) {
 
 TEST_F(FactoryTest, RecordRotationIsPitchYawRoll) {
     ShipRecord r;
-    r.shipFile = "a.ship.xml";
-    r.rotation = Vec3(0, 90, 0);  // a quarter yaw turns forward toward right
+    r.setShipFile("a.ship.xml");
+    r.setRotation(Vec3(0, 90, 0));  // a quarter yaw turns forward toward right
     ship* s = factory()->createShipFromRecord(r);
     EXPECT_NEAR(s->getForward().x, 1.0f, 1e-4f);
     EXPECT_NEAR(s->getForward().z, 0.0f, 1e-4f);
     ShipRecord p = r;
-    p.rotation = Vec3(90, 0, 0);  // a quarter pitch turns forward away from up
+    p.setRotation(Vec3(90, 0, 0));  // a quarter pitch turns forward away from up
     ship* t = factory()->createShipFromRecord(p);
     EXPECT_NEAR(t->getForward().y, -1.0f, 1e-4f);
-    EXPECT_FALSE(r.mustSurvive);
+    EXPECT_FALSE(r.getMustSurvive());
     EXPECT_FALSE(s->isMustSurvive());
 }
 

@@ -1,13 +1,11 @@
 #include "tests/support/Screenshot.h"
 
-#include <fcntl.h>
 #include <png.h>
-#include <spawn.h>
-#include <sys/wait.h>
+
+#include <filesystem>
+#include <iostream>
 
 #include "tests/support/TestSupport.h"
-
-extern char** environ;
 
 namespace testsupport {
 
@@ -23,22 +21,11 @@ bool readScreenshot(const std::string& path, Screenshot& shot) {
 }
 
 int runProgram(const std::vector<std::string>& args, const std::string& log, std::string& output) {
-    std::vector<std::string> words = args;
-    std::vector<char*> argv;
-    for (std::string& a : words) argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
-    output = readFile(log);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const ProgramRun run = runInFolder(args, std::filesystem::current_path().string());
+    writeFile(log, run.out);
+    std::cerr << run.err;
+    output = run.out;
+    return run.status;
 }
 
 }  // namespace testsupport

@@ -18,8 +18,9 @@ struct Screenshot {
 bool readScreenshot(const std::string& path, Screenshot& shot);
 
 // Runs a program (args[0] is its path) with its standard output in the file
-// log. Answers its exit status, or -1 when it could not start or did not
-// exit; what it printed goes to output.
+// log and its standard error passed on to the caller's. Answers its exit
+// status, or -1 when it could not start or did not exit; what it printed
+// goes to output.
 int runProgram(const std::vector<std::string>& args, const std::string& log, std::string& output);
 
 }  // namespace testsupport

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -35,5 +36,16 @@ private:
 
 void writeFile(const std::string& path, const std::string& content);
 std::string readFile(const std::string& path);
+
+// What a program run by runInFolder left behind.
+struct ProgramRun {
+    int status = -1;  // exit status; -1 when it could not start or did not exit
+    std::string out;  // its standard output
+    std::string err;  // its standard error
+};
+
+// Runs a program (args[0] is its path; no shell, no search path) in the
+// folder as its working directory and waits for it to end.
+ProgramRun runInFolder(const std::vector<std::string>& args, const std::string& dir);
 
 }  // namespace testsupport

@@ -21,12 +21,6 @@ void setIdentity(float m[16]) {
     for (int i = 0; i < 16; ++i) m[i] = (i % 5 == 0) ? 1.0f : 0.0f;
 }
 
-Vec3 normalized(const Vec3& v) {
-    float len = fastSqrt(v.dot(v));
-    if (len == 0.0f) return v;
-    return v * (1.0f / len);
-}
-
 // The rotation part of a column-major matrix applied to a direction.
 Vec3 turnBy(const float m[16], const Vec3& v) {
     return Vec3(m[0] * v.x + m[4] * v.y + m[8] * v.z, m[1] * v.x + m[5] * v.y + m[9] * v.z,
@@ -35,7 +29,7 @@ Vec3 turnBy(const float m[16], const Vec3& v) {
 
 // Where a barrel of frame (forward, up) fires: the barrel transform turns
 // the frame by -90 degrees about y, so the model's z ends on forward x up.
-Vec3 firingDirection(const Vec3& forward, const Vec3& up) { return normalized(forward.cross(up)); }
+Vec3 firingDirection(const Vec3& forward, const Vec3& up) { return forward.cross(up).normalized(); }
 
 }  // namespace
 
@@ -131,9 +125,9 @@ void Turret::applyBarrelTransform() {
 }
 
 void Turret::barrelAxes(Vec3& f, Vec3& u, Vec3& r) const {
-    f = normalized(turnBy(worldMatrix, Vec3(0, 0, 1)));
-    u = normalized(turnBy(worldMatrix, Vec3(0, 1, 0)));
-    r = normalized(turnBy(worldMatrix, Vec3(1, 0, 0)));
+    f = turnBy(worldMatrix, Vec3(0, 0, 1)).normalized();
+    u = turnBy(worldMatrix, Vec3(0, 1, 0)).normalized();
+    r = turnBy(worldMatrix, Vec3(1, 0, 0)).normalized();
 }
 
 void Turret::cameraPose(Vec3& f, Vec3& u, Vec3& r, Vec3& eye) {
@@ -283,9 +277,9 @@ void TurretBallSocket::turnBarrel(const Vec3& axis, float degrees, bool aboutUp)
         u = u.rotate(axis, a);
     }
     // Back to an orthonormal frame, so rounding cannot pile up turn by turn.
-    f = normalized(f);
-    u = normalized(u - f * u.dot(f));
-    Vec3 r = normalized(u.cross(f));
+    f = f.normalized();
+    u = (u - f * u.dot(f)).normalized();
+    Vec3 r = u.cross(f).normalized();
     barrel->setOrientation(f, u, r);
 
     if (angleFromRest() > cone / 2.0f) barrel->setOrientation(savedForward, savedUp, savedRight);

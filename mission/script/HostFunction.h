@@ -1,0 +1,86 @@
+#pragma once
+
+// How the game's functions are offered to Lua scripts.
+//
+// The Lua library is C: its errors (a failed argument check, luaL_error)
+// leave a function by longjmp, which skips C++ destructors, and a C++
+// exception must never travel through its frames. So every host function
+// comes in two halves, joined by hostFunction<F>:
+//
+//   struct Ship_setIff {
+//       const char* id;       // only trivial members: nothing to destroy
+//       int side;
+//       void read(lua_State* L) {          // argument checks only
+//           id = luaL_checkstring(L, 1);
+//           side = checkIntArg(L, 2);
+//       }
+//       int run(lua_State* L) const;      // the work; pushes results
+//   };
+//   table.add("Ship_setIff", hostFunction<Ship_setIff>);
+//
+// read() may raise Lua errors and must not build anything that needs
+// destroying. run() may use any C++ and may throw, but must not raise Lua
+// errors (it only pushes its results and returns their count). An exception
+// from run() is kept by the state's Script, a Lua error carries it out of the
+// script, and the protected call that entered the script rethrows it to its
+// C++ caller.
+
+#include <lua.hpp>
+
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace hostcall {
+
+using Work = int (*)(lua_State*, void*);
+
+// Runs work(L, function). When it throws, the state's Script keeps the
+// exception and -1 is returned.
+int runGuarded(lua_State* L, Work work, void* function) noexcept;
+
+// Raises the Lua error that carries a kept exception out to the protected
+// call that entered the script. Does not return.
+[[noreturn]] void raiseKeptException(lua_State* L);
+
+template <class F>
+int invoke(lua_State* L, void* function) {
+    return static_cast<F*>(function)->run(L);
+}
+
+}  // namespace hostcall
+
+template <class F>
+int hostFunction(lua_State* L) {
+    static_assert(std::is_trivially_destructible_v<F>,
+                  "a host function's arguments must be plain values: Lua errors skip destructors");
+    F function{};
+    function.read(L);
+    const int pushed = hostcall::runGuarded(L, &hostcall::invoke<F>, &function);
+    if (pushed < 0) hostcall::raiseKeptException(L);
+    return pushed;
+}
+
+// The host functions that scripts of one kind get, by name. Binding code
+// adds its functions before the scripts of its kind are made; a Script
+// registers the whole table of its kind when it is built.
+class HostFunctionTable {
+public:
+    struct Entry {
+        std::string name;
+        lua_CFunction function;
+    };
+
+    // Adds the function under that name, or puts it in place of the one
+    // already there.
+    void add(const std::string& name, lua_CFunction function);
+    const std::vector<Entry>& entries() const { return entries_; }
+
+private:
+    std::vector<Entry> entries_;
+};
+
+// The tables of mission, game-flow and briefing scripts, made on first use.
+HostFunctionTable& missionHostFunctions();
+HostFunctionTable& gameflowHostFunctions();
+HostFunctionTable& briefingHostFunctions();

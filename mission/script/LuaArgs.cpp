@@ -1,0 +1,25 @@
+#include "mission/script/LuaArgs.h"
+
+#include <climits>
+#include <cmath>
+
+int luaL_checkboolean(lua_State* L, int n) {
+    if (lua_type(L, n) != LUA_TBOOLEAN) luaL_typerror(L, n, "boolean");
+    return lua_toboolean(L, n);
+}
+
+Vec3 checkVec3Args(lua_State* L, int first) {
+    const float x = static_cast<float>(luaL_checknumber(L, first));
+    const float y = static_cast<float>(luaL_checknumber(L, first + 1));
+    const float z = static_cast<float>(luaL_checknumber(L, first + 2));
+    return Vec3(x, y, z);
+}
+
+int checkIntArg(lua_State* L, int n) { return truncateToInt(luaL_checknumber(L, n)); }
+
+int truncateToInt(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (value <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(value);
+}

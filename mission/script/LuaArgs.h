@@ -1,0 +1,25 @@
+#pragma once
+
+// Argument checks shared by the host functions, beside the Lua auxiliary
+// library's own (luaL_checklstring, luaL_checknumber). A failed check raises
+// a Lua error with the library's wording and does not return; call them only
+// from a host function's read().
+
+#include <lua.hpp>
+
+#include "core/Vec3.h"
+
+// The truth value of argument n (non-zero for true). Only a boolean passes:
+// a number, a string or nil raises "bad argument #n to 'f' (boolean expected,
+// got number)".
+int luaL_checkboolean(lua_State* L, int n);
+
+// The three numbers at first, first + 1 and first + 2 as a vector of floats.
+Vec3 checkVec3Args(lua_State* L, int first);
+
+// Argument n where the game wants a whole number: the number check, then
+// truncateToInt.
+int checkIntArg(lua_State* L, int n);
+
+// Truncates toward zero; beyond the int range the nearest end of it, NaN 0.
+int truncateToInt(double value);

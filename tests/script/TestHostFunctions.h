@@ -1,0 +1,83 @@
+#pragma once
+
+// Host functions that the script tests give mission scripts.
+
+#include <lua.hpp>
+
+#include "core/Exceptions.h"
+#include "core/Vec3.h"
+#include "mission/script/HostFunction.h"
+#include "mission/script/LuaArgs.h"
+#include "mission/script/Script.h"
+
+namespace scripttest {
+
+// Reads argument 1 with the check and answers what it read:
+// Test_flag(b) with the boolean check (1 or 0), Test_whole(n) with the
+// whole-number check.
+template <int (*Check)(lua_State*, int)>
+struct AnswerChecked {
+    int value;
+    void read(lua_State* L) { value = Check(L, 1); }
+    int run(lua_State* L) const {
+        lua_pushnumber(L, value);
+        return 1;
+    }
+};
+using TestFlag = AnswerChecked<luaL_checkboolean>;
+using TestWhole = AnswerChecked<checkIntArg>;
+
+// The vector the last Test_vector(_, x, y, z) read.
+inline Vec3& lastVector() {
+    static Vec3 v;
+    return v;
+}
+
+struct TestVector {
+    Vec3 v;
+    void read(lua_State* L) { v = checkVec3Args(L, 2); }
+    int run(lua_State*) const {
+        lastVector() = v;
+        return 0;
+    }
+};
+
+// Test_throw(): the game fails with OutOfBoundsException("test table").
+struct TestThrow {
+    void read(lua_State*) {}
+    int run(lua_State*) const { throw OutOfBoundsException("test table"); }
+};
+
+// How many CallHookGuards have been destroyed.
+inline int& guardsDestroyed() {
+    static int count = 0;
+    return count;
+}
+
+struct CallHookGuard {
+    ~CallHookGuard() { ++guardsDestroyed(); }
+};
+
+// Test_callHook(name): calls the script's function of that name from inside
+// the game, holding an object that must be destroyed afterwards, as making
+// a ship runs its oncreate hook.
+struct TestCallHook {
+    const char* name;
+    void read(lua_State* L) { name = luaL_checkstring(L, 1); }
+    int run(lua_State* L) const {
+        CallHookGuard guard;
+        Script::fromState(L)->call(name);
+        return 0;
+    }
+};
+
+inline void addTestHostFunctions() {
+    HostFunctionTable& t = missionHostFunctions();
+    t.add("Test_flag", hostFunction<TestFlag>);
+    t.add("Test_whole", hostFunction<TestWhole>);
+    t.add("Test_vector", hostFunction<TestVector>);
+    t.add("Test_throw", hostFunction<TestThrow>);
+    t.add("Test_callHook", hostFunction<TestCallHook>);
+}
+
+}  // namespace scripttest
