@@ -14,7 +14,7 @@ packages=(
   freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri libglew-dev xvfb xauth libpng-dev
   libxrandr-dev libx11-dev
   # images and fonts
-  libdevil-dev libfreetype-dev fonts-dejavu-core
+  libsdl2-image-dev libfreetype-dev fonts-dejavu-core
   # models
   libtinyobjloader-dev
   # audio

@@ -1,7 +1,6 @@
 #include "tests/graphics/GraphicsTestSupport.h"
 
 #include <GL/glew.h>
-#include <IL/il.h>
 
 #include <cstdio>
 #include <fstream>
@@ -59,15 +58,6 @@ std::vector<uint8_t> readBoundTexture(int width, int height) {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     return pixels;
-}
-
-bool leaveImageErrorPending(const std::string& missingFile) {
-    ILuint stray = 0;
-    ilGenImages(1, &stray);
-    ilBindImage(stray);
-    const bool failed = ilLoadImage(missingFile.c_str()) == IL_FALSE;
-    ilDeleteImages(1, &stray);
-    return failed;
 }
 
 void GlFolderTest::SetUp() {

@@ -30,10 +30,6 @@ void writeRgbaPng(const std::string& path, int width, int height, const std::vec
 // Level 0 of the currently bound 2D texture as RGBA bytes, bottom row first.
 std::vector<uint8_t> readBoundTexture(int width, int height);
 
-// Fails to load a missing file on a throw-away image, so that the image
-// library holds a pending error; returns whether the load failed.
-bool leaveImageErrorPending(const std::string& missingFile);
-
 // A GL test that works in a fresh folder of its own, with the test settings
 // and the nebula switch on; the texture cache is emptied at its end.
 class GlFolderTest : public GlTest {
