@@ -6,10 +6,12 @@ find_package(GTest REQUIRED)
 find_package(Threads REQUIRED)
 find_package(PkgConfig REQUIRED)
 find_package(benchmark QUIET)
+# FCL: a peer for the collision benchmark and its agreement check only.
+find_package(fcl CONFIG QUIET)
 find_package(GLEW REQUIRED)
 find_package(tinyobjloader CONFIG QUIET)
 pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
-pkg_check_modules(DEVIL REQUIRED IMPORTED_TARGET IL ILU)
+pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(XRANDR REQUIRED IMPORTED_TARGET xrandr x11)
 # Synthetic key and pointer events, for the input tests only.

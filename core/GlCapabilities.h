@@ -16,6 +16,7 @@ struct GlCapabilities {
     bool pointParameters = false;     // GL_ARB_ or GL_EXT_point_parameters
     bool pointSprites = false;        // GL_NV_ or GL_ARB_point_sprite
     bool swapControl = false;         // GLX_EXT_, GLX_MESA_ or GLX_SGI_swap_control
+    int maxTextureSize = 4096;        // GL_MAX_TEXTURE_SIZE: the longest side a texture may have
 };
 
 // Fills in what the driver of the current GL context offers; false, leaving

@@ -19,6 +19,9 @@ GlCapabilities readGlCapabilities() {
     caps.pointParameters = GLEW_ARB_point_parameters || GLEW_EXT_point_parameters;
     caps.pointSprites = GLEW_NV_point_sprite || GLEW_ARB_point_sprite;
     caps.swapControl = GLXEW_EXT_swap_control || GLXEW_MESA_swap_control || GLXEW_SGI_swap_control;
+    GLint side = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &side);
+    if (side > 0) caps.maxTextureSize = side;
     return caps;
 }
 
