@@ -2,10 +2,12 @@
 // from its key handler in the real main loop (argument: file, mesh, data,
 // bounds). Every event that arrives after the throw is printed as
 // "later <event>"; none may.
+#include <chrono>
 #include <iostream>
 #include <string>
 
 #include "core/Exceptions.h"
+#include "shell/GameWindow.h"
 #include "tests/shell/TestGame.h"
 
 namespace {
@@ -22,12 +24,16 @@ namespace {
 int main(int argc, char** argv) {
     const std::string kind = argc > 1 ? argv[1] : "file";
     bool thrown = false;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     shelltest::ProgramScreens screens([&](shelltest::ScriptedSplash& splash) {
         if (thrown) {
             std::cout << "later idle" << std::endl;
         } else if (++splash.frame == 20) {
             // Both keys are typed at once; only the first may arrive.
             shelltest::typeKeys("ab");
+        } else if (std::chrono::steady_clock::now() > giveUp) {
+            std::cout << "no key arrived" << std::endl;
+            GameWindow::current().leaveMainLoop();
         }
     });
     screens.onSplashMade = [&](shelltest::ScriptedSplash& splash) {

@@ -2,7 +2,9 @@
 
 #include <lua.hpp>
 
+#include "audio/Music.h"
 #include "mission/MissionStats.h"
+#include "mission/MusicManager.h"
 #include "mission/script/HostFunction.h"
 #include "mission/script/Script.h"
 #include "shell/GameFlowManager.h"
@@ -184,10 +186,27 @@ TEST_F(GameFlowManagerTest, PrelaunchNoneRunsNoHookAndSkipsTheTakeOff) {
     EXPECT_EQ(manager.getState(), 1);
 }
 
+// A piece of music that only remembers its name.
+class NamedSilence : public Music {
+public:
+    void setVolume(int) override {}
+    bool isPlaying() override { return false; }
+    void stop() override {}
+    void play() override {}
+};
+
 TEST_F(GameFlowManagerTest, ASimulatorRunRecordsItsScoreAndEndsAsAborted) {
     write("m1.gameflow.lua", hooks(""));
     write("music.xml", "<music/>");
+    std::vector<std::string> music;
+    MusicManager::getInstance()->setMaker([&](const std::string& name, bool) {
+        music.push_back(name);
+        return new NamedSilence;
+    });
     manager.startSimulator("sim.mission.xml", "fighter.ship.xml");
+    MusicManager::getInstance()->reset();
+    MusicManager::getInstance()->setMaker(nullptr);
+    EXPECT_EQ(music, std::vector<std::string>{"simulator.mp3"});
     EXPECT_EQ(entriesStartingWith(log, "engine"),
               Log{"engine startMission mission takeoff sim.mission.xml Ace vars 1 ship 'fighter.ship.xml'"});
     EXPECT_EQ(manager.getState(), 6);

@@ -1,8 +1,8 @@
 // The game's start path with a splash screen that holds the space bar for a
 // second through the display (its keyboard auto-repeat switched on), then
 // prints how many presses and releases arrived and leaves. With
-// "--allow-repeat" the window takes repeated keys, to show that the display
-// did repeat the held key.
+// "--allow-repeat" the toolkit and the window take repeated keys, to show
+// that the display did repeat the held key.
 #include <GL/freeglut.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -46,7 +46,10 @@ int main(int argc, char** argv) {
     shelltest::ProgramScreens screens([&](shelltest::ScriptedSplash& splash) {
         const double elapsed = secondsSince(since);
         if (phase == 0 && ++splash.frame >= 20 && elapsed > 0.5) {
-            if (allowRepeat) glutIgnoreKeyRepeat(0);
+            if (allowRepeat) {
+                glutSetKeyRepeat(GLUT_KEY_REPEAT_ON);
+                glutIgnoreKeyRepeat(0);
+            }
             sendSpace(true);
             phase = 1;
             since = Clock::now();
