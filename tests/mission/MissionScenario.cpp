@@ -6,11 +6,12 @@
 //   mission_scenario DATA_DIR
 //
 // The player's ship flies under the AI, so its guns and missiles count as
-// the player's. A cleared navigation point is left for the next one as the
+// the player's; the enemies are drones that hold still. A cleared navigation point is left for the next one as the
 // autopilot would leave it. Sound and music are off.
 #include <GL/glew.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -50,11 +51,11 @@ std::string scenarioMission() {
     const std::vector<std::string> navpoints = {
         navpointXml("Launch", 2,
                     {{"kestrel", "pilot=\"player\" alignment=\"friend\" scriptid=\"hero\"", Vec3(0, 0, 0), lost},
-                     {"kestrel", wing + " scriptid=\"alpha\"", Vec3(-20, 0, -20), lost},
-                     {"pelican", wing + " scriptid=\"tanker\" must_survive=\"true\"", Vec3(60, -10, -80),
+                     {"kestrel", wing + " scriptid=\"alpha\"", Vec3(-80, 0, -20), lost},
+                     {"pelican", wing + " scriptid=\"tanker\" must_survive=\"true\"", Vec3(300, -40, -900),
                       "ondestroy=\"lost\" during=\"tankerCheck\""},
-                     {"wraith", "scriptid=\"raider1\"", Vec3(-60, 20, 700), lost},
-                     {"wraith", "scriptid=\"raider2\"", Vec3(60, -20, 760), lost},
+                     {"wraith", "scriptid=\"raider1\"", Vec3(-150, 20, 900), lost},
+                     {"wraith", "scriptid=\"raider2\"", Vec3(150, -20, 960), lost},
                      {"wraith", "scriptid=\"raider3\" wave=\"1\"", Vec3(0, 40, 900), lost}},
                     Vec3(0, 0, 0), "<script oncreate=\"arriveLaunch\" ondestroy=\"leaveLaunch\"/>\n"),
         navpointXml("Rocks", 1,
@@ -75,7 +76,7 @@ std::string scenarioMission() {
         "can_eject=\"true\"");
 }
 
-const char* const kScript = R"(
+const char* const kScript = R"lua(
 losses = 0
 rocksRuns = 0
 function arriveLaunch() test_log("oncreate Launch") end
@@ -94,7 +95,7 @@ function lost(id)
     test_setTotalScore(losses * 100)
     test_log("ondestroy " .. id .. " (" .. test_shipName(id) .. ")")
 end
-)";
+)lua";
 
 // The lines the script logged since the last call, each with the time.
 void printHookLines(size_t& printed) {
@@ -141,8 +142,11 @@ int fly() {
 
     auto arrive = [&]() {
         m.enterNavpoint();
-        // The scenario's pilot is the AI.
+        // The scenario's pilot is the AI, and it orders the wingmen to break
+        // and attack.
         if (ship* player = m.getPlayer()) player->setAIEnabled(true);
+        for (ship* s : m.getShips())
+            if (s->getIff() == 1 && !s->isMustSurvive()) s->setAIMode(0);
         printArrival(m);
         printHookLines(printed);
     };
@@ -155,19 +159,26 @@ int fly() {
         fakeNow += kStep;
         Timer::tick();
         CommQueue::update();
-        // The player's pilot picks the nearest enemy whenever it has none.
+        // The enemies are drones that hold still; the player's pilot picks
+        // the nearest enemy whenever it has none.
+        for (ship* s : m.getShips())
+            if (s->getIff() == -1) s->setAIEnabled(false);
         if (ship* player = m.getPlayer()) {
             Targetable* target = player->getTarget();
             if (!target || target->isDead())
                 player->setTarget(World::instance()->findNearestEnemy(player, false));
+            // It launches a missile whenever the lock allows.
+            if (player->canFireMissile()) player->fireMissile();
         }
         World::instance()->update();
         m.updateScripts();
         printHookLines(printed);
-
         if (m.getWaveIndex() != wave) {
             wave = m.getWaveIndex();
-            std::printf("%8.2f s  wave %d launched, %zu ships in play\n", seconds(), wave, m.getShips().size());
+            if (wave > 0)
+                std::printf("%8.2f s  wave %d launched, %zu ships in play\n", seconds(), wave, m.getShips().size());
+            else
+                std::printf("%8.2f s  last wave cleared, wave index back to 0\n", seconds());
         }
         if (CommQueue::getCaption() != front) {
             front = CommQueue::getCaption();
@@ -209,7 +220,7 @@ int main(int argc, char** argv) {
         std::printf("usage: mission_scenario DATA_DIR\n");
         return 2;
     }
-    const std::string data = argv[1];
+    const std::string data = std::filesystem::absolute(argv[1]).string();
     const int window = testsupport::openSceneWindow(argc, argv, "mission scenario", 640, 480);
     if (!window) return 1;
     int status = 1;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -277,15 +278,15 @@ TEST_F(RunningMissionTest, MissionWithoutPlayerArrivesWithAsteroidsAroundTheNavi
     ASSERT_EQ(World::instance()->asteroids().size(), 512u);
     float nearest = 1e30f;
     for (Object3d* rock : World::instance()->asteroids())
-        nearest = std::min(nearest, rock->getPosition().distance(Vec3(100000, 0, 0)));
+        nearest = std::min(nearest, rock->getPosition().distanceTo(Vec3(100000, 0, 0)));
     EXPECT_LT(nearest, 6000.0f);
     EXPECT_EQ(m.getShips().size(), 1u);
 }
 
 // ---- Waves ----
 
-// Wave make-up as (id, side, wave); the deaths in order, each followed by
-// the ships it launched.
+// Wave make-up as (id, side, wave); the deaths in order. A death launches
+// the next wave before its own ondestroy hook runs.
 TEST_F(RunningMissionTest, WavesFollowTheEnemiesOfTheWaveBefore) {
     struct Member {
         const char* id;
@@ -305,19 +306,19 @@ TEST_F(RunningMissionTest, WavesFollowTheEnemiesOfTheWaveBefore) {
          2,
          nullptr,
          {"f1", "e1", "e2"},
-         "made e1 | made f1 | made e2 | died f1 | died e1 | died e2 | made n1"},
+         "made e1 | made f1 | made e2 | died f1 | died e1 | made n1 | died e2"},
         {"an enemy-less wave 0 yields at the first death",
          {{"f1", 1, 0}, {"f2", 0, 0}, {"n1", -1, 1}},
          2,
          nullptr,
          {"f2"},
-         "made f1 | made f2 | died f2 | made n1"},
+         "made f1 | made f2 | made n1 | died f2"},
         {"wave 1 again after the last",
          {{"e1", -1, 0}, {"n1", -1, 1}},
          2,
          "x",
          {"e1", "n1", "x"},
-         "made e1 | made x | died e1 | made n1 | died n1 | died x | made n1"},
+         "made e1 | made x | made n1 | died e1 | died n1 | made n1 | died x"},
     };
     const std::string lua = R"(
         function made(id) test_log("made " .. id) end
@@ -397,9 +398,13 @@ TEST_F(RunningMissionTest, EndConditionsAnnounceEachOutcomeOnce) {
         }
         EXPECT_EQ(CommQueue::size(), c.messages) << c.name;
         EXPECT_EQ(CommQueue::getCaption(), c.first) << c.name;
-        if (c.messages > 0) EXPECT_EQ(CommQueue::getSpeaker(), "Computer") << c.name;
+        if (c.messages > 0) {
+            EXPECT_EQ(CommQueue::getSpeaker(), "Computer") << c.name;
+        }
         EXPECT_EQ(m.isFailed(), c.failed) << c.name;
-        if (c.scriptControl) EXPECT_EQ(ShipFactory::instance()->getCreatedCount(), made) << c.name;
+        if (c.scriptControl) {
+            EXPECT_EQ(ShipFactory::instance()->getCreatedCount(), made) << c.name;
+        }
         missionplay::endMission(mission_);
     }
 }
@@ -430,6 +435,7 @@ TEST_F(RunningMissionTest, PlayerDeathMakesTheFixedCameraCurrent) {
     } cases[] = {{false, false, false}, {true, true, true}};
     for (const auto& c : cases) {
         CommQueue::clear();
+        tickAt(5000);
         RunningMission& m = startWith({{"wraith", "scriptid=\"foe\"", Vec3(0, 0, 900), ""}});
         m.enterNavpoint();
         ship* player = m.getPlayer();
@@ -648,31 +654,47 @@ TEST_F(RunningMissionTest, ObjectivesMoveIntoTheRecordAndAreDeletedOnce) {
 
 namespace {
 
-// The player's ship flies under the AI against one enemy: its guns and
-// missiles, through the real weapons and the World's collision pass,
-// report every shot, launch, hit and the kill to the mission.
+// The player's ship flies straight on under the AI and launches a missile
+// whenever its lock allows: its guns bring down the fighter ahead, then its
+// missiles (made for capital ships) hit the capital ship beyond. Through the
+// real weapons and the World's collision pass every shot, launch, hit and
+// the kill reach the mission and its debriefing.
 TEST_F(RunningMissionTest, PlayersWeaponsReachTheDebriefing) {
     seedGameRand(7);
-    RunningMission& m = startWith({{"wraith", "scriptid=\"foe\"", Vec3(0, 0, 400), ""}});
+    RunningMission& m = startWith({{"pelican", "scriptid=\"foe\"", Vec3(0, 0, 400), ""},
+                                   {"bastion", "scriptid=\"cap\"", Vec3(0, 0, 1800), ""}});
     m.enterNavpoint();
     ShipFactory::instance()->loadCombatAssets();
     ship* player = m.getPlayer();
     player->setAIEnabled(true);
     ship* foe = byId("foe");
+    ship* cap = byId("cap");
     foe->setAIEnabled(false);
-    player->setTarget(foe);
+    cap->setAIEnabled(false);
     uint32_t t = 5000;
-    while (m.getEnemiesDestroyed() == 0 && t < 125000) {
-        t += 20;
-        tickAt(t);
-        World::instance()->update();
-    }
+    auto fly = [&](Targetable* target, const std::function<bool()>& done) {
+        player->setTarget(target);
+        while (!done() && t < 125000) {
+            t += 20;
+            tickAt(t);
+            if (player->canFireMissile()) player->fireMissile();
+            World::instance()->update();
+        }
+    };
+    fly(foe, [&] { return m.getEnemiesDestroyed() == 1; });
     ASSERT_EQ(m.getEnemiesDestroyed(), 1);
+    fly(cap, [&] {
+        std::unique_ptr<MissionStats> now(m.createDebriefing());
+        return now->getMissileHits() > 0;
+    });
+    ASSERT_NE(m.getPlayer(), nullptr);
+
     std::unique_ptr<MissionStats> stats(m.createDebriefing());
     EXPECT_GT(stats->getGunShots(), 0);
     EXPECT_GT(stats->getGunHits(), 0);
     EXPECT_LE(stats->getGunHits(), stats->getGunShots());
     EXPECT_GT(stats->getMissilesFired(), 0);
+    EXPECT_GT(stats->getMissileHits(), 0);
     EXPECT_LE(stats->getMissileHits(), stats->getMissilesFired());
     EXPECT_EQ(stats->getPlayerKills(), 1);
     EXPECT_EQ(stats->getNonEnemyLosses(), 0);
