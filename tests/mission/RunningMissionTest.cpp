@@ -270,17 +270,23 @@ TEST_F(RunningMissionTest, ScriptControlledRevisitBringsBackTheWreckWithoutWaveZ
 
 TEST_F(RunningMissionTest, MissionWithoutPlayerArrivesWithAsteroidsAroundTheNavigationPoint) {
     const std::string xml = missionXml(
-        "M", {navpointXml("Alpha", 1, {{"kestrel", "alignment=\"friend\" scriptid=\"w\"", Vec3(0, 0, 0), ""}},
-                          Vec3(100000, 0, 0), "<asteroids number=\"10\" radius=\"100\">\n<point/>\n</asteroids>\n")});
+        "M", {navpointXml("Alpha", 1,
+                          {{"kestrel", "alignment=\"friend\" autopilot=\"true\" scriptid=\"w\"", Vec3(0, 0, 0), ""}},
+                          Vec3(0, 0, 0)),
+              navpointXml("Beta", 1, {}, Vec3(100000, 0, 0),
+                          "<asteroids number=\"10\" radius=\"100\">\n<point/>\n</asteroids>\n")});
     RunningMission& m = start(xml);
     m.enterNavpoint();
+    m.setNavpointIndexes(1, 0);
+    m.enterNavpoint();
     EXPECT_EQ(m.getPlayer(), nullptr);
+    EXPECT_EQ(m.getShips(), std::vector<ship*>{byId("w")});
+    EXPECT_EQ(byId("w")->getPosition(), Vec3(0, 0, 0)) << "at its start, beside nobody";
     ASSERT_EQ(World::instance()->asteroids().size(), 512u);
     float nearest = 1e30f;
     for (Object3d* rock : World::instance()->asteroids())
         nearest = std::min(nearest, rock->getPosition().distanceTo(Vec3(100000, 0, 0)));
     EXPECT_LT(nearest, 6000.0f);
-    EXPECT_EQ(m.getShips().size(), 1u);
 }
 
 // ---- Waves ----
