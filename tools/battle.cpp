@@ -43,16 +43,10 @@
 #include "graphics/AmbientLight.h"
 #include "graphics/DiffuseLight.h"
 #include "graphics/LightManager.h"
-#include "graphics/Mesh.h"
-#include "graphics/TextureFactory.h"
 #include "mission/Mission.h"
 #include "world/ship/CapitalShip.h"
-#include "world/weapons/Decoy.h"
-#include "world/effects/EjectPod.h"
-#include "world/effects/JumpHole.h"
 #include "world/ship/Ship.h"
 #include "world/ship/ShipFactory.h"
-#include "world/effects/Shockwave.h"
 #include "world/weapons/WeaponsFactory.h"
 #include "world/World.h"
 
@@ -339,13 +333,7 @@ int run(const Options& o) {
     factory->clearShips();
     Mission::clearInstance();
     LightManager::getInstance().clear();
-    weaponsfactory::destroy();
-    JumpHole::releaseMesh();
-    Shockwave::releaseMesh();
-    EjectPod::releaseMesh();
-    Decoy::releaseTextures();
-    Mesh::deleteAll();
-    freeAllTextures();
+    ShipFactory::releaseCombatAssets();
     SoundFactory::getInstance()->deleteAll();
     SoundFactory::destroyInstance();
     Timer::setClockSource(nullptr);

@@ -11,8 +11,6 @@
 #include "cockpit/cutscenes/CutScene.h"
 #include "core/Timer.h"
 #include "graphics/LightManager.h"
-#include "graphics/Mesh.h"
-#include "graphics/TextureFactory.h"
 #include "mission/CommQueue.h"
 #include "mission/RunningMission.h"
 #include "mission/ShipRecord.h"
@@ -21,12 +19,7 @@
 #include "tests/support/TestSupport.h"
 #include "video/MovieFactory.h"
 #include "world/World.h"
-#include "world/effects/EjectPod.h"
-#include "world/effects/JumpHole.h"
-#include "world/effects/Shockwave.h"
 #include "world/ship/ShipFactory.h"
-#include "world/weapons/Decoy.h"
-#include "world/weapons/WeaponsFactory.h"
 
 namespace missionplay {
 
@@ -274,13 +267,7 @@ void endMission(std::unique_ptr<RunningMission>& mission) {
     World::instance()->endMissionCleanUp(nullptr);
     ShipFactory::instance()->clearShips();
     LightManager::getInstance().clear();
-    weaponsfactory::destroy();
-    JumpHole::releaseMesh();
-    Shockwave::releaseMesh();
-    EjectPod::releaseMesh();
-    Decoy::releaseTextures();
-    Mesh::deleteAll();
-    freeAllTextures();
+    ShipFactory::releaseCombatAssets();
     MovieFactory::getInstance().clear();
     SoundFactory::destroyInstance();
 }
