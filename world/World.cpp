@@ -123,6 +123,21 @@ void World::clear() {
     }
 }
 
+void World::deleteMissionObjects(Object3d* keep) {
+    std::vector<Object3d*> doomed;
+    std::unordered_set<Object3d*> seen;
+    auto collect = [&](Object3d* o) {
+        if (o && o != keep && !o->isKind(0x2) && !droppedSet_.count(o) && seen.insert(o).second)
+            doomed.push_back(o);
+    };
+    for (Object3d* o : objects_) collect(o);
+    for (Object3d* e : effects_) collect(e);
+    for (Object3d* d : decoys_) collect(d);
+    clear();
+    for (Object3d* o : doomed) delete o;
+    freeDropped();
+}
+
 void World::setIndexed(bool on) {
     indexed_ = on;
     index_->setTargetsLive(false);

@@ -62,6 +62,11 @@ public:
     void freeDropped();
     // Empties every list; deletes the asteroids and nothing else.
     void clear();
+    // The clean-up after a battle: deletes every listed object, effect and
+    // decoy that is not targetable, not dropped and not keep (each once),
+    // then clears the lists and frees the dropped objects. Ships stay with
+    // the ship factory.
+    void deleteMissionObjects(Object3d* keep);
     void setCollisionsEnabled(bool on) { collisionsEnabled_ = on; }
     bool isCollisionsEnabled() const { return collisionsEnabled_; }
 
