@@ -123,7 +123,7 @@ void World::clear() {
     }
 }
 
-void World::deleteMissionObjects(Object3d* keep) {
+void World::endMissionCleanUp(Object3d* keep) {
     std::vector<Object3d*> doomed;
     std::unordered_set<Object3d*> seen;
     auto collect = [&](Object3d* o) {

@@ -62,11 +62,12 @@ public:
     void freeDropped();
     // Empties every list; deletes the asteroids and nothing else.
     void clear();
-    // The clean-up after a battle: deletes every listed object, effect and
-    // decoy that is not targetable, not dropped and not keep (each once),
-    // then clears the lists and frees the dropped objects. Ships stay with
-    // the ship factory.
-    void deleteMissionObjects(Object3d* keep);
+    // The end of a mission: deletes every listed object, effect and decoy
+    // that is not targetable, not dropped and not kept (kept: an object its
+    // owner deletes; may be null), empties the lists and frees the dropped
+    // objects. Runs before the ship factory deletes its craft, since freeing
+    // the dropped objects reads the targets.
+    void endMissionCleanUp(Object3d* kept);
     void setCollisionsEnabled(bool on) { collisionsEnabled_ = on; }
     bool isCollisionsEnabled() const { return collisionsEnabled_; }
 

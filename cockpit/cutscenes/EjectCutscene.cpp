@@ -47,7 +47,7 @@ void EjectCutscene::startRescue() {
 
     // Everything of the battle goes: shots and effects are deleted, ships
     // leave the World (the ship factory keeps them).
-    World::instance()->deleteMissionObjects(nullptr);
+    World::instance()->endMissionCleanUp(nullptr);
 
     Mission* mission = Mission::getInstance();
     const bool pickedUp = mission && mission->canEject();

@@ -93,7 +93,7 @@ void SceneTest::SetUp() {
 
 void SceneTest::TearDown() {
     CutScene::deleteCurrent();
-    World::instance()->deleteMissionObjects(nullptr);
+    World::instance()->endMissionCleanUp(nullptr);
     ShipFactory::instance()->clearShips();
     weaponsfactory::destroy();
     MusicManager::getInstance()->reset();
