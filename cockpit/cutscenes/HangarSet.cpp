@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "core/Settings.h"
+#include "core/Timer.h"
 #include "graphics/LightManager.h"
 #include "graphics/Mesh.h"
 #include "world/Object3d.h"
 #include "world/World.h"
+#include "world/ship/Ship.h"
 
 namespace {
 
@@ -84,4 +86,17 @@ void HangarSet::writeStencil(const std::function<void()>& drawStencilShape) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
     glDisable(GL_STENCIL_TEST);
+}
+
+void HangarCutScene::markStarted() {
+    startTime_ = Timer::now();
+    started_ = true;
+    shadows_ = Settings::instance()->isShadows();
+}
+
+uint32_t HangarCutScene::elapsed() const { return Timer::now() - startTime_; }
+
+void HangarCutScene::leaveHangar() {
+    if (started_) World::instance()->remove(ship_);
+    hangar_.release();
 }

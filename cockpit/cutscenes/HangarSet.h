@@ -1,12 +1,15 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
+#include "cockpit/cutscenes/CutScene.h"
 #include "core/Color.h"
 #include "graphics/AmbientLight.h"
 #include "graphics/DiffuseLight.h"
 
 class Object3d;
+class ship;
 
 // The hangar that the take-off and landing scenes place at the world origin:
 // an object made from "hangerc.mesh.bin" (the mesh loaded anew; the mesh
@@ -50,4 +53,35 @@ private:
     bool dynamicLight_ = false;
     bool lit_ = false;
     bool released_ = false;
+};
+
+// What the take-off and the landing share: the ship (not owned), the hangar
+// and the start. A scene without a ship never starts and finishes at once.
+class HangarCutScene : public CutScene {
+public:
+    // The ship (not owned).
+    virtual void setShip(ship* s) { ship_ = s; }
+
+    Object3d* getHangar() const { return hangar_.object(); }
+    DiffuseLight& getHangarLight() { return hangar_.light(); }
+    bool isStarted() const { return started_; }
+
+protected:
+    HangarCutScene() = default;
+
+    // Records the start time and whether shadows are drawn.
+    void markStarted();
+    // Milliseconds since the start.
+    uint32_t elapsed() const;
+    // The ship leaves the World (when the scene started) and the hangar set
+    // is released.
+    void leaveHangar();
+
+    ship* ship_ = nullptr;
+    HangarSet hangar_;
+    bool shadows_ = false;
+
+private:
+    uint32_t startTime_ = 0;
+    bool started_ = false;
 };

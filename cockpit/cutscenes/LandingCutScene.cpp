@@ -6,8 +6,6 @@
 #include "audio/SoundFactory.h"
 #include "cockpit/Camera.h"
 #include "cockpit/Cameras.h"
-#include "core/Settings.h"
-#include "core/Timer.h"
 #include "mission/Mission.h"
 #include "mission/MusicManager.h"
 #include "world/World.h"
@@ -38,8 +36,7 @@ bool LandingCutScene::isA(const char* name) const { return sameName(name, "Landi
 void LandingCutScene::start() {
     if (!ship_) return;
     MusicManager::getInstance()->playLanding();
-    startTime_ = Timer::now();
-    started_ = true;
+    markStarted();
 
     const Vec3 hangarSize = hangar_.object()->getSize();
     FixedCamera* camera = FixedCamera::getInstance();
@@ -49,7 +46,6 @@ void LandingCutScene::start() {
     Camera::setCurrent(camera);
 
     ship_->setOrientation(Vec3(0, 0, 1), Vec3(0, 1, 0), Vec3(1, 0, 0));
-    shadows_ = Settings::instance()->isShadows();
     if (shadows_) ship_->setStencilHighlight(-0.5f * hangarSize.y);
     ship_->setSpeedRaw(kSinkSpeed);
     ship_->setThrottle(kSinkSpeed);
@@ -68,8 +64,8 @@ void LandingCutScene::start() {
 }
 
 void LandingCutScene::update() {
-    if (!started_) return;
-    const float t = std::min(static_cast<float>(Timer::now() - startTime_) / static_cast<float>(DURATION), 1.0f);
+    if (!isStarted()) return;
+    const float t = std::min(static_cast<float>(elapsed()) / static_cast<float>(DURATION), 1.0f);
     const Vec3 at = ship_->getPosition();
     ship_->setPosition(at.x, height_ * (1.0f - t) - height_ * t, at.z);
     const Vec3 eye = kCameraFrom * (1.0f - t) + kCameraTo * t;
@@ -83,12 +79,11 @@ void LandingCutScene::draw() {
 }
 
 bool LandingCutScene::hasEnded() {
-    if (!started_) return true;
+    if (!isStarted()) return true;
     if (isSkipped()) return true;
-    return Timer::now() - startTime_ > DURATION && !MusicManager::getInstance()->isPlaying();
+    return elapsed() > DURATION && !MusicManager::getInstance()->isPlaying();
 }
 
 void LandingCutScene::finish() {
-    if (started_) World::instance()->remove(ship_);
-    hangar_.release();
+    leaveHangar();
 }

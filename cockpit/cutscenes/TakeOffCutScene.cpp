@@ -6,10 +6,7 @@
 #include "audio/SoundFactory.h"
 #include "cockpit/Camera.h"
 #include "cockpit/Cameras.h"
-#include "core/Settings.h"
-#include "core/Timer.h"
 #include "mission/MusicManager.h"
-#include "world/World.h"
 #include "world/ship/Ship.h"
 
 namespace {
@@ -43,14 +40,12 @@ bool TakeOffCutScene::isA(const char* name) const { return sameName(name, "TakeO
 
 void TakeOffCutScene::start() {
     if (!ship_) return;
-    startTime_ = Timer::now();
-    started_ = true;
+    markStarted();
     hangar_.enterWorld();
     Camera::setCurrent(ChaseCamera::getInstance());
 
     ship_->setOrientation(Vec3(0, 0, 1), Vec3(0, 1, 0), Vec3(1, 0, 0));
     ship_->setPosition(0.0f, -0.5f * ship_->getSize().y, kStartZ);
-    shadows_ = Settings::instance()->isShadows();
     if (shadows_) ship_->setStencilHighlight(-0.5f * hangar_.object()->getSize().y);
     ship_->setSpeedRaw(0.0f);
     ship_->setThrottle(kRollOutThrottle);
@@ -61,7 +56,7 @@ void TakeOffCutScene::start() {
 
 void TakeOffCutScene::update() {
     if (!isStarted() || !hangar_.usesDynamicLight()) return;
-    const float t = static_cast<float>(Timer::now() - startTime_) / static_cast<float>(DURATION);
+    const float t = static_cast<float>(elapsed()) / static_cast<float>(DURATION);
     const float blinks = kBlinks * t;
     const float f = blinks - static_cast<float>(static_cast<int>(blinks));
     hangar_.light().setAmbient(Color(f * kBlinkGrey.r + (1.0f - f) * kBlinkRed.r,
@@ -83,13 +78,10 @@ void TakeOffCutScene::draw() {
 
 bool TakeOffCutScene::hasEnded() {
     if (!isStarted()) return true;
-    return Timer::now() - startTime_ > DURATION || isSkipped();
+    return elapsed() > DURATION || isSkipped();
 }
 
 void TakeOffCutScene::finish() {
-    if (isStarted()) {
-        World::instance()->remove(ship_);
-        if (shadows_) ship_->clearStencilHighlight();
-    }
-    hangar_.release();
+    if (isStarted() && shadows_) ship_->clearStencilHighlight();
+    leaveHangar();
 }
