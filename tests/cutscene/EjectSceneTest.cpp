@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "audio/Sound.h"
+#include "audio/SoundFactory.h"
 #include "cockpit/Camera.h"
 #include "cockpit/Cameras.h"
 #include "cockpit/cutscenes/EjectCutscene.h"
@@ -119,6 +121,22 @@ TEST_F(EjectSceneTest, ThePodIsTowedUnderTheRescueShipAndTheShipLeaves) {
     EXPECT_FALSE(scene->isFinished());
     clockAt(1000 + 35001);
     EXPECT_TRUE(scene->isFinished());
+}
+
+// A mission ended while the pod is towed deletes the scene unfinished: the
+// looping beam sound must not play on.
+TEST_F(EjectSceneTest, ASceneDeletedDuringTheTowStopsTheBeam) {
+    clockAt(0);
+    auto* scene = new EjectCutscene();
+    scene->start();
+    clockAt(5001);
+    scene->update();
+    ASSERT_TRUE(scene->isRescueStarted());
+    Sound* beam = SoundFactory::getInstance()->getTractorBeamSound();
+    ASSERT_NE(beam, nullptr);
+    ASSERT_TRUE(beam->isPlaying());
+    CutScene::deleteCurrent();
+    EXPECT_FALSE(beam->isPlaying());
 }
 
 }  // namespace
