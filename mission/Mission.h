@@ -54,6 +54,10 @@ public:
     virtual bool isFailed() = 0;
     // The player touched the ship that allows landing: the landing starts.
     virtual void doLanding() = 0;
+    // Whether an ejected pilot is picked up by a friendly rescue ship.
+    virtual bool canEject() = 0;
+    // Switches the AI of every ship of the mission off.
+    virtual void disableShipAI() = 0;
 
     // Statistics of the player's weapons: each adds one.
     virtual void addGunShot() = 0;

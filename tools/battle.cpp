@@ -126,6 +126,8 @@ public:
     // The friendly side was wiped out.
     bool isFailed() override { return count(1) == 0; }
     void doLanding() override {}
+    bool canEject() override { return false; }
+    void disableShipAI() override {}
     void addGunShot() override {}
     void addMissileFired() override {}
     void addGunHit() override {}

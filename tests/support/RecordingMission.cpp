@@ -53,6 +53,11 @@ bool RecordingMission::areEnemiesAlive() {
     return enemiesAlive_;
 }
 
+bool RecordingMission::canEject() {
+    record("canEject");
+    return canEject_;
+}
+
 bool RecordingMission::isComplete() {
     record("isComplete");
     return complete_;

@@ -42,6 +42,10 @@ public:
     bool isComplete() override;
     bool isFailed() override;
     void doLanding() override { record("doLanding"); }
+    bool canEject() override;
+    void disableShipAI() override { record("disableShipAI"); }
+    // No pick-up unless set.
+    void setCanEject(bool on) { canEject_ = on; }
 
     void setLandingShip(ship* s) { landingShip_ = s; }
     // Enemies are alive and the mission is not complete unless set.
@@ -70,6 +74,7 @@ private:
     bool enemiesAlive_ = true;
     bool complete_ = false;
     bool failed_ = false;
+    bool canEject_ = false;
     bool nextNavVisible_ = false;
     Vec3 nextNav_;
 };

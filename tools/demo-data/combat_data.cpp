@@ -512,6 +512,28 @@ void makeModels(const std::string& out, const std::string& models) {
         cockpit.box("canopy_frame.bmp", {0, 0.6f, 1.0f}, {0.84f, 0.04f, 0.04f});
         save(models, "co_tig", cockpit, "Cockpit frame");
     }
+    {  // The hangar of the take-off and landing scenes: a hall open to +z,
+       // 35 wide, 9.3 high and 33.08 deep with its floor at y = -4.65, and a
+       // landing bay behind an opening in its back wall, 20 wide, as high as
+       // the hall and 14 deep. Every face is seen from both sides.
+        Model m;
+        const float x = 17.5f, y = 4.65f, z = 16.54f;  // the hall
+        const float bx = 10.0f, by = y, bz = z + 14.0f;  // the bay
+        m.sheet("hangar_floor.bmp", {{-x, -y, -z}, {x, -y, -z}, {x, -y, z}, {-x, -y, z}});
+        m.sheet("hangar_wall.bmp", {{-x, y, -z}, {x, y, -z}, {x, y, z}, {-x, y, z}});
+        m.sheet("hangar_wall.bmp", {{-x, -y, -z}, {-x, y, -z}, {-x, y, z}, {-x, -y, z}});
+        m.sheet("hangar_wall.bmp", {{x, -y, -z}, {x, y, -z}, {x, y, z}, {x, -y, z}});
+        // The back wall around the bay's opening.
+        m.sheet("hangar_wall.bmp", {{-x, -y, -z}, {-bx, -y, -z}, {-bx, y, -z}, {-x, y, -z}});
+        m.sheet("hangar_wall.bmp", {{bx, -y, -z}, {x, -y, -z}, {x, y, -z}, {bx, y, -z}});
+        // The bay.
+        m.sheet("hangar_floor.bmp", {{-bx, -by, -bz}, {bx, -by, -bz}, {bx, -by, -z}, {-bx, -by, -z}});
+        m.sheet("hangar_wall.bmp", {{-bx, by, -bz}, {bx, by, -bz}, {bx, by, -z}, {-bx, by, -z}});
+        m.sheet("hangar_wall.bmp", {{-bx, -by, -bz}, {-bx, by, -bz}, {-bx, by, -z}, {-bx, -by, -z}});
+        m.sheet("hangar_wall.bmp", {{bx, -by, -bz}, {bx, by, -bz}, {bx, by, -z}, {bx, -by, -z}});
+        m.sheet("hangar_wall.bmp", {{-bx, -by, -bz}, {bx, -by, -bz}, {bx, by, -bz}, {-bx, by, -bz}});
+        save(models, "hangerc", m, "Hangar with landing bay");
+    }
     {  // Read as OBJ by the game itself.
         Model ring;
         std::vector<V3> inner, outer;
@@ -536,6 +558,8 @@ void makePictures(const std::string& out) {
     bmp(out + "/wraith_hull.bmp", 64, 64, plating({0.55f, 0.25f, 0.2f}, 4, 2));
     bmp(out + "/pelican_hull.bmp", 64, 64, plating({0.7f, 0.62f, 0.35f}, 3, 3));
     bmp(out + "/bastion_hull.bmp", 128, 128, plating({0.45f, 0.5f, 0.55f}, 8, 4));
+    bmp(out + "/hangar_wall.bmp", 64, 64, plating({0.85f, 0.85f, 0.85f}, 4, 5));
+    bmp(out + "/hangar_floor.bmp", 64, 64, plating({0.7f, 0.7f, 0.72f}, 8, 6));
     bmp(out + "/turret.bmp", 32, 32, plating({0.4f, 0.42f, 0.38f}, 2, 5));
     bmp(out + "/tank.bmp", 32, 32, plating({0.8f, 0.75f, 0.6f}, 2, 6));
     bmp(out + "/engine.bmp", 32, 32, plating({0.3f, 0.3f, 0.34f}, 2, 7));
