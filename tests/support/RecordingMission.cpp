@@ -48,6 +48,31 @@ bool RecordingMission::getNextNavDirection(Vec3& point) {
     return nextNavVisible_;
 }
 
+bool RecordingMission::canAutopilot() {
+    record("canAutopilot");
+    return canAutopilot_;
+}
+
+std::string RecordingMission::getNextNavName() {
+    record("getNextNavName");
+    return nextNavName_;
+}
+
+bool RecordingMission::hasFriendlies() {
+    record("hasFriendlies");
+    return hasFriendlies_;
+}
+
+uint32_t RecordingMission::getStartTime() {
+    record("getStartTime");
+    return startTime_;
+}
+
+std::string RecordingMission::getDebugText() {
+    record("getDebugText");
+    return debugText_;
+}
+
 bool RecordingMission::areEnemiesAlive() {
     record("areEnemiesAlive");
     return enemiesAlive_;

@@ -37,6 +37,11 @@ public:
     ship* getLandingShip() override;
     bool isScriptControlled() override;
     bool getNextNavDirection(Vec3& point) override;
+    bool canAutopilot() override;
+    std::string getNextNavName() override;
+    bool hasFriendlies() override;
+    uint32_t getStartTime() override;
+    std::string getDebugText() override;
 
     bool areEnemiesAlive() override;
     bool isComplete() override;
@@ -52,6 +57,13 @@ public:
         nextNavVisible_ = visible;
         nextNav_ = point;
     }
+    // No autopilot, no name, no friendlies, start at 0 and no debug text
+    // unless set.
+    void setCanAutopilot(bool on) { canAutopilot_ = on; }
+    void setNextNavName(const std::string& name) { nextNavName_ = name; }
+    void setHasFriendlies(bool on) { hasFriendlies_ = on; }
+    void setStartTime(uint32_t ms) { startTime_ = ms; }
+    void setDebugText(const std::string& text) { debugText_ = text; }
     // How a ship appears in the log.
     static std::string shipText(const void* s);
 
@@ -68,6 +80,11 @@ private:
     bool complete_ = false;
     bool nextNavVisible_ = false;
     Vec3 nextNav_;
+    bool canAutopilot_ = false;
+    std::string nextNavName_;
+    bool hasFriendlies_ = false;
+    uint32_t startTime_ = 0;
+    std::string debugText_;
 };
 
 }  // namespace testsupport
