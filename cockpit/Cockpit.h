@@ -66,6 +66,7 @@ public:
     void drawTurretHud();
 
     // Pieces of the displays, each in the current projection.
+    void drawRadarCross();
     void drawCrosshair();
     void drawRadarBlip(Object3d* object, const Vec3& origin, const Vec3& forward, const Vec3& up,
                        const Vec3& side);
@@ -89,6 +90,9 @@ public:
     void drawDamageReport();
     void drawScriptCommMenu();
     void drawCommMenu();
+    // The radio caption, when there is one and captions are on, in a box
+    // from x to the right edge of the middle oval.
+    void drawRadioCaption(float x);
     void drawCommCaption(float x, float y, float width);
     void drawCommVideo();
     void drawSpeakerHighlight();
@@ -114,11 +118,8 @@ private:
     void beginHud();
     // Pops both matrices and puts the 3D state back.
     void endHud();
-    void drawRadarCross();
     // Rings and blips; the navigation mark too on the ship's display.
     void drawRadar(bool navMark);
-    // The radio caption from x to the right edge of the middle oval.
-    void drawRadioCaption(float x);
     // Width of the oval picture, 128 without one.
     float ovalWidth() const;
     // The box, lock decoration and lead mark of a target in view, or the

@@ -57,10 +57,10 @@ std::vector<std::string> RecordingFont::texts() const {
 
 const std::vector<FixturePicture>& fixturePictures() {
     static const std::vector<FixturePicture> pictures = {
-        {"crosshair1.png", 24, 24, 255, 128, 0},
-        {"crosshair2.png", 24, 24, 128, 255, 0},
-        {"crosshair3.png", 24, 24, 0, 255, 255},
-        {"crosshair4.png", 24, 24, 200, 100, 255},
+        {"crosshair1.png", 32, 32, 255, 128, 0},
+        {"crosshair2.png", 32, 32, 128, 255, 0},
+        {"crosshair3.png", 32, 32, 0, 255, 255},
+        {"crosshair4.png", 32, 32, 200, 100, 255},
         {"greenarrow.png", 16, 16, 0, 160, 0},
         {"ittsarrow.png", 16, 16, 255, 255, 128},
         {"navindicator.png", 16, 16, 128, 0, 255},
