@@ -13,7 +13,7 @@ constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 
 // The enemy ahead and to the right (the target, with a missile locked), a
-// friend behind and a neutral exactly abeam on the left.
+// friend behind and a neutral exactly abeam on the right.
 const Vec3 kEnemy(-50.0f, 20.0f, 250.0f);
 const Vec3 kFriend(30.0f, -40.0f, -300.0f);
 const Vec3 kNeutral(-200.0f, 0.0f, 0.0f);
