@@ -120,6 +120,11 @@ private:
     void endHud();
     // Rings and blips; the navigation mark too on the ship's display.
     void drawRadar(bool navMark);
+    // The outline of a box with a bracket of that border on either side,
+    // around the target view and the comm video.
+    void drawBoxFrame(float x, float y, float width, float height, float border);
+    // The layout's decorations left and right of such a box, added.
+    void drawSideDecorations(float x, float y, float width, float height);
     // Width of the oval picture, 128 without one.
     float ovalWidth() const;
     // The box, lock decoration and lead mark of a target in view, or the

@@ -6,7 +6,6 @@
 #include "cockpit/Cockpit.h"
 #include "cockpit/ReticleSquare.h"
 #include "core/Constants.h"
-#include "core/Rect.h"
 #include "graphics/Decoration.h"
 #include "graphics/Font.h"
 #include "graphics/ScreenImage.h"
@@ -211,28 +210,12 @@ void Cockpit::drawTargetViewFrame() {
     glEnd();
 
     Color(iff.r, iff.g, iff.b, 1.0f).apply();
-    Rect(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(a), static_cast<int>(b)).draw();
-    glBegin(GL_LINE_STRIP);
-    glVertex2f(x0, y0 + e);
-    glVertex2f(x0 - e, y0 + e);
-    glVertex2f(x0 - e, y0 + b - e);
-    glVertex2f(x0, y0 + b - e);
-    glEnd();
-    glBegin(GL_LINE_STRIP);
-    glVertex2f(x0 + a, y0 + e);
-    glVertex2f(x0 + a + e, y0 + e);
-    glVertex2f(x0 + a + e, y0 + b - e);
-    glVertex2f(x0 + a, y0 + b - e);
-    glEnd();
+    drawBoxFrame(x0, y0, a, b, e);
     targetViewEllipse_->draw();
 
     if (!detailsOff_) {
         // Still adding.
-        if (leftDecoration_)
-            leftDecoration_->draw(x0 - static_cast<float>(leftDecoration_->getWidth()),
-                                  y0 + b / 2.0f - static_cast<float>(leftDecoration_->getHeight()) / 2.0f);
-        if (rightDecoration_)
-            rightDecoration_->draw(x0 + a, y0 + b / 2.0f - static_cast<float>(rightDecoration_->getHeight()) / 2.0f);
+        drawSideDecorations(x0, y0, a, b);
         glDisable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     }

@@ -27,6 +27,31 @@ constexpr float kNoOvalWidth = 128.0f;
 
 }  // namespace
 
+void Cockpit::drawBoxFrame(float x, float y, float width, float height, float border) {
+    Rect(static_cast<int>(x), static_cast<int>(y), static_cast<int>(width), static_cast<int>(height)).draw();
+    glBegin(GL_LINE_STRIP);
+    glVertex2f(x, y + border);
+    glVertex2f(x - border, y + border);
+    glVertex2f(x - border, y + height - border);
+    glVertex2f(x, y + height - border);
+    glEnd();
+    glBegin(GL_LINE_STRIP);
+    glVertex2f(x + width, y + border);
+    glVertex2f(x + width + border, y + border);
+    glVertex2f(x + width + border, y + height - border);
+    glVertex2f(x + width, y + height - border);
+    glEnd();
+}
+
+void Cockpit::drawSideDecorations(float x, float y, float width, float height) {
+    if (leftDecoration_)
+        drawHudImage(leftDecoration_.get(), x - static_cast<float>(leftDecoration_->getWidth()),
+                     y + height / 2.0f - static_cast<float>(leftDecoration_->getHeight()) / 2.0f, true);
+    if (rightDecoration_)
+        drawHudImage(rightDecoration_.get(), x + width,
+                     y + height / 2.0f - static_cast<float>(rightDecoration_->getHeight()) / 2.0f, true);
+}
+
 float Cockpit::ovalWidth() const { return oval_ ? static_cast<float>(oval_->getWidth()) : kNoOvalWidth; }
 
 void Cockpit::drawRadioCaption(float x) {
@@ -61,32 +86,13 @@ void Cockpit::drawCommVideo() {
         drawHudImage(frame, x, y);
         side.apply();
     }
-    Rect(static_cast<int>(x), static_cast<int>(y), static_cast<int>(kVideoSide), static_cast<int>(kVideoSide)).draw();
-    glBegin(GL_LINE_STRIP);
-    glVertex2f(x, y + b);
-    glVertex2f(x - b, y + b);
-    glVertex2f(x - b, y + kVideoSide - b);
-    glVertex2f(x, y + kVideoSide - b);
-    glEnd();
-    glBegin(GL_LINE_STRIP);
-    glVertex2f(x + kVideoSide, y + b);
-    glVertex2f(x + kVideoSide + b, y + b);
-    glVertex2f(x + kVideoSide + b, y + kVideoSide - b);
-    glVertex2f(x + kVideoSide, y + kVideoSide - b);
-    glEnd();
+    drawBoxFrame(x, y, kVideoSide, kVideoSide, b);
     commVideoEllipse_->draw();
 
     const std::string label = "[" + CommQueue::getSpeaker() + "]";
     font_->drawString(x + kVideoSide / 2.0f - textWidth(label.c_str()) / 2.0f, y - 2.0f * b, label.c_str());
 
-    if (!detailsOff_) {
-        if (leftDecoration_)
-            drawHudImage(leftDecoration_.get(), x - static_cast<float>(leftDecoration_->getWidth()),
-                         y + kVideoSide / 2.0f - static_cast<float>(leftDecoration_->getHeight()) / 2.0f, true);
-        if (rightDecoration_)
-            drawHudImage(rightDecoration_.get(), x + kVideoSide,
-                         y + kVideoSide / 2.0f - static_cast<float>(rightDecoration_->getHeight()) / 2.0f, true);
-    }
+    if (!detailsOff_) drawSideDecorations(x, y, kVideoSide, kVideoSide);
 }
 
 void Cockpit::drawSpeakerHighlight() {

@@ -52,9 +52,9 @@ public:
     // Whether a friendly ship other than the player's flies in the mission.
     virtual bool hasFriendlies() = 0;
     // When the mission started, as a frame-clock stamp in milliseconds.
-    virtual uint32_t getStartTime() = 0;
+    virtual uint32_t getStartTime() const = 0;
     // A line the cockpit shows for debugging; empty for none.
-    virtual std::string getDebugText() = 0;
+    virtual std::string getDebugText() const = 0;
 
     // Whether enemies are left at the current navigation point (under
     // script control: the flag the script set).

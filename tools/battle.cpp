@@ -125,8 +125,8 @@ public:
     bool canAutopilot() override { return false; }
     std::string getNextNavName() override { return ""; }
     bool hasFriendlies() override { return false; }
-    uint32_t getStartTime() override { return 0; }
-    std::string getDebugText() override { return ""; }
+    uint32_t getStartTime() const override { return 0; }
+    std::string getDebugText() const override { return ""; }
     bool areEnemiesAlive() override { return count(1) > 0 && count(-1) > 0; }
     bool isComplete() override { return !areEnemiesAlive(); }
     void doLanding() override {}

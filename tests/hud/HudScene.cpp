@@ -3,7 +3,8 @@
 //   hud_scene --data DIR [--out-dir OUT]
 // The player targets an enemy ahead and to the right with a Dart locked on
 // it; a friend flies behind, a neutral exactly abeam (see HudSceneLayout.h).
-// Fuel and energy are at half, the front shield is down. With --turret the
+// Fuel and energy are at half, the front shield is down; the enemy speaks,
+// with a video of one flat colour. With --turret the
 // player mans the rear turret. The first form draws the fixture pictures,
 // each a flat colour of its own, with cockpit details off; the second the
 // pictures of DIR with cockpit details on, and writes the ship display, the
@@ -19,6 +20,7 @@
 #include <memory>
 #include <string>
 
+#include "audio/Sound.h"
 #include "audio/SoundFactory.h"
 #include "cockpit/Camera.h"
 #include "cockpit/Cameras.h"
@@ -38,6 +40,7 @@
 #include "graphics/TextureFactory.h"
 #include "graphics/Thruster.h"
 #include "graphics/WindowSize.h"
+#include "mission/CommQueue.h"
 #include "tests/hud/CockpitFixture.h"
 #include "tests/hud/HudSceneLayout.h"
 #include "tests/ship/ShipTestSupport.h"
@@ -45,6 +48,7 @@
 #include "tests/support/RecordingMission.h"
 #include "tests/support/SceneProgram.h"
 #include "tests/support/TestSupport.h"
+#include "video/Movie.h"
 #include "world/World.h"
 #include "world/effects/EjectPod.h"
 #include "world/ship/CapitalShip.h"
@@ -66,6 +70,33 @@ int usage() {
 }
 
 WindowSize sceneWindow() { return WindowSize{kWidth, kHeight}; }
+
+// A comm video that always shows the same frame.
+class StillMovie : public Movie {
+public:
+    explicit StillMovie(ScreenImage* frame) : frame_(frame) {}
+    bool isFinished() override { return false; }
+    void setLoop(bool) override {}
+    bool isPlaying() override { return true; }
+    void stop() override {}
+    ScreenImage* getImage() override { return frame_; }
+    void play() override {}
+
+private:
+    ScreenImage* frame_;
+};
+
+// The frame of the comm video, one flat colour.
+std::unique_ptr<ScreenImage> videoFrame() {
+    const int side = static_cast<int>(kVideoSide);
+    std::vector<unsigned char> rgb(static_cast<size_t>(side) * side * 3);
+    for (size_t i = 0; i < rgb.size(); i += 3) {
+        rgb[i] = kVideoColor[0];
+        rgb[i + 1] = kVideoColor[1];
+        rgb[i + 2] = kVideoColor[2];
+    }
+    return std::make_unique<BmpImage>(rgb.data(), side, side);
+}
 
 // The demo data of DIR, with settings for an 800x600 mode and the details.
 void prepareDataFolder(const std::string& data, const std::string& folder) {
@@ -116,12 +147,18 @@ public:
         enemy_->setPilot("Vex");
         player_->setTarget(enemy_);
 
+        // The enemy speaks, with a video.
+        frame_ = videoFrame();
+        movie_ = std::make_unique<StillMovie>(frame_.get());
+        CommQueue::push(&voice_, movie_.get(), "Vex", -1, kCaption, enemy_);
+
         Camera::setTarget(player_.get());
         Camera::setCurrent(CockpitCamera::getInstance());
         player_->updateTurrets();
     }
 
     ~Scene() {
+        CommQueue::clear();
         cockpit_.reset();
         World::instance()->clear();
         Camera::setTarget(nullptr);
@@ -195,6 +232,9 @@ private:
     }
 
     testsupport::RecordingMission mission_;
+    TimedSound voice_;
+    std::unique_ptr<ScreenImage> frame_;
+    std::unique_ptr<Movie> movie_;
     std::unique_ptr<ScreenImage> picture_;
     std::unique_ptr<ship> player_;
     ship* enemy_ = nullptr;

@@ -53,4 +53,15 @@ constexpr float kStatusPictureHeight = 30.0f;
 // d = 12·s, the thickness of a bar.
 constexpr float kBar = 12.0f;
 
+// The enemy's radio message: its video box (128 pixels square at (0.1·W,
+// 0.9·H - 128)) shows a frame of one colour; its caption runs from
+// 0.4·W - 64 at 0.65·H.
+constexpr float kVideoSide = 128.0f;
+constexpr float kVideoX = 0.1f * kWidth;
+constexpr float kVideoY = 0.9f * kHeight - kVideoSide;
+constexpr unsigned char kVideoColor[3] = {90, 200, 160};
+constexpr const char* kCaption = "Break off, pilot";
+constexpr float kCaptionX = 0.4f * kWidth - 64.0f;
+constexpr float kCaptionY = 0.65f * kHeight;
+
 }  // namespace hudscene

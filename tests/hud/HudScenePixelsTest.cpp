@@ -163,6 +163,25 @@ TEST_F(HudScenePixels, AShieldFacingAtZeroHasNoBar) {
     EXPECT_GT(armor[0] + armor[1] + armor[2], 200) << show(armor);
 }
 
+TEST_F(HudScenePixels, TheSpeakersVideoShowsInARedFrameWithItsCaption) {
+    ASSERT_FALSE(ship_.rgb.empty());
+    const Rgb frame{kVideoColor[0], kVideoColor[1], kVideoColor[2]};
+    const float middle = kVideoY + kVideoSide / 2.0f;
+    EXPECT_TRUE(near(ship_.at(int(kVideoX + kVideoSide / 2), int(middle)), frame))
+        << show(ship_.at(int(kVideoX + kVideoSide / 2), int(middle)));
+    // The enemy's side colour: the outline on the left edge and the bracket
+    // 16 pixels out.
+    EXPECT_TRUE(ship_.hasNear(kVideoX, middle, 1, kRed, 10));
+    EXPECT_TRUE(ship_.hasNear(kVideoX - 16.0f, middle, 1, kRed, 10));
+    EXPECT_FALSE(ship_.hasNear(kVideoX - 8.0f, middle, 1, kRed, 10));
+    // The caption in green on its line; the turret shows it too.
+    const int x0 = static_cast<int>(kCaptionX), y0 = static_cast<int>(kCaptionY);
+    EXPECT_GT(ship_.count(x0, y0, x0 + 200, y0 + 14, Rgb{0, 255, 0}, 90), 20);
+    EXPECT_EQ(ship_.count(x0, y0 + 20, x0 + 200, y0 + 34, Rgb{0, 255, 0}, 90), 0);
+    // The speaking enemy in view carries the white highlight.
+    EXPECT_GT(ship_.count(480, 300, 620, 420, Rgb{255, 255, 255}, 10), 8);
+}
+
 TEST_F(HudScenePixels, InTheTurretTheFriendBehindCarriesBlueTicks) {
     ASSERT_FALSE(turret_.rgb.empty());
     // The friend behind the player is ahead of the rear turret, near the

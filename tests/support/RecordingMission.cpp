@@ -63,16 +63,6 @@ bool RecordingMission::hasFriendlies() {
     return hasFriendlies_;
 }
 
-uint32_t RecordingMission::getStartTime() {
-    record("getStartTime");
-    return startTime_;
-}
-
-std::string RecordingMission::getDebugText() {
-    record("getDebugText");
-    return debugText_;
-}
-
 bool RecordingMission::areEnemiesAlive() {
     record("areEnemiesAlive");
     return enemiesAlive_;

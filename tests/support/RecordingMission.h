@@ -40,8 +40,8 @@ public:
     bool canAutopilot() override;
     std::string getNextNavName() override;
     bool hasFriendlies() override;
-    uint32_t getStartTime() override;
-    std::string getDebugText() override;
+    uint32_t getStartTime() const override { return startTime_; }
+    std::string getDebugText() const override { return debugText_; }
 
     bool areEnemiesAlive() override;
     bool isComplete() override;
