@@ -7,14 +7,22 @@
 #include "cockpit/CommMenu.h"
 #include "core/Constants.h"
 #include "core/Settings.h"
+#include "graphics/Decoration.h"
+#include "graphics/Font.h"
+#include "graphics/Mesh.h"
 #include "graphics/ScreenImage.h"
+#include "graphics/TextureFactory.h"
+#include "graphics/Thruster.h"
 #include "mission/CommQueue.h"
 #include "tests/ship/ShipTestSupport.h"
 #include "tests/support/FakeClock.h"
 #include "world/World.h"
+#include "world/effects/EjectPod.h"
 #include "world/ship/Ship.h"
 #include "world/ship/ShipFactory.h"
+#include "world/ship/ShipXmlHandler.h"
 #include "world/ship/Turret.h"
+#include "world/weapons/WeaponsFactory.h"
 
 namespace hudtest {
 
@@ -28,6 +36,19 @@ void prepareHudFolder(const std::string& folder) {
                            "music=\"false\" mouse=\"false\" captions=\"true\" mipmap=\"false\" anisotropy=\"1\"/>\n");
 }
 
+void releaseMissionCaches() {
+    World::instance()->clear();
+    ShipFactory::instance()->clearShips();
+    weaponsfactory::destroy();
+    Thruster::releaseTextures();
+    DecorationFactory::getInstance()->clear();
+    Mesh::deleteAll();
+    EjectPod::releaseMesh();
+    freeAllTextures();
+    ShipFileAssets::freeImages();
+    FontSet::destroy();
+}
+
 void CockpitGlTest::SetUpTestSuite() {
     dir_ = new testsupport::TempDir;
     folder_ = dir_->path();
@@ -38,7 +59,7 @@ void CockpitGlTest::SetUpTestSuite() {
 }
 
 void CockpitGlTest::TearDownTestSuite() {
-    ShipFactory::instance()->clearShips();
+    releaseMissionCaches();
     std::filesystem::current_path(previousDir_);
     delete dir_;
     dir_ = nullptr;

@@ -23,6 +23,10 @@ namespace hudtest {
 // cockpit details, sound, music and the mouse off and captions on.
 void prepareHudFolder(const std::string& folder);
 
+// What a mission's end frees: ships, weapon definitions, decorations,
+// meshes, textures, ship pictures and fonts.
+void releaseMissionCaches();
+
 // A weapon mount of the player: weapon id of the demo "weapons.xml" and
 // ammunition (-1 for none to run out). Demo ids: 0 Pulse Laser
 // (chargeable), 1 Mass Driver, 2 Hawk (locks on), 3 Dart.

@@ -238,16 +238,7 @@ TEST_F(CockpitLife, TheCockpitGoesCleanlyAfterTheMissionsCleanUp) {
     c->draw();
 
     // What the mission's end frees before it deletes the cockpit.
-    World::instance()->clear();
-    ShipFactory::instance()->clearShips();
-    weaponsfactory::destroy();
-    Thruster::releaseTextures();
-    DecorationFactory::getInstance()->clear();
-    Mesh::deleteAll();
-    EjectPod::releaseMesh();
-    freeAllTextures();
-    ShipFileAssets::freeImages();
-    FontSet::destroy();
+    hudtest::releaseMissionCaches();
     c.reset();
     Settings::instance()->setMouse(false);
 }

@@ -243,18 +243,6 @@ private:
     std::unique_ptr<Cockpit> cockpit_;
 };
 
-// What the mission's end frees, before the window goes.
-void releaseCaches() {
-    weaponsfactory::destroy();
-    Thruster::releaseTextures();
-    DecorationFactory::getInstance()->clear();
-    Mesh::deleteAll();
-    EjectPod::releaseMesh();
-    freeAllTextures();
-    ShipFileAssets::freeImages();
-    FontSet::destroy();
-}
-
 // Draws the frames asked for; false when one could not be drawn or saved.
 bool run(bool fixture, bool turret, const std::string& out, const std::string& outDir) {
     Scene scene(fixture);
@@ -341,7 +329,7 @@ int main(int argc, char** argv) {
         }
         lights.clear();
     }
-    releaseCaches();
+    hudtest::releaseMissionCaches();
     SoundFactory::destroyInstance();
     setWindowSizeQuery(nullptr);
     std::error_code ec;
