@@ -73,4 +73,9 @@ bool RecordingMission::isComplete() {
     return complete_;
 }
 
+bool RecordingMission::isFailed() {
+    record("isFailed");
+    return failed_;
+}
+
 }  // namespace testsupport
