@@ -121,6 +121,11 @@ public:
     ship* getLandingShip() override { return nullptr; }
     bool isScriptControlled() override { return false; }
     bool getNextNavDirection(Vec3&) override { return false; }
+    bool canAutopilot() override { return false; }
+    std::string getNextNavName() override { return ""; }
+    bool hasFriendlies() override { return false; }
+    uint32_t getStartTime() const override { return 0; }
+    std::string getDebugText() const override { return ""; }
     bool areEnemiesAlive() override { return count(1) > 0 && count(-1) > 0; }
     bool isComplete() override { return !areEnemiesAlive(); }
     // The friendly side was wiped out.

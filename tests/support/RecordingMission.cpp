@@ -48,6 +48,21 @@ bool RecordingMission::getNextNavDirection(Vec3& point) {
     return nextNavVisible_;
 }
 
+bool RecordingMission::canAutopilot() {
+    record("canAutopilot");
+    return canAutopilot_;
+}
+
+std::string RecordingMission::getNextNavName() {
+    record("getNextNavName");
+    return nextNavName_;
+}
+
+bool RecordingMission::hasFriendlies() {
+    record("hasFriendlies");
+    return hasFriendlies_;
+}
+
 bool RecordingMission::areEnemiesAlive() {
     record("areEnemiesAlive");
     return enemiesAlive_;
