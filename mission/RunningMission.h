@@ -56,7 +56,7 @@ public:
     // The mission's script; never null (an unusable one when its file is
     // missing).
     Script* getScript() { return script_.get(); }
-    uint32_t getStartTime() const { return startTime_; }
+    uint32_t getStartTime() const override { return startTime_; }
 
     // Makes the record's ship and enters it in the mission: the ship list,
     // the script id, the player or the landing ship; runs its oncreate hook.
@@ -78,7 +78,7 @@ public:
     void setFormation(int index) { formation_ = index; }
     int getFormation() const { return formation_; }
     // Turns off the AI of every ship in the list.
-    void disableShipAI();
+    void disableShipAI() override;
 
     int getNavpointCount() const { return static_cast<int>(navpoints_.size()); }
     Navpoint* getNavpoint(int index);
@@ -119,7 +119,7 @@ public:
     bool isComplete() override;
     bool areEnemiesAlive() override;
     // Whether a friend picks up an ejected player.
-    bool canEject() const { return ejectPickup_; }
+    bool canEject() override { return ejectPickup_; }
     void setFriendlyEjectPickup(bool on) { ejectPickup_ = on; }
     // Every friend but the player turns enemy.
     void setPlayerTraitor() override;
@@ -149,7 +149,7 @@ public:
     // Milliseconds since the start time.
     int getElapsedTime() const;
     void setDebugText(const std::string& text) { debugText_ = text; }
-    std::string getDebugText() const { return debugText_; }
+    std::string getDebugText() const override { return debugText_; }
     void setPlayerCommName(const std::string& name) { playerCommName_ = name; }
     std::string getPlayerCommName() const { return playerCommName_; }
     // The script's table "savedvars" as variables.
@@ -173,12 +173,12 @@ public:
 
     // ---- Travel, refuelling, landing and take-off ----
 
-    bool canAutopilot();
+    bool canAutopilot() override;
     int countAutopilotFollowers();
     void startAutopilot();
     void advanceNavpoint();
     void jumpToNextNavpoint();
-    std::string getNextNavName();
+    std::string getNextNavName() override;
     bool getNextNavDirection(Vec3& point) override;
     void selectNextVisitableNav();
     void setNavpointVisitable(int index, bool visitable);
@@ -192,7 +192,7 @@ public:
     // Whether the player refuelled at this navigation point.
     bool hasRefuelledHere() const { return refuelledHere_; }
     void setRefuelledHere(bool on) { refuelledHere_ = on; }
-    bool hasFriendlies();
+    bool hasFriendlies() override;
     ship* createTakeOffShip();
     void preloadShipTypes();
 
