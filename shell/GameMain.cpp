@@ -20,11 +20,11 @@ namespace {
 
 void startSoundSystem() { SoundFactory::getInstance(); }
 
-// After a fatal data error or at the end: the desktop back, the audio
-// service gone.
+// After a fatal data error or at the end: the desktop back, the window and
+// the audio service gone.
 int finish(int status) {
     std::cout.flush();
-    GameWindow::current().restoreDesktop();
+    GameWindow::current().close();
     SoundFactory::destroyInstance();
     return status;
 }

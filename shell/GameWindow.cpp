@@ -151,3 +151,9 @@ void GlutGameWindow::leaveMainLoop() {
     restoreDesktop();
     if (glutGet(GLUT_INIT_STATE)) glutLeaveMainLoop();
 }
+
+void GlutGameWindow::close() {
+    restoreDesktop();
+    if (glutGet(GLUT_INIT_STATE)) glutExit();
+    window_ = 0;
+}

@@ -42,6 +42,9 @@ public:
     virtual void restoreDesktop() = 0;
     // Restores the desktop, then lets the toolkit's main loop return.
     virtual void leaveMainLoop() = 0;
+    // At the program's end: restores the desktop, destroys the window with
+    // its GL context and lets go of the display.
+    virtual void close() = 0;
 };
 
 // The toolkit's window.
@@ -54,6 +57,7 @@ public:
     void setCursor(int cursor) override;
     void restoreDesktop() override;
     void leaveMainLoop() override;
+    void close() override;
 
     // Test hook: the plain window is destroyed and made anew at every switch,
     // as leaving and entering game mode does.

@@ -142,6 +142,7 @@ public:
     void setCursor(int cursor) override { log_.push_back("window cursor " + std::to_string(cursor)); }
     void restoreDesktop() override { log_.push_back("window restore"); }
     void leaveMainLoop() override { log_.push_back("window leave"); }
+    void close() override { log_.push_back("window close"); }
 
 private:
     Log& log_;
