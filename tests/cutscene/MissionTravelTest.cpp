@@ -19,6 +19,7 @@
 #include "mission/RunningMission.h"
 #include "mission/script/Script.h"
 #include "tests/mission/MissionPlay.h"
+#include "tests/mission/MissionTest.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/GlTest.h"
 #include "tests/support/TestSupport.h"
@@ -35,42 +36,10 @@ using testsupport::tickAt;
 const char* const PLAYER = "pilot=\"player\" alignment=\"friend\" scriptid=\"p\"";
 const char* const WINGMAN = "alignment=\"friend\" autopilot=\"true\"";
 
-void ignoreExit(int) {}
-
 bool contains(const std::vector<ship*>& list, ship* s) { return std::find(list.begin(), list.end(), s) != list.end(); }
 
-class TravelTest : public testsupport::GlTest {
+class TravelTest : public missionplay::MissionTest {
 protected:
-    void SetUp() override {
-        GlTest::SetUp();
-        cwd_ = std::make_unique<testsupport::ScopedWorkingDir>(dir_.path());
-        missionplay::copyDemoData(VORANTIS_DATA_DIR);
-        loadGlobalConstants("constants.xml");
-        Script::setExitHook(&ignoreExit);
-        testsupport::useFakeClock();
-        tickAt(5000);
-        World::instance()->clear();
-        World::instance()->setCollisionsEnabled(true);
-        CommQueue::clear();
-    }
-    void TearDown() override {
-        missionplay::endMission(mission_);
-        World::instance()->setCollisionsEnabled(true);
-        Script::setExitHook(nullptr);
-        testsupport::restoreClock();
-        distanceFactor = angleFactor = timeFactor = 1.0f;
-        cwd_.reset();
-        GlTest::TearDown();
-    }
-
-    // Ends the mission before, if one runs.
-    RunningMission& start(const std::string& xml, const std::string& playerShipFile = "") {
-        missionplay::endMission(mission_);
-        tickAt(5000);
-        testsupport::writeFile("m.mission.xml", xml);
-        mission_ = std::make_unique<RunningMission>("m.mission.xml", std::vector<Variable>(), playerShipFile);
-        return *mission_;
-    }
     // Four navigation points, the third one unnamed. At the first: the
     // player, a wingman "w", an enemy "foe", a tanker and the carrier the
     // player lands on; the mission has arrived there.
@@ -88,11 +57,6 @@ protected:
         m.enterNavpoint();
         return m;
     }
-    ship* byId(const std::string& id) { return mission_->getShipById(id); }
-
-    testsupport::TempDir dir_;
-    std::unique_ptr<testsupport::ScopedWorkingDir> cwd_;
-    std::unique_ptr<RunningMission> mission_;
 };
 
 TEST_F(TravelTest, AutopilotIsAllowedOnlyWhereTheRulesSay) {
@@ -443,7 +407,7 @@ TEST_F(TravelTest, TheTakeOffShipStaysOutOfTheMissionAndPreloadingReadsTheRecord
     RunningMission& m = start(missionXml("M", {navpointXml("Alpha", 1, ships, Vec3(0, 0, 0)),
                                                navpointXml("Beta", 1, {{"kestrel", "", Vec3(0, 0, 9), ""}},
                                                            Vec3(0, 0, 3000))}),
-                              "pelican.ship.xml");
+                              "", "pelican.ship.xml");
     ShipFactory* factory = ShipFactory::instance();
     const int read = factory->getFilesRead();
     m.preloadShipTypes();

@@ -20,6 +20,7 @@
 #include "mission/RunningMission.h"
 #include "mission/script/Script.h"
 #include "tests/mission/MissionPlay.h"
+#include "tests/mission/MissionTest.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/GlTest.h"
 #include "tests/support/TestSupport.h"
@@ -32,9 +33,6 @@ using missionplay::missionXml;
 using missionplay::navpointXml;
 using missionplay::ShipLine;
 using testsupport::tickAt;
-
-int exitStatus = -1;
-void recordExit(int status) { exitStatus = status; }
 
 const char* const PLAYER = "pilot=\"player\" alignment=\"friend\" scriptid=\"p\"";
 
@@ -49,55 +47,14 @@ std::string join(const std::vector<std::string>& lines) {
     return text;
 }
 
-class RunningMissionTest : public testsupport::GlTest {
+class RunningMissionTest : public missionplay::MissionTest {
 protected:
-    void SetUp() override {
-        GlTest::SetUp();
-        cwd_ = std::make_unique<testsupport::ScopedWorkingDir>(dir_.path());
-        missionplay::copyDemoData(VORANTIS_DATA_DIR);
-        loadGlobalConstants("constants.xml");
-        missionplay::addTestFunctions();
-        missionplay::log().clear();
-        exitStatus = -1;
-        Script::setExitHook(&recordExit);
-        testsupport::useFakeClock();
-        tickAt(5000);
-        World::instance()->clear();
-        World::instance()->setCollisionsEnabled(true);
-        CommQueue::clear();
-    }
-    void TearDown() override {
-        missionplay::endMission(mission_);
-        World::instance()->setCollisionsEnabled(true);
-        Script::setExitHook(nullptr);
-        testsupport::restoreClock();
-        distanceFactor = angleFactor = timeFactor = 1.0f;
-        cwd_.reset();
-        GlTest::TearDown();
-    }
-
-    // Writes the mission file and its script (none when lua is empty) and
-    // builds the mission.
-    RunningMission& start(const std::string& xml, const std::string& lua = "",
-                          const std::string& playerShipFile = "") {
-        testsupport::writeFile("m.mission.xml", xml);
-        if (!lua.empty()) testsupport::writeFile("m.lua", lua);
-        mission_ = std::make_unique<RunningMission>("m.mission.xml", std::vector<Variable>(), playerShipFile);
-        return *mission_;
-    }
-
     // A mission of one navigation point holding the player and these ships.
     RunningMission& startWith(const std::vector<ShipLine>& ships, const std::string& lua = "", int waves = 1) {
         std::vector<ShipLine> all = {{"kestrel", PLAYER, Vec3(0, 0, 0), ""}};
         all.insert(all.end(), ships.begin(), ships.end());
         return start(missionXml("M", {navpointXml("Alpha", waves, all, Vec3(0, 0, 0))}), lua);
     }
-
-    ship* byId(const std::string& id) { return mission_->getShipById(id); }
-
-    testsupport::TempDir dir_;
-    std::unique_ptr<testsupport::ScopedWorkingDir> cwd_;
-    std::unique_ptr<RunningMission> mission_;
 };
 
 // ---- Construction ----
