@@ -51,8 +51,8 @@ protected:
         GlTest::SetUp();
         for (const char* font : {"fontsans10.png", "fontsans10.dat", "fontsans15.png", "fontsans15.dat"})
             writeFile(dir.file(font), testsupport::readFile(std::string(VORANTIS_DATA_DIR) + "/" + font));
-        writePlainPng(dir.file("room0.png"), 640, 480, 0, 0, 200);
-        writePlainPng(dir.file("room1.png"), 640, 480, 0, 180, 0);
+        writePlainPng(dir.file("room0.png"), 1024, 512, 0, 0, 200);
+        writePlainPng(dir.file("room1.png"), 1024, 512, 0, 180, 0);
         writeCursor(dir.file("cursor.bmp"));
         writeFile(dir.file("sounds.xml"), audiotest::soundsXml());
         writeFile(dir.file("gameflow.xml"),
@@ -122,6 +122,33 @@ TEST_F(MenuGlTest, ARoomWithCursorAndTextThenAClickChangesRoom) {
     menu.display();
     EXPECT_EQ(testsupport::readPixel(50, 400), (testsupport::Rgba{0, 180, 0, 255}));
     EXPECT_TRUE(isRed(testsupport::readPixel(250, 260)));
+}
+
+using DemoMenuGlTest = testsupport::GlTest;
+
+// The demo menu in data/: both rooms load and the hotspots lead from one to
+// the other.
+TEST_F(DemoMenuGlTest, TheDemoMenuWalksBothRooms) {
+    ScopedWorkingDir inside(VORANTIS_DATA_DIR);
+    KeptFrameCanvas canvas;
+    menutest::ScopedCanvas use(&canvas);
+    audiotest::setAudioSettings(false, false);
+    {
+        GameFlow menu;
+        menu.motion(130, 300);  // the hangar door
+        ASSERT_NE(menu.getHoveredHotspot(), nullptr);
+        EXPECT_EQ(menu.getHoveredHotspot()->getMouseOverText(), "Hangar deck");
+        EXPECT_TRUE(isRed(testsupport::readPixel(535, 480 - 405)));  // the exit console's button
+        menu.mouseDown(0, 0, 130, 300);
+        EXPECT_EQ(menu.getCurrentRoomIndex(), 1);
+        menu.mouseDown(0, 0, 320, 240);  // the arch
+        EXPECT_EQ(menu.getCurrentRoomIndex(), 0);
+        menu.motion(535, 405);
+        EXPECT_EQ(menu.getHoveredHotspot()->getCommand(), Hotspot::EXIT);
+    }
+    SoundFactory::destroyInstance();
+    FontSet::destroy();
+    freeAllTextures();
 }
 
 }  // namespace

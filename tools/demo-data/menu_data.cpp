@@ -227,7 +227,7 @@ Rgb hangar(int x, int y) {
     if (fy > 0 && fy < 60 - fx * 0.5f && fx < 110) return {0.15f, 0.17f, 0.2f};
     if (y < 120) {
         // Deck plates with guide lines running toward the arch.
-        const int u = (x - 320) * 160 / (y + 40);
+        const int u = (x - 320) * 60 / (130 - y);
         const bool line = ((u % 64) + 64) % 64 < 3;
         return line ? Rgb{0.6f, 0.55f, 0.2f} : wall(x, y, Rgb{0.28f, 0.28f, 0.30f});
     }
