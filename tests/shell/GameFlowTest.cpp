@@ -116,6 +116,8 @@ TEST_F(GameFlowTest, ConstructionReadsTheRoomsAndHidesTheSystemCursor) {
 // earlier one (which has a sound of its own, so no click sound).
 TEST_F(GameFlowTest, OverlapHoversTheLastAndClicksTheFirst) {
     make();
+    hover(120, 120);
+    EXPECT_EQ(menu->getHoveredIndex(), DOOR);
     hover(175, 175);
     EXPECT_EQ(menu->getHoveredIndex(), CONSOLE);
     EXPECT_EQ(canvas.find("text:Console")->x, 320);
