@@ -209,6 +209,7 @@ void ExpatParser::setDocumentHandler(DocumentHandler* h) { documentHandler_ = h 
 void ExpatParser::setErrorHandler(ErrorHandler* h) { errorHandler_ = h ? h : defaultHandler(); }
 
 void ExpatParser::parse(InputSource& source) {
+    reachedEnd_ = false;
     std::ifstream in(source.getSystemId(), std::ios::binary);
     if (!in) return;
     std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -239,6 +240,7 @@ void ExpatParser::parse(InputSource& source) {
         if (last) break;
         pos = nl + 1;
     }
+    reachedEnd_ = !stopped;
     documentHandler_->endDocument();
 }
 
@@ -294,10 +296,11 @@ float xmlFloat(const std::string& value) {
     return static_cast<float>(number);
 }
 
-void parseXmlFile(const char* fileName, SAX::HandlerBase* handler) {
+bool parseXmlFile(const char* fileName, SAX::HandlerBase* handler) {
     SAX::SAXParser parser;
     parser.setDocumentHandler(handler);
     parser.setErrorHandler(XmlErrorHandler::getInstance());
     SAX::InputSource source(fileName);
     parser.parse(source);
+    return parser.reachedEnd();
 }

@@ -6,6 +6,7 @@
 #include "audio/Music.h"
 #include "audio/SoundFactory.h"
 #include "core/Exceptions.h"
+#include "core/Settings.h"
 #include "core/Timer.h"
 #include "graphics/ScreenImage.h"
 #include "mission/Campaign.h"
@@ -371,9 +372,69 @@ void GameFlow::setSavedVars(const std::vector<Variable>& variables) {
     savedVars_ = variables;
 }
 
-// PENDING(issue33): the rest of the campaign play.
-void GameFlow::loadGame(SaveGame) {}
+void GameFlow::loadGame(SaveGame save) {
+    loadCampaign(save.campaign);
+    currentMission_ = save.mission;
+    callsign_ = save.callsign;
+    playerKills_ = save.playerKills;
+    savedVars_ = save.variables;
+    runStartupHook();
+    changeRoom(startingRoom_);
+    playBackgroundSound();
+}
+
+void GameFlow::loadKillBoard() {
+    if (killBoard_) killBoard_->load(currentMission_, callsign_, playerKills_);
+}
+
+template <class Role>
+bool GameFlow::is(OverlayScreen* dialog, const std::unique_ptr<Role>& role) {
+    return role && dialog == static_cast<OverlayScreen*>(role.get());
+}
+
+void GameFlow::dialogClosed(OverlayScreen* dialog) {
+    if (is(dialog, campaignChooser_)) {
+        if (!campaignChooser_->isDone()) return;
+        loadCampaign(campaignChooser_->getChosenFile());
+        if (callsignLogin_) {
+            callsignLogin_->clear();
+            callsignLogin_->setPromptText(campaign_->getPlayerName());
+            openDialog(callsignLogin_.get());
+        }
+        runStartupHook();
+        changeRoom(startingRoom_);
+        playBackgroundSound();
+    } else if (is(dialog, callsignLogin_)) {
+        callsign_ = callsignLogin_->getCallsign();
+        loadKillBoard();
+    } else if (is(dialog, loadPanel_)) {
+        if (!loadPanel_->isDone()) return;
+        loadGame(loadPanel_->getSelection());
+        loadKillBoard();
+    } else if (is(dialog, settings_)) {
+        if (!Settings::instance()->isMusicOn() && defaultMusic_) defaultMusic_->stop();
+    } else if (is(dialog, debriefing_)) {
+        if (debriefingMusic_) debriefingMusic_->stop();
+        debriefingMusic_.reset();
+        if (defaultMusic_) defaultMusic_->play();
+    } else if (is(dialog, simulator_)) {
+        if (!simulator_->isChosen()) return;
+        simulatorMission_ = simulator_->getMissionFile();
+        if (shipViewer_) {
+            shipViewer_->setChoices(simulator_->getShipChoices());
+            openDialog(shipViewer_.get());
+        }
+    } else if (is(dialog, shipViewer_)) {
+        if (!shipViewer_->isChosen()) return;
+        simulatorShip_ = shipViewer_->getSelectedFile();
+        currentMission_ = simulatorMission_;
+        campaign_.reset();
+        launchMission();
+    }
+    // The save panel writes itself; the messages and the kill board need nothing.
+}
+
+// PENDING(issue24, issue25): the hand-off to and from the mission screen.
 void GameFlow::launchMission() {}
 void GameFlow::returnFromMission(int, MissionStats*, bool, const std::vector<Variable>&, const std::string&) {}
 void GameFlow::saveSimulatorScore(const std::string&, MissionStats*) {}
-void GameFlow::dialogClosed(OverlayScreen*) {}

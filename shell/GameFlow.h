@@ -109,6 +109,10 @@ private:
     void enterHovered(Hotspot* hotspot, int index);
     // The follow-up of a dialog that has closed.
     void dialogClosed(OverlayScreen* dialog);
+    void loadKillBoard();
+    // The dialog is the one that plays this role.
+    template <class Role>
+    static bool is(OverlayScreen* dialog, const std::unique_ptr<Role>& role);
 
     int startingRoom_ = 0;
     ScreenImage* currentBackground_ = nullptr;

@@ -21,3 +21,8 @@ public:
     static void setTextColor(const Color& color);
     static Color getTextColor();
 };
+
+// The keys a dialog takes into a typed name: printable ASCII only. Names are
+// written to files, which keep no control characters, and the toolkit's
+// bytes past ASCII are Latin-1, which would read back as other text.
+inline bool isTypableKey(unsigned char key) { return key >= 32 && key <= 126; }

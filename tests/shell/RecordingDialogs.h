@@ -35,10 +35,10 @@ public:
     }
     void idle() override { note("idle"); }
 
-    bool isDone() override { return false; }
-    std::string getChosenFile() override { return ""; }
+    bool isDone() override { return done; }
+    std::string getChosenFile() override { return chosenFile; }
     void fillList() override { note("fillList"); }
-    SaveGame getSelection() override { return SaveGame(); }
+    SaveGame getSelection() override { return selection; }
     void setCurrentGame(const SaveGame& game) override {
         note("setCurrentGame");
         current = game;
@@ -47,22 +47,35 @@ public:
     void setStats(int status, MissionStats*) override { note("setStats " + std::to_string(status)); }
     void open(const std::string& fileName) override { note("open " + fileName); }
     void reset() override { note("reset"); }
-    void setChoices(const std::vector<std::string>&) override { note("setChoices"); }
-    bool isChosen() override { return false; }
-    std::string getSelectedFile() override { return ""; }
-    std::string getMissionFile() override { return ""; }
-    std::vector<std::string> getShipChoices() override { return {}; }
+    void setChoices(const std::vector<std::string>& files) override {
+        std::string call = "setChoices";
+        for (const auto& f : files) call += " " + f;
+        note(call);
+    }
+    bool isChosen() override { return chosen; }
+    std::string getSelectedFile() override { return selectedFile; }
+    std::string getMissionFile() override { return missionFile; }
+    std::vector<std::string> getShipChoices() override { return shipChoices; }
     void load(const std::string& mission, const std::string& callsign, int kills) override {
         note("load " + mission + " " + callsign + " " + std::to_string(kills));
     }
     void clear() override { note("clear"); }
     void setPromptText(const std::string& text) override { note("prompt " + text); }
-    std::string getCallsign() override { return ""; }
+    std::string getCallsign() override { return callsign; }
 
     std::string name;
     bool closeOnMouse = false;
     bool closeOnKey = false;
     SaveGame current;
+    // What the roles answer.
+    bool done = false;
+    bool chosen = false;
+    std::string chosenFile;
+    SaveGame selection;
+    std::string selectedFile;
+    std::string missionFile;
+    std::vector<std::string> shipChoices;
+    std::string callsign;
 
 private:
     void note(const std::string& call) { log_->push_back(name + "." + call); }
