@@ -287,8 +287,10 @@ TEST_F(SaveGameTest, ADamagedFileIsKeptBeforeItIsWrittenAgain) {
 
     SaveGamePanel panel;
     testing::internal::CaptureStdout();
-    ASSERT_TRUE(saveInto(panel, game("", "Ace", 1), 2, "new"));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    const bool saved = saveInto(panel, game("", "Ace", 1), 2, "new");
+    const std::string printed = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(printed,
               "savegames.xml is damaged: only the first 2 saves could be read\n"
               "savegames.xml was damaged; its old content is kept in savegames.xml.damaged\n");
     EXPECT_EQ(readFile("savegames.xml.damaged"), damaged);
@@ -303,8 +305,9 @@ TEST_F(SaveGameTest, ADamagedFileIsKeptBeforeItIsWrittenAgain) {
     const std::string second = damaged + "junk";
     writeFile(kFile, second);
     testing::internal::CaptureStdout();
-    ASSERT_TRUE(saveInto(panel, game("", "Cat", 3), 0, "third"));
+    const bool savedAgain = saveInto(panel, game("", "Cat", 3), 0, "third");
     testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(savedAgain);
     EXPECT_EQ(readFile("savegames.xml.damaged"), damaged);
     EXPECT_EQ(readFile("savegames.xml.damaged.1"), second);
 }
