@@ -11,6 +11,7 @@
 #include "shell/MenuCanvas.h"
 #include "tests/audio/AudioTestSupport.h"
 #include "tests/shell/MenuTestSupport.h"
+#include "tests/shell/RecordingDialogs.h"
 #include "tests/support/GlTest.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestSupport.h"
@@ -79,6 +80,9 @@ protected:
     ScopedWorkingDir inside{dir.path()};
     KeptFrameCanvas canvas;
     menutest::ScopedCanvas use{&canvas};
+    // The rooms are what this draws; the dialogs and their pictures are not.
+    menutest::RecordingDialogFactory dialogs;
+    menutest::ScopedDialogs useDialogs{&dialogs};
 };
 
 bool isRed(const testsupport::Rgba& p) { return p[0] > 200 && p[1] < 40 && p[2] < 40; }
