@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "audio/SoundFactory.h"
 #include "mission/Campaign.h"
 #include "shell/GameFlow.h"
 #include "shell/SaveGameReader.h"
@@ -12,21 +11,16 @@
 #include "shell/dialogs/LoadGamePanel.h"
 #include "shell/dialogs/Panel.h"
 #include "shell/dialogs/SaveGamePanel.h"
-#include "tests/shell/MenuTestSupport.h"
+#include "tests/shell/DialogTestSupport.h"
 #include "tests/shell/RecordingDialogs.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
-using menutest::MenuAudio;
-using menutest::RecordingCanvas;
 using menutest::RecordingDialogFactory;
-using menutest::ScopedCanvas;
 using menutest::ScopedDialogs;
 using testsupport::readFile;
-using testsupport::ScopedWorkingDir;
-using testsupport::TempDir;
 using testsupport::writeFile;
 
 // Room 0 holds the game's commands and a door to room 1, which has only the
@@ -53,14 +47,13 @@ enum { CAMPAIGN_X = 10, SAVE_X = 110, LOAD_X = 210, KILLS_X = 310, DOOR_X = 410,
 
 const char* const kCallsign = "O'Neil & \"Ace\" <1>";
 
-class CampaignPlayTest : public ::testing::Test {
+class CampaignPlayTest : public menutest::DialogTest {
 protected:
     void SetUp() override {
-        audiotest::setAudioSettings(true, true);
+        DialogTest::SetUp();
         testsupport::useFakeClock();
         testsupport::tickAt(1000);
         writeFile("gameflow.xml", kGameflow);
-        writeFile("sounds.xml", audiotest::soundsXml());
         writeFile("savegames.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<savegames>\n</savegames>\n");
         writeFile("iron.campaign.xml",
                   "<campaign name=\"Iron Wing\" playername=\"Your call sign, pilot?\">\n"
@@ -70,8 +63,7 @@ protected:
     }
     void TearDown() override {
         menu.reset();
-        Panel::releaseShared();
-        SoundFactory::destroyInstance();
+        DialogTest::TearDown();
         testsupport::restoreClock();
     }
     void click(int x, int y) { menu->mouseDown(0, 0, x, y); }
@@ -85,12 +77,6 @@ protected:
     // Texts the last frame drew.
     bool drew(const std::string& text) const { return canvas.find("text:" + text) != nullptr; }
 
-    TempDir dir;
-    ScopedWorkingDir inside{dir.path()};
-    MenuAudio audio;
-    audiotest::ScopedBackend useAudio{&audio};
-    RecordingCanvas canvas;
-    ScopedCanvas useCanvas{&canvas};
     std::unique_ptr<GameFlow> menu;
 };
 
