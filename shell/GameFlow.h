@@ -110,6 +110,8 @@ private:
     // The follow-up of a dialog that has closed.
     void dialogClosed(OverlayScreen* dialog);
     void loadKillBoard();
+    // Drops the rooms, their pictures and the cursor while a mission runs.
+    void leaveRoomsForMission();
     // The dialog is the one that plays this role.
     template <class Role>
     static bool is(OverlayScreen* dialog, const std::unique_ptr<Role>& role);

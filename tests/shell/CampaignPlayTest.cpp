@@ -238,9 +238,20 @@ TEST_F(FollowUpTest, SimulatorThenShipViewer) {
     dialogs.made["shipviewer"]->chosen = true;
     dialogs.made["shipviewer"]->selectedFile = "b.ship.xml";
     dialogs.made["shipviewer"]->closeOnMouse = true;
+    menu->display();  // the menu music plays
+    audio.streamEvents.clear();
+    const int pictures = menutest::FakeImage::live;
     click(1, 400);
     EXPECT_EQ(menu->getCampaign(), nullptr);
     EXPECT_EQ(menu->getCurrentMission(), "sim.mission.xml");
+
+    // The menu is let go for the mission: rooms, their pictures and cursor,
+    // the panels' shared picture, the music.
+    EXPECT_EQ(menu->getRoomCount(), 0);
+    EXPECT_EQ(menu->getCursor(), nullptr);
+    EXPECT_FALSE(menu->isDialogActive());
+    EXPECT_EQ(menutest::FakeImage::live, pictures - 3);  // two rooms and the cursor
+    EXPECT_EQ(audio.streamEvents, (std::vector<std::string>{"stop menu.mp3", "free menu.mp3"}));
 }
 
 // Music switched off in the settings stops the menu music.
