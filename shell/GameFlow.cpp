@@ -8,12 +8,19 @@
 #include "core/Exceptions.h"
 #include "core/Settings.h"
 #include "core/Timer.h"
+#include "graphics/Decoration.h"
+#include "graphics/Font.h"
 #include "graphics/ScreenImage.h"
+#include "graphics/TextureFactory.h"
+#include "graphics/Thruster.h"
 #include "mission/Campaign.h"
 #include "shell/FrameAnimation.h"
 #include "shell/GameFlowXmlHandler.h"
 #include "shell/MenuCanvas.h"
 #include "shell/dialogs/DialogFactory.h"
+#include "shell/dialogs/Panel.h"
+#include "world/ship/ShipFactory.h"
+#include "world/weapons/WeaponsFactory.h"
 
 namespace {
 
@@ -434,7 +441,49 @@ void GameFlow::dialogClosed(OverlayScreen* dialog) {
     // The save panel writes itself; the messages and the kill board need nothing.
 }
 
-// PENDING(issue24, issue25): the hand-off to and from the mission screen.
-void GameFlow::launchMission() {}
+void GameFlow::launchMission() {
+    // The mission screen builds these caches again; the pictures of the
+    // dialogs that stay (the panels) go with the textures.
+    FontSet::destroy();
+    freeAllTextures();
+    // PENDING(issue24): the World's end-of-mission clean-up comes first.
+    ShipFactory::instance()->clearShips();
+    weaponsfactory::destroy();
+    Thruster::releaseTextures();
+    DecorationFactory::getInstance()->clear();
+    Panel::releaseShared();
+
+    // The rooms and the dialogs that hold a font or pictures are made again
+    // after the mission.
+    messageViewer_.reset();
+    leaveRoomsForMission();
+    shipViewer_.reset();
+    simulator_.reset();
+    killBoard_.reset();
+    callsignLogin_.reset();
+    debriefing_.reset();
+    openDialog_ = nullptr;
+    dialogActive_ = false;
+
+    if (defaultMusic_) defaultMusic_->stop();
+    defaultMusic_.reset();
+    defaultMusicStarted_ = false;
+    if (backgroundSound_) backgroundSound_->stop();
+    backgroundSound_.reset();
+    // PENDING(issue25): the game flow manager starts the mission or the simulator.
+}
+
+void GameFlow::leaveRoomsForMission() {
+    hovered_ = nullptr;
+    hoveredIndex_ = -1;
+    currentRoom_ = nullptr;
+    currentBackground_ = nullptr;
+    roomImages_.clear();
+    rooms_.clear();
+    cursor_.reset();
+    mouseOverFont_ = nullptr;
+}
+
+// PENDING(issue24, issue25): the hand-back from the mission screen.
 void GameFlow::returnFromMission(int, MissionStats*, bool, const std::vector<Variable>&, const std::string&) {}
 void GameFlow::saveSimulatorScore(const std::string&, MissionStats*) {}
