@@ -15,6 +15,8 @@ packages=(
   libxrandr-dev libx11-dev
   # images and fonts
   libdevil-dev libfreetype-dev fonts-dejavu-core
+  # the demo dialogs' JPEG picture
+  libjpeg-dev
   # models
   libtinyobjloader-dev
   # audio

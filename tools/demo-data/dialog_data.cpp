@@ -6,17 +6,17 @@
 // textures whose lower-left 640 x 480 is the screen; their buttons and fields
 // stand where the dialogs take presses and draw their texts. Every value
 // comes from the code below, so every run writes the same bytes.
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iostream>
 #include <string>
 #include <vector>
+
+#include <jpeglib.h>
 
 #include "tools/imagewrite/ImageWrite.h"
 
@@ -58,15 +58,38 @@ void png(const std::string& path, const Painter& f) {
     }
 }
 
+// Baseline JPEG at quality 90 through libjpeg, whose output depends on
+// nothing but the pixels and these settings.
 void jpeg(const std::string& path, const Painter& f) {
     std::vector<uint8_t> rgb = topFirstRgb(f);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rgb.data(), kTextureWidth, kTextureHeight, 24,
-                                                              kTextureWidth * 3, SDL_PIXELFORMAT_RGB24);
-    if (!surface || IMG_SaveJPG(surface, path.c_str(), 90) != 0) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        std::cout << "Could not write " << path << std::endl;
+        failed = true;
+        return;
+    }
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    jpeg_stdio_dest(&info, file);
+    info.image_width = kTextureWidth;
+    info.image_height = kTextureHeight;
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 90, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = &rgb[static_cast<size_t>(info.next_scanline) * kTextureWidth * 3];
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    if (std::fclose(file) != 0) {
         std::cout << "Could not write " << path << std::endl;
         failed = true;
     }
-    if (surface) SDL_FreeSurface(surface);
 }
 
 void writeText(const std::string& path, const std::string& text) {
