@@ -2,9 +2,10 @@
 // nothing but code:
 //   dialog_data OUTDIR
 // OUTDIR gets "console.jpg" (the list panels), "callsignlogin.png",
-// "killboard.png" and "savegames.xml" with no saves. Pictures are 1024 x 512
-// textures whose lower-left 640 x 480 is the screen; their buttons and fields
-// stand where the dialogs take presses and draw their texts. Every value
+// "killboard.png" and "savegames.xml" with no saves. The dialogs stretch
+// their pictures over the 640 x 480 screen, so the pictures have that size;
+// their buttons and fields stand where the dialogs take presses and draw
+// their texts. Every value
 // comes from the code below, so every run writes the same bytes.
 #include <algorithm>
 #include <cmath>
@@ -32,8 +33,8 @@ uint8_t byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.
 
 Rgb mix(Rgb a, Rgb b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
 
-constexpr int kTextureWidth = 1024;
-constexpr int kTextureHeight = 512;
+constexpr int kTextureWidth = 640;
+constexpr int kTextureHeight = 480;
 
 // x right and y up in pixels of the picture, from its lower-left corner.
 using Painter = std::function<Rgb(int x, int y)>;
@@ -137,13 +138,10 @@ Rgb button(const WindowRect& r, int x, int y) {
     return kButton;
 }
 
-Rgb outside() { return kFrame; }
-
 // The list panels: a well for the lines (x 75 to 380 from window y 50 down
 // to 440), a strip for the title and one for the status line, the labelled
 // button at the top right and the back button at the bottom right.
 Rgb console(int x, int y) {
-    if (x >= 640 || y >= 480) return outside();
     const WindowRect back{502, 399, 66, 21};
     const WindowRect labelled{502, 70, 66, 21};
     if (back.holds(x, y)) return button(back, x, y);
@@ -158,7 +156,6 @@ Rgb console(int x, int y) {
 // The call-sign dialog: a light card for the black prompt at (94, 325), a
 // well for the call sign at (108, 153) and the OK button.
 Rgb callsignLogin(int x, int y) {
-    if (x >= 640 || y >= 480) return outside();
     const WindowRect ok{519, 391, 60, 28};
     if (ok.holds(x, y)) return button(ok, x, y);
     if (DrawRect{84, 300, 472, 60}.holds(x, y)) return kPaper;
@@ -170,7 +167,6 @@ Rgb callsignLogin(int x, int y) {
 // The kill board: three columns (call sign at 40, state at 281, kills at
 // 468) with faint row lines, a field for the total and the OK bar.
 Rgb killBoard(int x, int y) {
-    if (x >= 640 || y >= 480) return outside();
     const WindowRect ok{308, 437, 258, 25};
     if (ok.holds(x, y)) return button(ok, x, y);
     if (DrawRect{458, 50, 80, 28}.holds(x, y)) return kWell;
