@@ -12,6 +12,7 @@ struct GlCapabilities {
     int maxAnisotropy = 1;            // GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, 1 without the extension
     bool generateMipmap = false;      // GL_SGIS_generate_mipmap
     bool cubeMap = false;             // GL_ARB_texture_cube_map
+    int maxTextureSize = 4096;        // GL_MAX_TEXTURE_SIZE: the longest side a texture may have
 };
 
 // Fills in what the driver of the current GL context offers; false, leaving

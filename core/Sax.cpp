@@ -3,14 +3,13 @@
 #include <expat.h>
 
 #include <cfloat>
+#include <climits>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 
 #include "core/Exceptions.h"
+#include "platform/RegularFile.h"
 
 namespace SAX {
 
@@ -210,10 +209,8 @@ void ExpatParser::setErrorHandler(ErrorHandler* h) { errorHandler_ = h ? h : def
 
 void ExpatParser::parse(InputSource& source) {
     reachedEnd_ = false;
-    std::ifstream in(source.getSystemId(), std::ios::binary);
-    if (!in) return;
-    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    in.close();
+    std::string data;
+    if (!readRegularFile(source.getSystemId(), data)) return;
 
     documentHandler_->startDocument();
     XML_Parser p = static_cast<XML_Parser>(parser_);
@@ -273,20 +270,20 @@ void XmlErrorHandler::fatalError(const SAX::SAXParseException& e) {
 
 // -------------------------------------------------------------- file tests
 
-bool fileExists(const char* name) {
-    if (!name) return false;
-    std::FILE* f = std::fopen(name, "r");
-    if (!f) return false;
-    std::fclose(f);
-    return true;
-}
+bool fileExists(const char* name) { return name && isReadableRegularFile(name); }
 
 void checkFileExists(const char* name) {
     if (!fileExists(name)) throw FileNotFoundException(name);
 }
 
 bool xmlBool(const std::string& value) { return value == "true"; }
-int xmlInt(const std::string& value) { return std::atoi(value.c_str()); }
+int xmlInt(const std::string& value) {
+    // strtoll itself stops at its own range; the rest is clamped.
+    long long v = std::strtoll(value.c_str(), nullptr, 10);
+    if (v > INT_MAX) return INT_MAX;
+    if (v < INT_MIN) return INT_MIN;
+    return static_cast<int>(v);
+}
 float xmlFloat(const std::string& value) {
     // Not a number, an infinity or a number beyond a float's range reads as
     // 0, like text with no number: no data file makes a range, a speed or a

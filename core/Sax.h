@@ -192,7 +192,7 @@ private:
 };
 
 // Feeds a file to expat one line at a time (line end and one trailing CR
-// dropped). A well-formedness error silently ends the events; endDocument
+// dropped). Anything but a regular file gives no events at all. A well-formedness error silently ends the events; endDocument
 // still runs. An exception thrown by a handler stops expat and reaches the
 // caller of parse unchanged.
 class ExpatParser : public Parser {
@@ -251,13 +251,15 @@ public:
     void fatalError(const SAX::SAXParseException& e) override;
 };
 
-// Throws FileNotFoundException(name) when the file cannot be opened for reading.
+// Throws FileNotFoundException(name) when the file is not a regular file
+// that can be opened for reading (a folder, a device or a FIFO is missing).
 void checkFileExists(const char* name);
 bool fileExists(const char* name);
 
 // Value conversions of every reader: booleans are exactly "true"; numbers
-// take their leading numeric part, else 0. A number that is not finite (or
-// beyond a float's range) is 0 too.
+// take their leading numeric part, else 0. Whole numbers beyond the int
+// range give INT_MAX or INT_MIN; a number that is not finite (or beyond a
+// float's range) is 0.
 bool xmlBool(const std::string& value);
 int xmlInt(const std::string& value);
 float xmlFloat(const std::string& value);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "graphics/Image.h"
 
 // Size of one decoded video frame.
@@ -15,18 +17,17 @@ class DibImage : public Image {
 public:
     // bgr: width x height pixels of 3 bytes (blue, green, red), bottom row
     // first, rows packed with no gap. Throws FileNotFoundException("imagefile")
-    // when the image library cannot take them.
+    // for a frame without pixels or with a side below 1.
     DibImage(const DibHeader& header, const unsigned char* bgr);
-    ~DibImage() override;
     DibImage(const DibImage&) = delete;
     DibImage& operator=(const DibImage&) = delete;
 
-    const unsigned char* getData() override;
+    const unsigned char* getData() override { return rgb_.data(); }
     int getHeight() override { return height_; }
     int getWidth() override { return width_; }
 
 private:
-    unsigned int imageName_ = 0;
+    std::vector<unsigned char> rgb_;
     int width_ = 0;
     int height_ = 0;
 };

@@ -9,15 +9,17 @@
 #include "core/Exceptions.h"
 #include "core/GLError.h"
 #include "graphics/TextureFactory.h"
+#include "platform/RegularFile.h"
 
 // ------------------------------------------------------------------ metrics
 
 FontMetrics::FontMetrics(const char* fileName) {
-    std::FILE* f = std::fopen(fileName, "rb");
-    if (!f) throw FileNotFoundException(fileName);
-    unsigned char record[8];
+    std::string bytes;
+    if (!fileName || !readRegularFile(fileName, bytes)) throw FileNotFoundException(fileName);
+    const size_t recordBytes = 8;
     for (int code = 0; code < 256; ++code) {
-        if (std::fread(record, 1, sizeof record, f) != sizeof record) break;
+        if (bytes.size() < (static_cast<size_t>(code) + 1) * recordBytes) break;
+        const unsigned char* record = reinterpret_cast<const unsigned char*>(bytes.data()) + code * recordBytes;
         auto field = [&](int offset) {
             return static_cast<int>(static_cast<int16_t>(record[offset] | (record[offset + 1] << 8)));
         };
@@ -25,7 +27,6 @@ FontMetrics::FontMetrics(const char* fileName) {
         width[code] = field(4);
         trail[code] = field(6);
     }
-    std::fclose(f);
 }
 
 // ------------------------------------------------------------- texture font

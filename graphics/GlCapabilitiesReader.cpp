@@ -16,6 +16,9 @@ GlCapabilities readGlCapabilities() {
     }
     caps.generateMipmap = GLEW_SGIS_generate_mipmap != 0;
     caps.cubeMap = GLEW_ARB_texture_cube_map != 0;
+    GLint side = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &side);
+    if (side > 0) caps.maxTextureSize = side;
     return caps;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // A block of pixels: rows from the bottom row up, packed with no gap between
 // rows, 3 bytes (RGB) or 4 bytes (RGBA) per pixel.
@@ -12,32 +13,37 @@ public:
     virtual ~Image() = default;
 };
 
-// Makes sure the image library is initialised, rows come bottom-up and no
-// earlier error is left pending.
-void prepareImageLibrary();
-
-// One image file decoded by the image library, converted to RGBA when
-// keepAlpha, else to RGB. Throws FileNotFoundException with the file name
-// when the file is missing or cannot be decoded or converted.
+// One picture file (BMP, PNG, JPEG or TGA) decoded into pixels of its own,
+// RGBA when keepAlpha, else RGB. The size the file declares is checked
+// before decoding: no side over the largest texture the installed
+// capabilities allow and no more pixels than the decoder's budget
+// (platform/picture/PictureDecoder.h). A file that is missing, not a regular
+// file, over those limits or that cannot be decoded throws
+// FileNotFoundException with the file name.
 class ImageFile : public Image {
 public:
     ImageFile(const char* fileName, bool keepAlpha);
-    ~ImageFile() override;
     ImageFile(const ImageFile&) = delete;
     ImageFile& operator=(const ImageFile&) = delete;
 
-    // Throws FileNotFoundException("imagefile") when the library reports an error.
-    const unsigned char* getData() override;
-    int getHeight() override;
-    int getWidth() override;
+    // width x height x (4 when keepAlpha, else 3) bytes.
+    const unsigned char* getData() override { return pixels_.data(); }
+    int getHeight() override { return height_; }
+    int getWidth() override { return width_; }
 
-    // The file itself had 4 bytes per pixel.
+    // Hands the pixels over; the image holds none afterwards.
+    std::vector<unsigned char> releasePixels() {
+        std::vector<unsigned char> out;
+        out.swap(pixels_);
+        return out;
+    }
+
+    // The file itself had an alpha channel (or a transparent colour).
     bool hasAlpha() const { return hasAlpha_; }
-    int getFileBytesPerPixel() const { return fileBytesPerPixel_; }
 
 private:
-    unsigned int imageName_ = 0;
+    std::vector<unsigned char> pixels_;
+    int width_ = 0;
+    int height_ = 0;
     bool hasAlpha_ = false;
-    int fileBytesPerPixel_ = 0;
-    std::string fileName_;
 };

@@ -58,9 +58,13 @@ public:
     const std::vector<DiffuseLight*>& getFixedLights() const { return fixed_; }
     const std::vector<DiffuseLight*>& getLocalLights() const { return local_; }
 
-private:
-    // GL_MAX_LIGHTS, read when first needed.
+    // The driver's light count (GL_MAX_LIGHTS), read when first needed.
     int lightSlots();
+    // Test hook: the light count to answer from now on; 0 reads the driver
+    // again at the next need.
+    void setLightSlots(int slots) { lightSlots_ = slots; }
+
+private:
 
     DiffuseLight* sun_ = nullptr;
     AmbientLight* ambient_ = nullptr;

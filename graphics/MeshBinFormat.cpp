@@ -3,10 +3,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "core/Exceptions.h"
+#include "platform/RegularFile.h"
 
 namespace {
 
@@ -162,10 +161,8 @@ MeshBinData parseMeshBin(const unsigned char* bytes, size_t size, const std::str
 }
 
 MeshBinData readMeshBinFile(const std::string& fileName) {
-    std::ifstream file(fileName, std::ios::binary);
-    if (!file) throw FileNotFoundException(fileName);
-    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) throw FileNotFoundException(fileName);
+    std::string bytes;
+    if (!readRegularFile(fileName, bytes)) throw FileNotFoundException(fileName);
     return parseMeshBin(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), fileName);
 }
 

@@ -1,14 +1,13 @@
 #include "graphics/ObjReader.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <iostream>
 #include <map>
+#include <sstream>
 
 #include <tiny_obj_loader.h>
 
 #include "core/Exceptions.h"
+#include "platform/RegularFile.h"
 
 namespace {
 
@@ -61,23 +60,54 @@ void onMaterial(void* user, const char* name, int) {
     static_cast<Reading*>(user)->model.elements.push_back(std::move(e));
 }
 
-// Material libraries beside the OBJ file, as named and then with ".mtl" appended.
+// A material library name as a path inside the model's own folder: relative,
+// and no ".." that climbs out of the folder. False for any other name.
+bool insideModelFolder(const std::string& name) {
+    if (name.empty() || name[0] == '/') return false;
+    int depth = 0;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find('/', start);
+        if (end == std::string::npos) end = name.size();
+        std::string part = name.substr(start, end - start);
+        if (part == "..") {
+            if (--depth < 0) return false;
+        } else if (!part.empty() && part != ".") {
+            ++depth;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+// Material libraries beside the OBJ file, as named and then with ".mtl"
+// appended. Only regular files inside the model's folder are read; any other
+// name is a missing library, reported in one line on standard error.
 class LibraryReader : public tinyobj::MaterialReader {
 public:
-    LibraryReader(const std::string& folder, std::vector<std::string>& loaded) : folder_(folder), loaded_(loaded) {}
+    LibraryReader(const std::string& objFile, const std::string& folder, std::vector<std::string>& loaded)
+        : objFile_(objFile), folder_(folder), loaded_(loaded) {}
     bool operator()(const std::string& name, std::vector<tinyobj::material_t>* materials,
                     std::map<std::string, int>* names, std::string* warn, std::string* err) override {
+        if (!insideModelFolder(name)) {
+            std::cerr << objFile_ << ": material library " << name << ": outside the model's folder" << std::endl;
+            return false;
+        }
+        std::string why;  // of the name as written
         for (const std::string& candidate : {folder_ + name, folder_ + name + ".mtl"}) {
-            std::ifstream in(candidate);
-            if (!in) continue;
+            std::string text;
+            if (!readRegularFile(candidate, text, why.empty() ? &why : nullptr)) continue;
+            std::istringstream in(text);
             tinyobj::LoadMtl(names, materials, &in, warn, err);
             loaded_.push_back(candidate);
             return true;
         }
+        std::cerr << objFile_ << ": material library " << name << ": " << why << std::endl;
         return false;
     }
 
 private:
+    std::string objFile_;
     std::string folder_;
     std::vector<std::string>& loaded_;
 };
@@ -85,16 +115,17 @@ private:
 }  // namespace
 
 ObjModel readObjFile(const std::string& fileName) {
-    std::ifstream in(fileName);
-    if (!in) {
-        std::cerr << fileName << ": " << std::strerror(errno) << std::endl;
+    std::string text, why;
+    if (!readRegularFile(fileName, text, &why)) {
+        std::cerr << fileName << ": " << why << std::endl;
         throw FileNotFoundException(fileName);
     }
+    std::istringstream in(text);
     size_t slash = fileName.find_last_of('/');
     std::string folder = slash == std::string::npos ? "" : fileName.substr(0, slash + 1);
 
     Reading reading;
-    LibraryReader libraries(folder, reading.model.materialLibraries);
+    LibraryReader libraries(fileName, folder, reading.model.materialLibraries);
     tinyobj::callback_t calls;
     calls.vertex_cb = onVertex;
     calls.normal_cb = onNormal;

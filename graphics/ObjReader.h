@@ -30,9 +30,12 @@ struct ObjModel {
 };
 
 // Reads the file; a material library it names is looked up beside it, as
-// written and then with ".mtl" appended. A file that cannot be opened prints
-// the system's message on standard error and throws FileNotFoundException;
-// an index outside its array throws MeshFormatException.
+// written and then with ".mtl" appended. Only a regular file inside the
+// model's folder is read as a library (no absolute name, no ".." out of the
+// folder); any other is missing, with one line on standard error. A file
+// that cannot be opened as a regular file prints the reason on standard
+// error and throws FileNotFoundException; an index outside its array throws
+// MeshFormatException.
 ObjModel readObjFile(const std::string& fileName);
 
 // One corner ready to draw: a missing texture coordinate reads as (0, 0), a

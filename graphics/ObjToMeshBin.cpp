@@ -34,6 +34,10 @@ public:
         MeshRecord r;
         r.count = n;
         for (int i = 0; i < n; ++i) {
+            const Vec3& p = c[i].position;
+            if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+                throw MeshFormatException(file_, -1, "face " + std::to_string(faces_) + " corner " +
+                                                         std::to_string(i + 1) + ": position is not finite");
             r.corners[i].position = c[i].position;
             r.corners[i].normal = c[i].hasNormal ? c[i].normal : normal;
             r.corners[i].u = c[i].u;
@@ -47,7 +51,17 @@ public:
         ++out_.faceCount;
     }
 
-    void finish() { meshBounds(min_, max_, out_.size, out_.centre, out_.radius); }
+    // The bounds in float arithmetic: an extent, centre or radius that
+    // overflows refuses the model, as the game's reader would.
+    void finish() {
+        meshBounds(min_, max_, out_.size, out_.centre, out_.radius);
+        const Vec3& s = out_.size;
+        const Vec3& m = out_.centre;
+        bool finite = std::isfinite(s.x) && std::isfinite(s.y) && std::isfinite(s.z) && std::isfinite(m.x) &&
+                      std::isfinite(m.y) && std::isfinite(m.z) && std::isfinite(s.dot(s)) &&
+                      std::isfinite(out_.radius);
+        if (!finite) throw MeshFormatException(file_, -1, "the model's bounds overflow a float");
+    }
 
 private:
     MeshBinData& out_;

@@ -91,47 +91,32 @@ void TextureImpl::copyFromFramebuffer(int x, int y, int width, int height) {
 
 namespace {
 
-// The RGB picture with an alpha channel: alphaOf(r, g, b) for each pixel.
-template <typename AlphaOf>
-std::vector<unsigned char> withAlpha(const unsigned char* rgb, int width, int height, AlphaOf alphaOf) {
-    size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
-    std::vector<unsigned char> rgba(count * 4);
-    for (size_t i = 0; i < count; ++i) {
-        unsigned char r = rgb[i * 3], g = rgb[i * 3 + 1], b = rgb[i * 3 + 2];
-        rgba[i * 4] = r;
-        rgba[i * 4 + 1] = g;
-        rgba[i * 4 + 2] = b;
-        rgba[i * 4 + 3] = alphaOf(r, g, b);
-    }
-    return rgba;
+// Colour keys compress to DXT1 (one bit of alpha), every other alpha to DXT5.
+GLenum s3tcFormatOf(TextureKind kind) {
+    return kind == TextureKind::ColourKeyed ? GL_COMPRESSED_RGBA_S3TC_DXT1_EXT : GL_COMPRESSED_RGBA_S3TC_DXT5_EXT;
 }
 
 }  // namespace
 
 TransparentTexture::TransparentTexture(const unsigned char* rgb, int width, int height, const Color& key)
     : TextureImpl(width, height) {
-    std::vector<unsigned char> rgba =
-        withAlpha(rgb, width, height, [&key](unsigned char r, unsigned char g, unsigned char b) -> unsigned char {
-            bool keyed = static_cast<float>(r) / 255.0f == key.r && static_cast<float>(g) / 255.0f == key.g &&
-                         static_cast<float>(b) / 255.0f == key.b;
-            return keyed ? 0 : 255;
-        });
-    create(rgba.data(), width, height, GL_RGBA, GL_COMPRESSED_RGBA_ARB, GL_COMPRESSED_RGBA_S3TC_DXT1_EXT, 4);
+    std::vector<unsigned char> rgba = colourKeyedPixels(rgb, width, height, key);
+    create(rgba.data(), width, height, GL_RGBA, GL_COMPRESSED_RGBA_ARB, s3tcFormatOf(TextureKind::ColourKeyed), 4);
 }
 
 TransparentTexture::TransparentTexture(const unsigned char* rgb, int width, int height, float factor)
     : TextureImpl(width, height) {
-    std::vector<unsigned char> rgba =
-        withAlpha(rgb, width, height, [factor](unsigned char r, unsigned char g, unsigned char b) {
-            float alpha = (r / 255.0f + g / 255.0f + b / 255.0f) * 255.0f / 3.0f * factor;
-            if (alpha < 0.0f) alpha = 0.0f;
-            if (alpha > 255.0f) alpha = 255.0f;
-            return static_cast<unsigned char>(alpha);
-        });
-    create(rgba.data(), width, height, GL_RGBA, GL_COMPRESSED_RGBA_ARB, GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, 4);
+    std::vector<unsigned char> rgba = brightnessPixels(rgb, width, height, factor);
+    create(rgba.data(), width, height, GL_RGBA, GL_COMPRESSED_RGBA_ARB, s3tcFormatOf(TextureKind::Brightness), 4);
 }
 
 TransparentTexture::TransparentTexture(const unsigned char* rgba, int width, int height)
     : TextureImpl(width, height) {
-    create(rgba, width, height, GL_RGBA, GL_COMPRESSED_RGBA_ARB, GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, 4);
+    create(rgba, width, height, GL_RGBA, GL_COMPRESSED_RGBA_ARB, s3tcFormatOf(TextureKind::OwnAlpha), 4);
+}
+
+TransparentTexture::TransparentTexture(const TexturePixels& prepared)
+    : TextureImpl(prepared.width, prepared.height) {
+    create(prepared.data.data(), prepared.width, prepared.height, GL_RGBA, GL_COMPRESSED_RGBA_ARB,
+           s3tcFormatOf(prepared.kind), 4);
 }

@@ -3,6 +3,7 @@
 #include <GL/glew.h>
 
 #include "core/Color.h"
+#include "graphics/TexturePixels.h"
 
 // An OpenGL 2D texture. Every texture is destroyed through this interface.
 class Texture {
@@ -65,4 +66,7 @@ public:
     TransparentTexture(const unsigned char* rgb, int width, int height, float factor);
     // Keeps the pixels' own alpha.
     TransparentTexture(const unsigned char* rgba, int width, int height);
+    // RGBA pixels prepared for a kind other than Opaque; a colour key
+    // compresses as the first constructor's, the others as the third's.
+    explicit TransparentTexture(const TexturePixels& prepared);
 };

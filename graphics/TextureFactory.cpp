@@ -5,7 +5,7 @@
 
 #include "core/GlCapabilities.h"
 #include "core/NameTable.h"
-#include "graphics/Image.h"
+#include "graphics/TexturePixels.h"
 
 namespace {
 
@@ -34,38 +34,27 @@ Texture* keep(const std::string& name, std::unique_ptr<Texture> texture) {
     return t;
 }
 
+// Decodes the file for that kind of texture (its size checked against the
+// driver's largest texture) and uploads it.
+Texture* load(const std::string& fileName, TextureKind kind, const Color& key = Color()) {
+    if (Texture* t = cached(fileName)) return t;
+    TexturePixels pixels = prepareTexturePixels(fileName, kind, key);
+    if (pixels.kind == TextureKind::Opaque)
+        return keep(fileName, std::make_unique<TextureImpl>(pixels.data.data(), pixels.width, pixels.height));
+    return keep(fileName, std::make_unique<TransparentTexture>(pixels));
+}
+
 }  // namespace
 
-Texture* loadTexture(const std::string& fileName) {
-    if (Texture* t = cached(fileName)) return t;
-    ImageFile image(fileName.c_str(), false);
-    return keep(fileName, std::make_unique<TextureImpl>(image.getData(), image.getWidth(), image.getHeight()));
-}
+Texture* loadTexture(const std::string& fileName) { return load(fileName, TextureKind::Opaque); }
 
 Texture* loadColorKeyedTexture(const std::string& fileName, const Color& key) {
-    if (Texture* t = cached(fileName)) return t;
-    auto image = std::make_unique<ImageFile>(fileName.c_str(), false);
-    if (image->hasAlpha()) {
-        image = std::make_unique<ImageFile>(fileName.c_str(), true);
-        return keep(fileName,
-                    std::make_unique<TransparentTexture>(image->getData(), image->getWidth(), image->getHeight()));
-    }
-    return keep(fileName,
-                std::make_unique<TransparentTexture>(image->getData(), image->getWidth(), image->getHeight(), key));
+    return load(fileName, TextureKind::ColourKeyed, key);
 }
 
-Texture* loadAlphaTexture(const std::string& fileName) {
-    if (Texture* t = cached(fileName)) return t;
-    ImageFile image(fileName.c_str(), true);
-    return keep(fileName, std::make_unique<TransparentTexture>(image.getData(), image.getWidth(), image.getHeight()));
-}
+Texture* loadAlphaTexture(const std::string& fileName) { return load(fileName, TextureKind::OwnAlpha); }
 
-Texture* loadLuminanceAlphaTexture(const std::string& fileName) {
-    if (Texture* t = cached(fileName)) return t;
-    ImageFile image(fileName.c_str(), false);
-    return keep(fileName,
-                std::make_unique<TransparentTexture>(image.getData(), image.getWidth(), image.getHeight(), 1.0f));
-}
+Texture* loadLuminanceAlphaTexture(const std::string& fileName) { return load(fileName, TextureKind::Brightness); }
 
 Texture* createBlankTexture(int width, int height) {
     // Zeroed pixels: the mipmap builder of the utility library needs some.

@@ -9,13 +9,9 @@ ForceFile::ForceFile(const char* fileName, ForceFeedbackDevice* device)
     parseXmlFile(fileName, this);
 }
 
-ForceFile::~ForceFile() { delete handle_; }
+ForceFile::~ForceFile() = default;
 
-ForceEffectHandle* ForceFile::getHandle() {
-    ForceEffectHandle* handle = handle_;
-    handle_ = nullptr;
-    return handle;
-}
+ForceEffectHandle* ForceFile::getHandle() { return handle_.release(); }
 
 void ForceFile::startElement(const std::string& name, SAX::AttributeList* attributes) {
     for (int i = 0; i < attributes->getLength(); ++i) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "core/Sax.h"
@@ -47,5 +48,5 @@ private:
     int period_ = 0;
     int offset_ = 0;
     int amplitude_ = 0;
-    ForceEffectHandle* handle_;
+    std::unique_ptr<ForceEffectHandle> handle_;  // released on every path, a throwing parse included
 };

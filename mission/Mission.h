@@ -49,6 +49,9 @@ public:
     // Whether the mission's goal is reached (under script control: the flag
     // the script set).
     virtual bool isComplete() = 0;
+    // Whether the mission has failed (under script control: the flag the
+    // script set). Meaningful once isComplete holds.
+    virtual bool isFailed() = 0;
     // The player touched the ship that allows landing: the landing starts.
     virtual void doLanding() = 0;
 

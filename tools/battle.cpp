@@ -6,11 +6,13 @@
 //
 // Side 1 flies Kestrels, side -1 Wraiths; --capital adds a Bastion to side
 // -1. The clock moves by a fixed step per frame, so one seed gives one
-// battle. Every kill is logged as it happens; at the end the program prints
-// kills per side, gun shots and hits, missiles launched and the mean and
-// worst time of a frame. Meshes need a GL context, so a window is opened in
-// both modes; only --draw draws into it (from a fixed camera) and
-// --screenshot saves the last frame.
+// battle. Everything the ships can need is loaded before the first frame, as
+// a mission's set-up does. Every kill is logged as it happens; at the end the
+// program prints kills per side, gun shots and hits, missiles launched and
+// the mean, 99th percentile and worst time of a frame: the game's own work
+// (clock, World update and drawing), not this program's counting. Meshes
+// need a GL context, so a window is opened in both modes; only --draw draws
+// into it (from a fixed camera) and --screenshot saves the last frame.
 #include <GL/glew.h>
 #include <GL/glu.h>
 #include <GL/glut.h>
@@ -114,9 +116,12 @@ public:
                     side, ejected ? "ejected" : "destroyed");
         std::fflush(stdout);
         ++losses[side];
-        alive.erase(it);
+        leave(it);
     }
-    void shipRemoved(ship* s) override { alive.erase(s); }
+    void shipRemoved(ship* s) override {
+        auto it = alive.find(s);
+        if (it != alive.end()) leave(it);
+    }
     void setPlayerTraitor() override {}
     void startRefuel(ship*) override {}
     ship* getLandingShip() override { return nullptr; }
@@ -124,6 +129,8 @@ public:
     bool getNextNavDirection(Vec3&) override { return false; }
     bool areEnemiesAlive() override { return count(1) > 0 && count(-1) > 0; }
     bool isComplete() override { return !areEnemiesAlive(); }
+    // The friendly side was wiped out.
+    bool isFailed() override { return count(1) == 0; }
     void doLanding() override {}
     void addGunShot() override {}
     void addMissileFired() override {}
@@ -131,18 +138,29 @@ public:
     void addMissileHit() override {}
     void addPlayerKill() override {}
 
-    int count(int side) const {
-        int n = 0;
-        for (const auto& [s, who] : alive) n += who.side == side;
-        return n;
-    }
+    // Every ship asks each frame; the counts are kept as ships come and go.
+    int count(int side) const { return side == 1 ? flying[0] : side == -1 ? flying[1] : 0; }
 
     struct Who {
         std::string label;
         int side;
     };
+    void enter(ship* s, const Who& who) {
+        if (alive.count(s)) return;
+        alive[s] = who;
+        if (who.side == 1) ++flying[0];
+        if (who.side == -1) ++flying[1];
+    }
     std::map<ship*, Who> alive;
     std::map<int, int> losses;
+
+private:
+    void leave(std::map<ship*, Who>::iterator it) {
+        if (it->second.side == 1) --flying[0];
+        if (it->second.side == -1) --flying[1];
+        alive.erase(it);
+    }
+    int flying[2] = {0, 0};  // side 1, side -1
 };
 
 bool writePng(const std::string& path, int w, int h) {
@@ -183,7 +201,7 @@ int run(const Options& o) {
         s->rotateBy(0, yaw, 0);
         s->setAIEnabled(true);
         s->setAIMode(0);
-        mission.alive[s] = {label, side};
+        mission.enter(s, {label, side});
         return s;
     };
     factory->preload("kestrel.ship.xml");
@@ -196,6 +214,8 @@ int run(const Options& o) {
               Vec3(40.0f * (i % 8) - 140.0f, 30.0f * (i / 8 % 4), 300.0f + 40.0f * (i / 32)), 180.0f);
     ship* capital = nullptr;
     if (o.capital) capital = place("bastion.ship.xml", "Bastion", -1, Vec3(0, -40, 450), 90.0f);
+    // As a mission's set-up: nothing is read from disk once the battle runs.
+    factory->loadCombatAssets();
 
     AmbientLight ambient(Color(0.35f, 0.35f, 0.4f));
     DiffuseLight sun(0, Color(1.0f, 0.95f, 0.85f), Vec3(2000, 3000, -1000));
@@ -220,7 +240,8 @@ int run(const Options& o) {
     };
     std::set<Object3d*> missiles;
     long gunShots = 0, gunHits = 0;
-    double totalMs = 0, worstMs = 0;
+    std::vector<double> frameMs;
+    frameMs.reserve(size_t(o.frames));
     int frame = 0;
     double capX = -1, capY = -1;
     std::map<Object3d*, Shot> before = shotsNow();
@@ -229,6 +250,7 @@ int run(const Options& o) {
         fakeNow += static_cast<uint32_t>(o.step);
         Timer::tick();
         world->update();
+        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 
         // A shot gone before it could fly its range this frame hit something.
         const std::map<Object3d*, Shot> after = shotsNow();
@@ -247,6 +269,7 @@ int run(const Options& o) {
             if (obj->isKind(0x4)) missiles.insert(obj);
 
         if (o.draw) {
+            const auto drawStart = std::chrono::steady_clock::now();
             glClearColor(0.0f, 0.0f, 0.1f, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             glMatrixMode(GL_PROJECTION);
@@ -263,7 +286,10 @@ int run(const Options& o) {
             camera->apply();
             LightManager::getInstance().apply();
             world->draw();
+            glFinish();
+            ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - drawStart).count();
             if (capital) {
+                // For the screenshot's check: where the capital ship projects.
                 double model[16], proj[16], wz = 0;
                 int view[4];
                 glMatrixMode(GL_MODELVIEW);
@@ -275,11 +301,8 @@ int run(const Options& o) {
                 const Vec3 c = capital->getPosition();
                 gluProject(c.x, c.y, c.z, model, proj, view, &capX, &capY, &wz);
             }
-            glFinish();
         }
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        totalMs += ms;
-        worstMs = std::max(worstMs, ms);
+        frameMs.push_back(ms);
         if (o.draw) glutSwapBuffers();
     }
 
@@ -295,7 +318,19 @@ int run(const Options& o) {
     std::printf("kills: side 1: %d, side -1: %d\n", mission.losses[-1], mission.losses[1]);
     std::printf("left flying: side 1: %d, side -1: %d\n", mission.count(1), mission.count(-1));
     std::printf("gun shots: %ld, hits: %ld; missiles launched: %zu\n", gunShots, gunHits, missiles.size());
-    std::printf("frame time: mean %.3f ms, worst %.3f ms\n", frame ? totalMs / frame : 0.0, worstMs);
+    double totalMs = 0, worstMs = 0, p99Ms = 0;
+    for (double ms : frameMs) {
+        totalMs += ms;
+        worstMs = std::max(worstMs, ms);
+    }
+    if (!frameMs.empty()) {
+        // The frame that 99 in 100 frames are no slower than.
+        const size_t rank = (frameMs.size() * 99 + 99) / 100 - 1;
+        std::nth_element(frameMs.begin(), frameMs.begin() + std::ptrdiff_t(rank), frameMs.end());
+        p99Ms = frameMs[rank];
+    }
+    std::printf("frame time: mean %.3f ms, 99th percentile %.3f ms, worst %.3f ms\n",
+                frame ? totalMs / frame : 0.0, p99Ms, worstMs);
 
     // The mission's end. The World deletes shots and effects only once they
     // are dead, and clear deletes nothing: what still flies is deleted here,

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Fuzzes a reader with libFuzzer (ASan + UBSan) in build-fuzz/.
-#   tools/fuzz.sh [seconds] [mesh_bin|ship_file|mission_file]     default 60 mesh_bin
+#   tools/fuzz.sh [seconds] [mesh_bin|ship_file|mission_file|picture]     default 60 mesh_bin
 # Needs clang. Seeds: for mesh_bin the converter's output and the
 # malformed-file table; for ship_file the game's ship files and the reader's
 # malformed-file table; for mission_file the reader's fixture table; the
-# last two with a dictionary of the format's names.
+# last two with a dictionary of the format's names; for picture a small good
+# BMP, PNG, JPEG and TGA file and the decoder's hostile files.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/tools/setup.sh"
@@ -29,6 +30,7 @@ case "$target" in
     "$build/tests/fuzz/mission_file_seeds" "$corpus"
     extra=(-dict="$root/tests/fuzz/mission_file.dict")
     ;;
+  picture) "$build/tests/fuzz/picture_seeds" "$corpus" ;;
   *) echo "unknown target $target"; exit 2 ;;
 esac
 export ASAN_OPTIONS="detect_leaks=1"

@@ -2,6 +2,7 @@
 // one texture file per material, named by the material) to the game's binary
 // mesh format.
 
+#include <exception>
 #include <iostream>
 #include <string>
 
@@ -22,11 +23,19 @@ int main(int argc, char** argv) {
     std::string bytes;
     try {
         bytes = encodeMeshBin(convertObj(readObjFile(in), in));
+        // Whatever the game's reader would refuse is refused here.
+        parseMeshBin(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), in);
     } catch (const MeshFormatException& e) {
         std::cerr << "obj2meshbin: " << in << ": " << e.getLimit() << std::endl;
         return 1;
     } catch (const FileNotFoundException& e) {
         std::cerr << "obj2meshbin: cannot read " << e.getFileName() << std::endl;
+        return 1;
+    } catch (const std::exception& e) {
+        std::cerr << "obj2meshbin: " << in << ": " << e.what() << std::endl;
+        return 1;
+    } catch (...) {
+        std::cerr << "obj2meshbin: " << in << ": conversion failed" << std::endl;
         return 1;
     }
     if (!safeWriteFile(out, [&](std::ostream& o) { o.write(bytes.data(), std::streamsize(bytes.size())); })) {

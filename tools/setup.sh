@@ -6,15 +6,15 @@ set -euo pipefail
 packages=(
   # build
   build-essential cmake ninja-build pkg-config git
-  # tests and benchmarks
-  libgtest-dev libgmock-dev googletest libbenchmark-dev clang libclang-rt-14-dev
+  # tests and benchmarks (FCL: the collision benchmark's peer, never linked by the game)
+  libgtest-dev libgmock-dev googletest libbenchmark-dev clang libclang-rt-14-dev libfcl-dev
   # XML
   libexpat1-dev
   # OpenGL, window toolkit and extension loader; software rendering under Xvfb
   freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri libglew-dev xvfb xauth libpng-dev
   libxrandr-dev libx11-dev
   # images and fonts
-  libdevil-dev libfreetype-dev fonts-dejavu-core
+  libsdl2-image-dev libfreetype-dev fonts-dejavu-core
   # the demo dialogs' JPEG picture
   libjpeg-dev
   # models

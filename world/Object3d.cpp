@@ -24,6 +24,30 @@ float angleDegrees(float cosine) {
     return std::acos(cosine) * 180.0f / PI;
 }
 
+uint32_t poseWatch = 0;      // the watch running now; 0 none
+uint32_t lastPoseWatch = 0;  // the latest watch begun
+bool watchedMoved = false;
+
+bool sameBits(const Vec3& a, const Vec3& b) {
+    static_assert(sizeof(Vec3) == 3 * sizeof(float), "Vec3 holds three floats");
+    return std::memcmp(&a, &b, sizeof(Vec3)) == 0;
+}
+
+bool finiteNonZero(const Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && v.x != 0.0f && v.y != 0.0f &&
+           v.z != 0.0f;
+}
+
+// v turned about axis by angle radians and normalised. Turned by a zero
+// angle about a finite axis, a finite vector without zero components comes
+// out of the rotation exactly as it went in, so only the normalisation runs.
+Vec3 turned(const Vec3& v, const Vec3& axis, float angle) {
+    if (angle == 0.0f && finiteNonZero(v) && std::isfinite(axis.x) && std::isfinite(axis.y) &&
+        std::isfinite(axis.z))
+        return v.normalized();
+    return v.rotate(axis, angle).normalized();
+}
+
 // One rate approaching its commanded value, held within +-max.
 void approachRate(float& current, float desired, float max, float step) {
     float d = std::fabs(current - desired);
@@ -43,11 +67,11 @@ Object3d::Object3d(Mesh* m, float maxSpeed_, float maxRoll_, float maxPitch_, fl
                    float acceleration_, float angularAcceleration_)
     : mesh(m) {
     collisionModel = mesh ? mesh->getCollisionModel() : nullptr;
-    resetMotion();
+    resetState();
     setMotion(maxSpeed_, maxRoll_, maxPitch_, maxYaw_, acceleration_, angularAcceleration_);
 }
 
-Object3d::Object3d() { resetMotion(); }
+Object3d::Object3d() { resetState(); }
 
 Object3d::Object3d(Mesh* m, const Vec3& position_, const Vec3& forward_, const Vec3& up_,
                    const Vec3& right_, float maxSpeed_, float maxRoll_, float maxPitch_,
@@ -61,7 +85,7 @@ Object3d::Object3d(Mesh* m, const Vec3& position_, const Vec3& forward_, const V
 
 Object3d::Object3d(const Object3d& other) : mesh(other.mesh) {
     collisionModel = other.collisionModel;
-    resetMotion();
+    resetState();
     throttleStep = other.throttleStep;
     maxSpeed = other.maxSpeed;
     maxRoll = other.maxRoll;
@@ -78,7 +102,7 @@ Object3d::Object3d(const Object3d& other) : mesh(other.mesh) {
 }
 
 Object3d::Object3d(float maxRoll_, float maxPitch_, float maxYaw_) {
-    resetMotion();
+    resetState();
     maxSpeed = 5.0f;
     maxRoll = maxRoll_;
     maxPitch = maxPitch_;
@@ -87,7 +111,7 @@ Object3d::Object3d(float maxRoll_, float maxPitch_, float maxYaw_) {
 
 Object3d::Object3d(Mesh* m) : mesh(m) {
     collisionModel = mesh ? mesh->getCollisionModel() : nullptr;
-    resetMotion();
+    resetState();
 }
 
 Object3d::~Object3d() = default;
@@ -106,16 +130,24 @@ void Object3d::setMotion(float maxSpeed_, float maxRoll_, float maxPitch_, float
 }
 
 void Object3d::resetMotion() {
+    resetState();
+    poseChanged();
+}
+
+void Object3d::resetState() {
     instantSpeed = false;
     visible = true;
     position = Vec3();
-    resetOrientation();
+    forward = Vec3(0, 0, 1);
+    up = Vec3(0, 1, 0);
+    right = Vec3(1, 0, 0);
     scaled = false;
     radius = mesh ? mesh->getRadius() : NO_MESH_RADIUS;
     radiusSquared = radius * radius;
 }
 
 void Object3d::resetOrientation() {
+    poseChanged();
     forward = Vec3(0, 0, 1);
     up = Vec3(0, 1, 0);
     right = Vec3(1, 0, 0);
@@ -134,7 +166,7 @@ Vec3 Object3d::getBoundsMin() { return mesh ? mesh->getMin() : Vec3(); }
 Vec3 Object3d::getBoundsMax() { return mesh ? mesh->getMax() : Vec3(); }
 
 void Object3d::getTransform(float matrix[16]) {
-    buildBasisMatrix(forward, up, matrix);
+    std::memcpy(matrix, basis(), sizeof(float) * 16);
     matrix[12] = position.x;
     matrix[13] = position.y;
     matrix[14] = position.z;
@@ -179,6 +211,7 @@ void Object3d::update() {
     float dist = dt * speed;
     updateRotation();
     position = position + forward * dist;
+    poseChanged();
     if (rangeLimited) {
         travelled += dist;
         if (travelled > range) kill();
@@ -193,23 +226,27 @@ void Object3d::updateRotation() {
     approachRate(yaw, desiredYaw, maxYaw, s);
 
     float a = toRadians(dt * roll);
-    right = right.rotate(forward, a).normalized();
-    up = up.rotate(forward, a).normalized();
+    right = turned(right, forward, a);
+    up = turned(up, forward, a);
 
     a = toRadians(dt * pitch);
-    forward = forward.rotate(right, a).normalized();
-    up = up.rotate(right, a).normalized();
+    forward = turned(forward, right, a);
+    up = turned(up, right, a);
 
     a = toRadians(dt * yaw);
-    forward = forward.rotate(up, a).normalized();
-    right = right.rotate(up, a).normalized();
+    forward = turned(forward, up, a);
+    right = turned(right, up, a);
+    poseChanged();
 
     desiredRoll = 0.0f;
     desiredPitch = 0.0f;
     desiredYaw = 0.0f;
 }
 
-void Object3d::setPosition(float x, float y, float z) { position = Vec3(x, y, z); }
+void Object3d::setPosition(float x, float y, float z) {
+    position = Vec3(x, y, z);
+    poseChanged();
+}
 
 void Object3d::draw() {
     LightManager& lights = LightManager::getInstance();
@@ -263,13 +300,53 @@ void Object3d::setOrientation(const Vec3& f, const Vec3& u, const Vec3& r) {
     forward = f;
     up = u;
     right = r;
+    poseChanged();
+}
+
+void Object3d::startPoseWatch() {
+    if (++lastPoseWatch == 0) lastPoseWatch = 1;
+    poseWatch = lastPoseWatch;
+    watchedMoved = false;
+}
+
+void Object3d::endPoseWatch() { poseWatch = 0; }
+
+void Object3d::watchPose() { watch_ = poseWatch; }
+
+bool Object3d::watchedPoseChanged() { return watchedMoved; }
+
+void Object3d::clearWatchedPoseChanged() { watchedMoved = false; }
+
+void Object3d::poseChanged() {
+    if (poseWatch != 0 && watch_ == poseWatch) watchedMoved = true;
+}
+
+void Object3d::setMesh(Mesh* m) {
+    mesh = m;
+    poseChanged();
+}
+
+const float* Object3d::basis() {
+    if (!basisValid_ || !sameBits(forward, basisForward_) || !sameBits(up, basisUp_)) {
+        buildBasisMatrix(forward, up, basis_);
+        basisForward_ = forward;
+        basisUp_ = up;
+        basisValid_ = true;
+        offsetValid_ = false;
+    }
+    return basis_;
 }
 
 Vec3 Object3d::getWorldCenter() {
     if (!mesh) return getPosition();
-    float m[16];
-    buildBasisMatrix(forward, up, m);
-    return getCenter().transform(m) + getPosition();
+    const Vec3 centre = getCenter();
+    const float* m = basis();
+    if (!offsetValid_ || !sameBits(centre, offsetCentre_)) {
+        centreOffset_ = centre.transform(m);
+        offsetCentre_ = centre;
+        offsetValid_ = true;
+    }
+    return centreOffset_ + getPosition();
 }
 
 void Object3d::setSpeed(float s) {
@@ -318,6 +395,7 @@ void Object3d::rotateBy(float pitchDegrees, float yawDegrees, float rollDegrees)
     a = toRadians(rollDegrees);
     right = right.rotate(forward, a).normalized();
     up = up.rotate(forward, a).normalized();
+    poseChanged();
 }
 
 void Object3d::steerToward(float x, float y, float z, float fraction) {

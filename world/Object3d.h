@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "core/Color.h"
 #include "core/Vec3.h"
 
@@ -108,7 +110,7 @@ public:
     void setCollidable(bool c) { collidable = c; }
     bool isCollidable() const { return collidable; }
     // Radius and collision model stay as they were.
-    void setMesh(Mesh* m) { mesh = m; }
+    void setMesh(Mesh* m);
     Mesh* getMesh() const { return mesh; }
     void setScale(float x, float y, float z);
     void setScale(const Vec3& s) { setScale(s.x, s.y, s.z); }
@@ -122,6 +124,17 @@ public:
     void updateRotation();
     void resetOrientation();
     void resetMotion();
+
+    // The World's collision pass watches the objects it tests: a change of
+    // the position, frame, mesh or radius of a watched object raises one
+    // flag, so the pass learns in constant time whether a collide handler
+    // moved anything. startPoseWatch begins a new watch (objects watched
+    // before are not any more) and lowers the flag; endPoseWatch stops it.
+    static void startPoseWatch();
+    static void endPoseWatch();
+    void watchPose();
+    static bool watchedPoseChanged();
+    static void clearWatchedPoseChanged();
 
     // Read by tests and by whoever steers.
     float getRoll() const { return roll; }
@@ -162,7 +175,25 @@ protected:
     bool collidable = true;
     bool instantSpeed = false;
 
+    // Every setter of the position, a frame vector, the mesh or the radius
+    // calls this, and so do subclasses that write those fields themselves.
+    void poseChanged();
+
 private:
+    // The basis matrix of the frame, built once per change of forward or up
+    // (compared bit for bit, so the matrix is exactly the one
+    // buildBasisMatrix gives), and the mesh centre placed by it.
+    const float* basis();
+
+    Vec3 basisForward_, basisUp_;
+    float basis_[16] = {};
+    bool basisValid_ = false;
+    Vec3 offsetCentre_, centreOffset_;
+    bool offsetValid_ = false;
+    uint32_t watch_ = 0;  // the pose watch this object is part of; 0 none
+
+    void resetState();
+
     void setMotion(float maxSpeed, float maxRoll, float maxPitch, float maxYaw,
                    float acceleration, float angularAcceleration);
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/collision/CollisionModel.h"
 #include "world/Asteroid.h"
@@ -24,14 +25,17 @@ constexpr float kPodMass = 4000.0f;
     std::abort();
 }
 
-// What a collide handler may change that decides which pairs can touch.
+// What a collide handler may change that decides which pairs can touch,
+// compared bit for bit (a NaN that stays put has not moved).
 struct Pose {
     Vec3 position, forward, up;
     Mesh* mesh = nullptr;
     float radius = 0.0f;
     bool operator==(const Pose& o) const {
-        return position == o.position && forward == o.forward && up == o.up && mesh == o.mesh &&
-               radius == o.radius;
+        return std::memcmp(&position, &o.position, sizeof position) == 0 &&
+               std::memcmp(&forward, &o.forward, sizeof forward) == 0 &&
+               std::memcmp(&up, &o.up, sizeof up) == 0 && mesh == o.mesh &&
+               std::memcmp(&radius, &o.radius, sizeof radius) == 0;
     }
 };
 
@@ -349,18 +353,28 @@ void World::collideIndexed() {
     index_->buildPairs(ranked, pairs);
     if (!index_->asteroidsValid()) index_->buildAsteroids(asteroids_);
 
-    // Everything a collide handler could move, as it stands now.
+    // Everything a collide handler could move, as it stands now. The objects
+    // of the pass are watched, so a hit that moved none of them (nearly
+    // every hit) is known in constant time; only after a watched change are
+    // the poses compared.
+    Object3d::startPoseWatch();
     std::vector<Pose> poses(ranked.size());
     for (size_t i = 0; i < ranked.size(); ++i) {
-        if (ranked[i]) poses[i] = poseOf(ranked[i]);
+        if (ranked[i]) {
+            poses[i] = poseOf(ranked[i]);
+            ranked[i]->watchPose();
+        }
     }
     std::vector<Pose> rockPoses(asteroids_.size());
     for (size_t k = 0; k < asteroids_.size(); ++k) {
-        if (asteroids_[k]) rockPoses[k] = poseOf(asteroids_[k]);
+        if (asteroids_[k]) {
+            rockPoses[k] = poseOf(asteroids_[k]);
+            asteroids_[k]->watchPose();
+        }
     }
     const size_t rockCount = asteroids_.size();
     // Objects ranked before `from` take no further part in this pass.
-    auto moved = [&](size_t from) {
+    auto changed = [&](size_t from) {
         if (asteroids_.size() != rockCount) return true;
         for (size_t k = 0; k < rockCount; ++k) {
             if (asteroids_[k] && !(poseOf(asteroids_[k]) == rockPoses[k])) return true;
@@ -369,6 +383,13 @@ void World::collideIndexed() {
             Object3d* o = *nodes[i];
             if (o && !(poseOf(o) == poses[i])) return true;
         }
+        return false;
+    };
+    auto moved = [&](size_t from) {
+        if (!Object3d::watchedPoseChanged() && asteroids_.size() == rockCount) return false;
+        if (changed(from)) return true;
+        // Whatever moved takes no further part or is back where it was.
+        Object3d::clearWatchedPoseChanged();
         return false;
     };
     // From here on the plain pass does the rest: the pairs found no longer hold.
@@ -391,6 +412,7 @@ void World::collideIndexed() {
         if (!a) continue;
         if (collideWithAsteroids(a).hit) {
             if (moved(size_t(i) + 1)) {
+                Object3d::endPoseWatch();
                 handOver(size_t(i) + 1);
                 return;
             }
@@ -400,6 +422,7 @@ void World::collideIndexed() {
             Node bn = nodes[size_t(pairs[p].b)];
             if (!*bn) continue;
             if (pairCollides(a, *bn) && moved(size_t(i))) {
+                Object3d::endPoseWatch();
                 indexed_ = false;
                 referenceRow(a, std::next(bn));  // the rest of this row first
                 indexed_ = true;
@@ -408,4 +431,5 @@ void World::collideIndexed() {
             }
         }
     }
+    Object3d::endPoseWatch();
 }

@@ -121,8 +121,12 @@ void WorldIndex::buildPairs(const std::vector<Object3d*>& ranked, std::vector<Pa
     shots_.assign(size_t(n), 0);
     levelOf_.assign(size_t(n), 0);
     scratch_.clear();
-    std::vector<int> gridded;
-    std::vector<int> loose;
+    // Buffers kept from pass to pass: a frame allocates nothing once the
+    // battle has reached its size.
+    std::vector<int>& gridded = gridded_;
+    std::vector<int>& loose = loose_;
+    gridded.clear();
+    loose.clear();
     for (int i = 0; i < n; ++i) {
         Object3d* o = ranked[size_t(i)];
         if (!o || o->isKind(0x200)) continue;
@@ -145,7 +149,8 @@ void WorldIndex::buildPairs(const std::vector<Object3d*>& ranked, std::vector<Pa
     const double base = std::max(1e-3, 2.0 * double(cellFor(scratch_)));
     double cellSize[kLevels];
     double levelReach[kLevels];
-    std::vector<std::pair<uint64_t, int>> keyed[kLevels];
+    std::vector<std::pair<uint64_t, int>>* keyed = keyed_;
+    for (int l = 0; l < kLevels; ++l) keyed[l].clear();
     cellSize[0] = base;
     for (int l = 1; l < kLevels; ++l) cellSize[l] = cellSize[l - 1] * 4.0;
     for (int l = 0; l < kLevels; ++l) levelReach[l] = 0.0;
@@ -163,6 +168,8 @@ void WorldIndex::buildPairs(const std::vector<Object3d*>& ranked, std::vector<Pa
         if (!keyed[l].empty()) top = l;
     }
 
+    std::vector<Pair>& found = unsorted_;
+    found.clear();
     for (int i : gridded) {
         const Vec3 c = centres_[size_t(i)];
         const double ri = reaches_[size_t(i)];
@@ -190,7 +197,7 @@ void WorldIndex::buildPairs(const std::vector<Object3d*>& ranked, std::vector<Pa
                             if (shots_[size_t(i)] && shots_[size_t(j)]) continue;
                             const double r = std::max(ri, reaches_[size_t(j)]);
                             if (distanceSquared(c, centres_[size_t(j)]) < r * r)
-                                out.push_back(i < j ? Pair{i, j} : Pair{j, i});
+                                found.push_back(i < j ? Pair{i, j} : Pair{j, i});
                         }
                     }
         }
@@ -201,10 +208,22 @@ void WorldIndex::buildPairs(const std::vector<Object3d*>& ranked, std::vector<Pa
             if (kinds_[size_t(j)] == 0 || j == i) continue;
             if (kinds_[size_t(j)] == 2 && j < i) continue;  // two loose ones: once
             if (shots_[size_t(i)] && shots_[size_t(j)]) continue;
-            out.push_back(i < j ? Pair{i, j} : Pair{j, i});
+            found.push_back(i < j ? Pair{i, j} : Pair{j, i});
         }
     }
-    std::sort(out.begin(), out.end());
+    // In list order: counted out by the first rank, then each (short) run
+    // sorted by the second.
+    runStart_.assign(size_t(n) + 1, 0);
+    for (const Pair& p : found) ++runStart_[size_t(p.a) + 1];
+    for (int i = 0; i < n; ++i) runStart_[size_t(i) + 1] += runStart_[size_t(i)];
+    out.resize(found.size());
+    for (const Pair& p : found) out[size_t(runStart_[size_t(p.a)]++)] = p;
+    size_t begin = 0;
+    for (int i = 0; i < n; ++i) {
+        const size_t end = size_t(runStart_[size_t(i)]);
+        if (end - begin > 1) std::sort(out.begin() + std::ptrdiff_t(begin), out.begin() + std::ptrdiff_t(end));
+        begin = end;
+    }
 }
 
 void WorldIndex::buildAsteroids(const std::vector<Object3d*>& asteroids) {

@@ -97,6 +97,10 @@ private:
     std::vector<char> kinds_;  // 0 excluded, 1 gridded, 2 loose
     std::vector<char> shots_;
     std::vector<double> scratch_;
+    std::vector<int> gridded_, loose_;
+    std::vector<std::pair<uint64_t, int>> keyed_[24];
+    std::vector<Pair> unsorted_;
+    std::vector<int> runStart_;
 
     PointGrid asteroidGrid_;
     std::vector<Vec3> asteroidCentres_;

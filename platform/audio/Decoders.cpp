@@ -3,43 +3,78 @@
 #include <mpg123.h>
 #include <sndfile.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
+
+#include "platform/RegularFile.h"
 
 namespace audioplatform {
 
 namespace {
 
+// A libsndfile handle on a descriptor of our own; both are closed together.
+struct SndfileInput {
+    SNDFILE* file = nullptr;
+    int fd = -1;
+    SF_INFO info{};
+
+    explicit SndfileInput(const std::string& name) {
+        fd = openRegularFile(name);
+        if (fd >= 0) file = sf_open_fd(fd, SFM_READ, &info, SF_FALSE);
+    }
+    ~SndfileInput() {
+        if (file) sf_close(file);
+        if (fd >= 0) ::close(fd);
+    }
+    SndfileInput(const SndfileInput&) = delete;
+    SndfileInput& operator=(const SndfileInput&) = delete;
+};
+
+// An mpg123 handle on a descriptor of our own; mpg123 does not close it.
+struct Mpg123Input {
+    mpg123_handle* handle = nullptr;
+    int fd = -1;
+    bool opened = false;
+
+    ~Mpg123Input() {
+        if (handle) {
+            if (opened) mpg123_close(handle);
+            mpg123_delete(handle);
+        }
+        if (fd >= 0) ::close(fd);
+    }
+    Mpg123Input() = default;
+    Mpg123Input(const Mpg123Input&) = delete;
+    Mpg123Input& operator=(const Mpg123Input&) = delete;
+};
+
+bool streamFormatAccepted(long channels, long rate) {
+    return channels >= 1 && channels <= MAX_STREAM_CHANNELS && rate >= 1 && rate <= MAX_STREAM_RATE;
+}
+
 class SndfileDecoder : public StreamDecoder {
 public:
-    SndfileDecoder(SNDFILE* file, const SF_INFO& info) : file_(file), info_(info) {}
-    ~SndfileDecoder() override { sf_close(file_); }
-    SndfileDecoder(const SndfileDecoder&) = delete;
-    SndfileDecoder& operator=(const SndfileDecoder&) = delete;
+    explicit SndfileDecoder(std::unique_ptr<SndfileInput> input) : input_(std::move(input)) {}
 
-    int channels() const override { return info_.channels; }
-    int rate() const override { return info_.samplerate; }
+    int channels() const override { return input_->info.channels; }
+    int rate() const override { return input_->info.samplerate; }
     long read(int16_t* out, long frames) override {
-        sf_count_t got = sf_readf_short(file_, out, frames);
+        sf_count_t got = sf_readf_short(input_->file, out, frames);
         return got > 0 ? static_cast<long>(got) : 0;
     }
-    bool rewind() override { return sf_seek(file_, 0, SEEK_SET) == 0; }
+    bool rewind() override { return sf_seek(input_->file, 0, SEEK_SET) == 0; }
 
 private:
-    SNDFILE* file_;
-    SF_INFO info_;
+    std::unique_ptr<SndfileInput> input_;
 };
 
 class Mpg123Decoder : public StreamDecoder {
 public:
-    Mpg123Decoder(mpg123_handle* handle, int channels, long rate)
-        : handle_(handle), channels_(channels), rate_(rate) {}
-    ~Mpg123Decoder() override {
-        mpg123_close(handle_);
-        mpg123_delete(handle_);
-    }
-    Mpg123Decoder(const Mpg123Decoder&) = delete;
-    Mpg123Decoder& operator=(const Mpg123Decoder&) = delete;
+    Mpg123Decoder(std::unique_ptr<Mpg123Input> input, int channels, long rate)
+        : input_(std::move(input)), channels_(channels), rate_(rate) {}
 
     int channels() const override { return channels_; }
     int rate() const override { return static_cast<int>(rate_); }
@@ -50,7 +85,7 @@ public:
         size_t total = 0;
         while (total < wanted) {
             size_t done = 0;
-            int result = mpg123_read(handle_, dest + total, wanted - total, &done);
+            int result = mpg123_read(input_->handle, dest + total, wanted - total, &done);
             total += done;
             if (result == MPG123_NEW_FORMAT) {
                 continue;
@@ -64,10 +99,10 @@ public:
         }
         return static_cast<long>(total / frameBytes);
     }
-    bool rewind() override { return mpg123_seek(handle_, 0, SEEK_SET) >= 0; }
+    bool rewind() override { return mpg123_seek(input_->handle, 0, SEEK_SET) >= 0; }
 
 private:
-    mpg123_handle* handle_;
+    std::unique_ptr<Mpg123Input> input_;
     int channels_;
     long rate_;
 };
@@ -83,66 +118,76 @@ std::unique_ptr<StreamDecoder> openMpg123(const std::string& file) {
     if (!mpg123Ready()) {
         return nullptr;
     }
-    int error = MPG123_OK;
-    mpg123_handle* handle = mpg123_new(nullptr, &error);
-    if (!handle) {
+    auto input = std::make_unique<Mpg123Input>();
+    input->fd = openRegularFile(file);
+    if (input->fd < 0) {
         return nullptr;
     }
-    mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
+    int error = MPG123_OK;
+    input->handle = mpg123_new(nullptr, &error);
+    if (!input->handle) {
+        return nullptr;
+    }
+    mpg123_param(input->handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
+    if (mpg123_open_fd(input->handle, input->fd) != MPG123_OK) {
+        return nullptr;
+    }
+    input->opened = true;
     long rate = 0;
     int channels = 0;
     int encoding = 0;
-    if (mpg123_open(handle, file.c_str()) != MPG123_OK ||
-        mpg123_getformat(handle, &rate, &channels, &encoding) != MPG123_OK || rate <= 0 ||
-        channels <= 0) {
-        mpg123_delete(handle);
+    if (mpg123_getformat(input->handle, &rate, &channels, &encoding) != MPG123_OK ||
+        !streamFormatAccepted(channels, rate)) {
         return nullptr;
     }
     // Fix the output to what the file starts with, as signed 16-bit samples.
-    mpg123_format_none(handle);
-    if (mpg123_format(handle, rate, channels, MPG123_ENC_SIGNED_16) != MPG123_OK) {
-        mpg123_close(handle);
-        mpg123_delete(handle);
+    mpg123_format_none(input->handle);
+    if (mpg123_format(input->handle, rate, channels, MPG123_ENC_SIGNED_16) != MPG123_OK) {
         return nullptr;
     }
-    return std::make_unique<Mpg123Decoder>(handle, channels, rate);
+    return std::make_unique<Mpg123Decoder>(std::move(input), channels, rate);
 }
 
 std::unique_ptr<StreamDecoder> openSndfile(const std::string& file) {
-    SF_INFO info{};
-    SNDFILE* handle = sf_open(file.c_str(), SFM_READ, &info);
-    if (!handle) {
+    auto input = std::make_unique<SndfileInput>(file);
+    if (!input->file || !streamFormatAccepted(input->info.channels, input->info.samplerate)) {
         return nullptr;
     }
-    if (info.channels <= 0 || info.samplerate <= 0) {
-        sf_close(handle);
-        return nullptr;
-    }
-    return std::make_unique<SndfileDecoder>(handle, info);
+    return std::make_unique<SndfileDecoder>(std::move(input));
 }
 
 }  // namespace
 
-bool loadPcmFile(const std::string& file, PcmData& out) {
-    SF_INFO info{};
-    SNDFILE* handle = sf_open(file.c_str(), SFM_READ, &info);
-    if (!handle) {
+bool loadPcmFile(const std::string& file, PcmData& out, size_t maxValues) {
+    out = PcmData();
+    SndfileInput input(file);
+    const int channels = input.info.channels;
+    if (!input.file || channels <= 0 || input.info.samplerate <= 0) {
         return false;
     }
-    bool ok = info.channels > 0 && info.samplerate > 0 && info.frames > 0;
-    if (ok) {
-        out.channels = info.channels;
-        out.rate = info.samplerate;
-        out.samples.assign(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels), 0);
-        sf_count_t got = sf_readf_short(handle, out.samples.data(), info.frames);
+    // The length a file declares may be missing or false: blocks are read
+    // until the decoder has no more, within the budget.
+    const size_t blockFrames = std::max<size_t>(1, 65536 / static_cast<size_t>(channels));
+    std::vector<int16_t> block(blockFrames * static_cast<size_t>(channels));
+    for (;;) {
+        sf_count_t got = sf_readf_short(input.file, block.data(), static_cast<sf_count_t>(blockFrames));
         if (got <= 0) {
-            ok = false;
-        } else {
-            out.samples.resize(static_cast<size_t>(got) * static_cast<size_t>(info.channels));
+            break;
         }
+        const size_t values = static_cast<size_t>(got) * static_cast<size_t>(channels);
+        if (out.samples.size() + values > maxValues) {
+            out = PcmData();
+            return false;
+        }
+        out.samples.insert(out.samples.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(values));
     }
-    sf_close(handle);
-    return ok;
+    if (out.samples.empty()) {
+        return false;
+    }
+    out.samples.shrink_to_fit();
+    out.channels = channels;
+    out.rate = input.info.samplerate;
+    return true;
 }
 
 void mixToMono(PcmData& pcm) {

@@ -3,6 +3,7 @@
 // Reading sound files into signed 16-bit interleaved samples: whole samples
 // through libsndfile, music streams through libmpg123 (MP3) or libsndfile.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,8 +17,14 @@ struct PcmData {
     int rate = 0;
 };
 
-// False when the file cannot be opened or holds no frames.
-bool loadPcmFile(const std::string& file, PcmData& out);
+// The longest sample kept in memory, in 16-bit values (frames x channels):
+// five minutes of 48 kHz stereo, about 55 MiB.
+constexpr size_t MAX_SAMPLE_VALUES = size_t(5) * 60 * 48000 * 2;
+
+// Decodes the whole file, block by block until the decoder's end, whatever
+// length its header declares. False when the file is not a regular file,
+// cannot be decoded, holds no frames or holds more than maxValues.
+bool loadPcmFile(const std::string& file, PcmData& out, size_t maxValues = MAX_SAMPLE_VALUES);
 
 // Averages every frame's channels into one.
 void mixToMono(PcmData& pcm);
@@ -32,8 +39,13 @@ public:
     virtual bool rewind() = 0;
 };
 
+// The formats a music stream plays.
+constexpr int MAX_STREAM_CHANNELS = 2;
+constexpr int MAX_STREAM_RATE = 192000;
+
 // MP3 through libmpg123 when the name contains "mp3", else libsndfile.
-// nullptr when the file cannot be opened or decoded.
+// nullptr when the file is not a regular file, cannot be opened or decoded,
+// or has other than 1 or 2 channels or a rate outside 1 to 192,000 Hz.
 std::unique_ptr<StreamDecoder> openStreamDecoder(const std::string& file);
 
 }  // namespace audioplatform

@@ -537,22 +537,10 @@ bool OpenAlBackend::queueNext(Stream& stream, int& ends) {
         }
     }
     stream.passFrames += frames;
+    // Streams open with one or two channels only.
     const int channels = stream.decoder->channels();
-    ALenum format = AL_FORMAT_STEREO16;
-    size_t sampleCount = static_cast<size_t>(frames) * static_cast<size_t>(channels);
-    if (channels == 1) {
-        format = AL_FORMAT_MONO16;
-    } else if (channels > 2) {
-        for (long f = 0; f < frames; ++f) {
-            long sum = 0;
-            for (int c = 0; c < channels; ++c) {
-                sum += stream.scratch[static_cast<size_t>(f * channels + c)];
-            }
-            stream.scratch[static_cast<size_t>(f)] = static_cast<int16_t>(sum / channels);
-        }
-        format = AL_FORMAT_MONO16;
-        sampleCount = static_cast<size_t>(frames);
-    }
+    const ALenum format = channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
+    const size_t sampleCount = static_cast<size_t>(frames) * static_cast<size_t>(channels);
     ALuint buffer = stream.freeBuffers.back();
     stream.freeBuffers.pop_back();
     alBufferData(buffer, format, stream.scratch.data(), static_cast<ALsizei>(sampleCount * sizeof(int16_t)),

@@ -50,15 +50,47 @@ bool invert(const double l[3][3], double out[3][3]) {
     return true;
 }
 
-double halfDiagonal(const float* lo, const float* hi) {
-    double x = double(hi[0]) - lo[0], y = double(hi[1]) - lo[1], z = double(hi[2]) - lo[2];
-    return 0.5 * std::sqrt(x * x + y * y + z * z);
+// Eigenvectors of a symmetric 3x3 matrix (columns of v), by Jacobi
+// rotations; a few sweeps are plenty for a box's axes.
+void eigenvectors(double a[3][3], double v[3][3]) {
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) v[r][c] = (r == c) ? 1.0 : 0.0;
+    for (int sweep = 0; sweep < 12; ++sweep) {
+        double off = std::fabs(a[0][1]) + std::fabs(a[0][2]) + std::fabs(a[1][2]);
+        if (!(off > 1e-30)) break;
+        for (int p = 0; p < 2; ++p) {
+            for (int q = p + 1; q < 3; ++q) {
+                if (a[p][q] == 0.0) continue;
+                double theta = (a[q][q] - a[p][p]) / (2.0 * a[p][q]);
+                double t = (theta >= 0 ? 1.0 : -1.0) / (std::fabs(theta) + std::sqrt(theta * theta + 1.0));
+                double c = 1.0 / std::sqrt(t * t + 1.0), s = t * c;
+                for (int k = 0; k < 3; ++k) {
+                    double akp = a[k][p], akq = a[k][q];
+                    a[k][p] = c * akp - s * akq;
+                    a[k][q] = s * akp + c * akq;
+                }
+                for (int k = 0; k < 3; ++k) {
+                    double apk = a[p][k], aqk = a[q][k];
+                    a[p][k] = c * apk - s * aqk;
+                    a[q][k] = s * apk + c * aqk;
+                }
+                for (int k = 0; k < 3; ++k) {
+                    double vkp = v[k][p], vkq = v[k][q];
+                    v[k][p] = c * vkp - s * vkq;
+                    v[k][q] = s * vkp + c * vkq;
+                }
+            }
+        }
+    }
 }
 
-// Node boxes are padded by this fraction of the scene's scale: the leaf tests
-// run on triangles placed in world space while the boxes are compared in the
-// first model's space, and the two roundings must never prune a touching pair.
-constexpr double kPadFraction = 1e-6;
+// Node boxes are stored in floats and grown by this fraction of their own
+// size and place, and queries add this fraction of the scene's scale: the
+// leaf tests run on triangles placed in world space while the boxes are
+// compared in the first model's space, and the roundings of either must
+// never prune a touching pair.
+constexpr double kNodeGrowth = 4e-6;
+constexpr float kQueryPad = 2e-5f;
 
 }  // namespace
 
@@ -110,12 +142,29 @@ void CollisionModel::finalize() {
     }
     nodes_.reserve(size_t(2 * n));
     triangles_.swap(kept);  // build() reads from here through order
-    build(order, centroids, 0, n, 1);
-
     std::vector<float> sorted(triangles_.size());
+    build(order, centroids, 0, n, 1);
     for (int i = 0; i < n; ++i)
         std::copy(&triangles_[9 * size_t(order[i])], &triangles_[9 * size_t(order[i])] + 9, &sorted[9 * size_t(i)]);
     triangles_.swap(sorted);
+    // The boxes, over the triangles in their final places.
+    for (Node& node : nodes_) {
+        int begin = node.count > 0 ? node.first : -1, end = -1;
+        // An inner node spans its leftmost to its rightmost leaf.
+        const Node* l = &node;
+        while (l->count == 0) l = &nodes_[size_t(l->first)];
+        begin = l->first;
+        const Node* r = &node;
+        while (r->count == 0) r = &nodes_[size_t(r->right)];
+        end = r->first + r->count;
+        fitBox(node, begin, end);
+    }
+    for (int role = 0; role < 2; ++role) {
+        placed_[role].resize(size_t(n));
+        placedStamp_[role].assign(size_t(n), 0);
+    }
+    moved_.resize(nodes_.size());
+    movedStamp_.assign(nodes_.size(), 0);
 }
 
 int CollisionModel::build(std::vector<int>& order, std::vector<float>& centroids, int begin, int end,
@@ -124,19 +173,8 @@ int CollisionModel::build(std::vector<int>& order, std::vector<float>& centroids
     int index = int(nodes_.size());
     nodes_.push_back(Node{});
     Node node{};
-    for (int k = 0; k < 3; ++k) {
-        node.lo[k] = INFINITY;
-        node.hi[k] = -INFINITY;
-    }
     float clo[3] = {INFINITY, INFINITY, INFINITY}, chi[3] = {-INFINITY, -INFINITY, -INFINITY};
     for (int i = begin; i < end; ++i) {
-        const float* t = &triangles_[9 * size_t(order[i])];
-        for (int c = 0; c < 3; ++c) {
-            for (int k = 0; k < 3; ++k) {
-                node.lo[k] = std::min(node.lo[k], t[3 * c + k]);
-                node.hi[k] = std::max(node.hi[k], t[3 * c + k]);
-            }
-        }
         for (int k = 0; k < 3; ++k) {
             clo[k] = std::min(clo[k], centroids[3 * size_t(order[i]) + k]);
             chi[k] = std::max(chi[k], centroids[3 * size_t(order[i]) + k]);
@@ -149,7 +187,8 @@ int CollisionModel::build(std::vector<int>& order, std::vector<float>& centroids
         return index;
     }
     // Median split along the longest extent of the centroids: the depth stays
-    // logarithmic whatever the shape.
+    // logarithmic whatever the shape. Leaves hold consecutive triangles of
+    // the final order, so an inner node spans a run of them too.
     int axis = 0;
     for (int k = 1; k < 3; ++k)
         if (chi[k] - clo[k] > chi[axis] - clo[axis]) axis = k;
@@ -165,81 +204,197 @@ int CollisionModel::build(std::vector<int>& order, std::vector<float>& centroids
     return index;
 }
 
+// The smaller of two boxes around the corners of triangles [begin, end):
+// the one along the corners' principal axes and the axis-aligned one.
+void CollisionModel::fitBox(Node& node, int begin, int end) const {
+    const float* t = &triangles_[9 * size_t(begin)];
+    const int corners = 3 * (end - begin);
+    double mean[3] = {0, 0, 0};
+    for (int i = 0; i < corners; ++i)
+        for (int k = 0; k < 3; ++k) mean[k] += t[3 * i + k];
+    for (double& m : mean) m /= corners;
+    double cov[3][3] = {};
+    for (int i = 0; i < corners; ++i) {
+        double d[3] = {t[3 * i] - mean[0], t[3 * i + 1] - mean[1], t[3 * i + 2] - mean[2]};
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c) cov[r][c] += d[r] * d[c];
+    }
+    double v[3][3];
+    eigenvectors(cov, v);
+    float fitted[3][3], aligned[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    for (int k = 0; k < 3; ++k) {
+        // Axis k: column k of v, made unit in floats.
+        double len = std::sqrt(v[0][k] * v[0][k] + v[1][k] * v[1][k] + v[2][k] * v[2][k]);
+        for (int c = 0; c < 3; ++c) fitted[k][c] = float(v[c][k] / len);
+    }
+    bool usable = true;
+    for (const auto& a : fitted)
+        for (float x : a) usable = usable && std::isfinite(x);
+    double best = INFINITY;
+    for (int pick = 0; pick < 2; ++pick) {
+        if (pick == 0 && !usable) continue;
+        const float (*axes)[3] = pick == 0 ? fitted : aligned;
+        // Extents along the stored (float) axes, in doubles.
+        double lo[3] = {INFINITY, INFINITY, INFINITY}, hi[3] = {-INFINITY, -INFINITY, -INFINITY};
+        for (int i = 0; i < corners; ++i) {
+            for (int k = 0; k < 3; ++k) {
+                double p = double(axes[k][0]) * t[3 * i] + double(axes[k][1]) * t[3 * i + 1] +
+                           double(axes[k][2]) * t[3 * i + 2];
+                lo[k] = std::min(lo[k], p);
+                hi[k] = std::max(hi[k], p);
+            }
+        }
+        double half[3], volume = 1.0, mid[3];
+        for (int k = 0; k < 3; ++k) {
+            half[k] = 0.5 * (hi[k] - lo[k]);
+            mid[k] = 0.5 * (hi[k] + lo[k]);
+            volume *= half[k] + 1e-9;
+        }
+        if (!(volume < best)) continue;
+        best = volume;
+        // Centre in model space; what its rounding to floats moves, and the
+        // axes' own rounding, is covered by growing the half extents.
+        double centre[3];
+        for (int c = 0; c < 3; ++c) centre[c] = axes[0][c] * mid[0] + axes[1][c] * mid[1] + axes[2][c] * mid[2];
+        double extent = std::sqrt(half[0] * half[0] + half[1] * half[1] + half[2] * half[2]);
+        double place = std::fabs(centre[0]) + std::fabs(centre[1]) + std::fabs(centre[2]);
+        double grow = kNodeGrowth * (extent + place) + 1e-30;
+        for (int k = 0; k < 3; ++k) {
+            node.centre[k] = float(centre[k]);
+            node.half[k] = float(half[k] + grow);
+            for (int c = 0; c < 3; ++c) node.axes[k][c] = axes[k][c];
+        }
+        node.size = float(extent + grow);
+    }
+}
+
+uint32_t CollisionModel::nextStamp() const {
+    if (++stamp_ == 0) {
+        for (auto& s : placedStamp_) std::fill(s.begin(), s.end(), 0u);
+        std::fill(movedStamp_.begin(), movedStamp_.end(), 0u);
+        stamp_ = 1;
+    }
+    return stamp_;
+}
+
+const WorldTriangle& CollisionModel::placed(int role, int triangle, const float* transform) const {
+    if (placedStamp_[role][size_t(triangle)] != stamp_) {
+        placed_[role][size_t(triangle)] = placeTriangle(&triangles_[9 * size_t(triangle)], transform);
+        placedStamp_[role][size_t(triangle)] = stamp_;
+    }
+    return placed_[role][size_t(triangle)];
+}
+
 bool CollisionModel::collision(const CollisionModel& other, const float* otherTransform) {
     if (nodes_.empty() || other.nodes_.empty()) return false;
     const float* ma = transform_;
     const float* mb = otherTransform ? otherTransform : other.transform_;
+    nextStamp();
+    if (&other != this) other.nextStamp();
 
-    // Other's boxes are carried into this model's space: c = La^-1 (Lb x + tb - ta).
+    // Other's nodes are carried into this model's space: c = La^-1 (Lb x + tb - ta).
     Affine a = toAffine(ma), b = toAffine(mb);
     double inv[3][3];
     bool prune = invert(a.l, inv);
-    double rel[3][3] = {}, relT[3] = {};
-    // Fifteen candidate separating axes in this model's space, with what the
-    // box radii need per axis.
-    double axis[15][3], absAxis[15][3], absOnB[15][3], padOn[15];
+    float rel[3][3] = {}, relT[3] = {};
+    float pad = 0.0f, stretch = 1.0f, skew = 0.0f;
+    bool rigid = false;
     if (prune) {
+        double r[3][3], t[3];
         double dt[3] = {b.t[0] - a.t[0], b.t[1] - a.t[1], b.t[2] - a.t[2]};
-        for (int r = 0; r < 3; ++r) {
-            relT[r] = inv[r][0] * dt[0] + inv[r][1] * dt[1] + inv[r][2] * dt[2];
-            for (int c = 0; c < 3; ++c)
-                rel[r][c] = inv[r][0] * b.l[0][c] + inv[r][1] * b.l[1][c] + inv[r][2] * b.l[2][c];
+        for (int i = 0; i < 3; ++i) {
+            t[i] = inv[i][0] * dt[0] + inv[i][1] * dt[1] + inv[i][2] * dt[2];
+            for (int j = 0; j < 3; ++j) r[i][j] = inv[i][0] * b.l[0][j] + inv[i][1] * b.l[1][j] + inv[i][2] * b.l[2][j];
+        }
+        // How far the carried axes are from orthonormal (the Frobenius norm
+        // of r^T r - I): a frame built with the table square root is a few
+        // parts in 10^5 off. Unit axes carried by r keep their lengths and
+        // angles within dev of the right ones.
+        double dev = 0.0, norm = 0.0;
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 3; ++j) {
+                double g = r[0][i] * r[0][j] + r[1][i] * r[1][j] + r[2][i] * r[2][j] - (i == j ? 1.0 : 0.0);
+                dev += g * g;
+                norm += r[i][j] * r[i][j];
+            }
+        }
+        dev = std::sqrt(dev);
+        rigid = dev < 0.01;
+        skew = float(2.0 * dev);
+        stretch = rigid ? float(std::sqrt(1.0 + dev) * (1.0 + 1e-6)) : float(std::sqrt(norm) * (1.0 + 1e-6));
+        for (int i = 0; i < 3; ++i) {
+            relT[i] = float(t[i]);
+            for (int j = 0; j < 3; ++j) rel[i][j] = float(r[i][j]);
         }
         const Node& ra = nodes_[0];
         const Node& rb = other.nodes_[0];
-        double scale = 1.0 + std::sqrt(relT[0] * relT[0] + relT[1] * relT[1] + relT[2] * relT[2]) +
-                       halfDiagonal(ra.lo, ra.hi) + halfDiagonal(rb.lo, rb.hi);
-        for (int r = 0; r < 3; ++r) {
-            scale += std::fabs(ra.lo[r]) + std::fabs(ra.hi[r]);
-            for (int c = 0; c < 3; ++c) scale += std::fabs(rel[r][c]) * (std::fabs(rb.lo[c]) + std::fabs(rb.hi[c]));
-        }
-        double pad = kPadFraction * scale;
-        int n = 0;
-        for (int i = 0; i < 3; ++i, ++n) {
-            for (int k = 0; k < 3; ++k) axis[n][k] = (k == i) ? 1.0 : 0.0;
-        }
-        for (int j = 0; j < 3; ++j, ++n) {
-            for (int k = 0; k < 3; ++k) axis[n][k] = rel[k][j];
-        }
-        for (int i = 0; i < 3; ++i) {
-            for (int j = 0; j < 3; ++j, ++n) {
-                double e[3] = {0, 0, 0};
-                e[i] = 1.0;
-                double d[3] = {rel[0][j], rel[1][j], rel[2][j]};
-                axis[n][0] = e[1] * d[2] - e[2] * d[1];
-                axis[n][1] = e[2] * d[0] - e[0] * d[2];
-                axis[n][2] = e[0] * d[1] - e[1] * d[0];
-            }
-        }
-        for (n = 0; n < 15; ++n) {
-            double l1 = 0.0;
-            for (int k = 0; k < 3; ++k) {
-                absAxis[n][k] = std::fabs(axis[n][k]);
-                l1 += absAxis[n][k];
-                absOnB[n][k] = std::fabs(rel[0][k] * axis[n][0] + rel[1][k] * axis[n][1] + rel[2][k] * axis[n][2]);
-            }
-            padOn[n] = pad * l1;
-        }
+        double scale = 1.0 + std::fabs(t[0]) + std::fabs(t[1]) + std::fabs(t[2]) + ra.size + rb.size * stretch;
+        for (int k = 0; k < 3; ++k) scale += std::fabs(ra.centre[k]) + stretch * std::fabs(rb.centre[k]);
+        pad = float(scale) * kQueryPad;
     }
 
-    auto overlap = [&](const Node& na, const Node& nb) {
+    // Other's node in this model's space, once per query.
+    auto carried = [&](int index) -> const MovedNode& {
+        MovedNode& m = other.moved_[size_t(index)];
+        if (other.movedStamp_[size_t(index)] != other.stamp_) {
+            const Node& n = other.nodes_[size_t(index)];
+            for (int r = 0; r < 3; ++r) {
+                m.centre[r] = rel[r][0] * n.centre[0] + rel[r][1] * n.centre[1] + rel[r][2] * n.centre[2] + relT[r];
+                for (int k = 0; k < 3; ++k)
+                    m.axes[k][r] = rel[r][0] * n.axes[k][0] + rel[r][1] * n.axes[k][1] + rel[r][2] * n.axes[k][2];
+            }
+            other.movedStamp_[size_t(index)] = other.stamp_;
+        }
+        return m;
+    };
+
+    auto overlap = [&](const Node& na, int indexB) {
         if (!prune) return true;
-        double ha[3], hb[3], t[3];
-        double cb[3];
-        for (int k = 0; k < 3; ++k) {
-            ha[k] = 0.5 * (double(na.hi[k]) - na.lo[k]);
-            hb[k] = 0.5 * (double(nb.hi[k]) - nb.lo[k]);
-            cb[k] = 0.5 * (double(nb.hi[k]) + nb.lo[k]);
+        const Node& nb = other.nodes_[size_t(indexB)];
+        const MovedNode& mb = carried(indexB);
+        const float d[3] = {mb.centre[0] - na.centre[0], mb.centre[1] - na.centre[1], mb.centre[2] - na.centre[2]};
+        float t[3];
+        for (int i = 0; i < 3; ++i) t[i] = na.axes[i][0] * d[0] + na.axes[i][1] * d[1] + na.axes[i][2] * d[2];
+        const float* ea = na.half;
+        if (!rigid) {
+            // A sheared or scaled pair: the other node as a ball.
+            float rb = stretch * std::sqrt(nb.half[0] * nb.half[0] + nb.half[1] * nb.half[1] + nb.half[2] * nb.half[2]);
+            float gap2 = 0.0f;
+            for (int i = 0; i < 3; ++i) {
+                float e = std::fabs(t[i]) - ea[i];
+                if (e > 0.0f) gap2 += e * e;
+            }
+            float reach = rb + pad;
+            return gap2 <= reach * reach;
         }
-        for (int r = 0; r < 3; ++r) {
-            double ca = 0.5 * (double(na.hi[r]) + na.lo[r]);
-            t[r] = rel[r][0] * cb[0] + rel[r][1] * cb[1] + rel[r][2] * cb[2] + relT[r] - ca;
+        // Separating axes: this node's three (exact for the carried box),
+        // the other node's three and the nine cross products; on the last
+        // twelve the carried box may reach a little further than an
+        // orthonormal one would, by at most slack.
+        const float* eb = nb.half;
+        const float slack = skew * (eb[0] + eb[1] + eb[2]) + pad;
+        float R[3][3], A[3][3];
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 3; ++j) {
+                R[i][j] = na.axes[i][0] * mb.axes[j][0] + na.axes[i][1] * mb.axes[j][1] + na.axes[i][2] * mb.axes[j][2];
+                A[i][j] = std::fabs(R[i][j]);
+            }
         }
-        for (int n = 0; n < 15; ++n) {
-            double dist = std::fabs(t[0] * axis[n][0] + t[1] * axis[n][1] + t[2] * axis[n][2]);
-            double rA = ha[0] * absAxis[n][0] + ha[1] * absAxis[n][1] + ha[2] * absAxis[n][2];
-            double rB = hb[0] * absOnB[n][0] + hb[1] * absOnB[n][1] + hb[2] * absOnB[n][2];
-            if (dist > rA + rB + padOn[n]) return false;
+        for (int i = 0; i < 3; ++i) {
+            if (std::fabs(t[i]) > ea[i] + eb[0] * A[i][0] + eb[1] * A[i][1] + eb[2] * A[i][2] + pad) return false;
+        }
+        for (int j = 0; j < 3; ++j) {
+            float dist = std::fabs(t[0] * R[0][j] + t[1] * R[1][j] + t[2] * R[2][j]);
+            if (dist > ea[0] * A[0][j] + ea[1] * A[1][j] + ea[2] * A[2][j] + eb[j] * stretch + slack) return false;
+        }
+        for (int i = 0; i < 3; ++i) {
+            const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+            for (int j = 0; j < 3; ++j) {
+                const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+                float ra = ea[i1] * A[i2][j] + ea[i2] * A[i1][j];
+                float rb = eb[j1] * A[i][j2] + eb[j2] * A[i][j1];
+                if (std::fabs(t[i2] * R[i1][j] - t[i1] * R[i2][j]) > ra + rb + slack) return false;
+            }
         }
         return true;
     };
@@ -252,18 +407,15 @@ bool CollisionModel::collision(const CollisionModel& other, const float* otherTr
     stack[top++] = Pair{0, 0};
     while (top > 0) {
         Pair p = stack[--top];
-        const Node& na = nodes_[p.a];
-        const Node& nb = other.nodes_[p.b];
-        if (!overlap(na, nb)) continue;
+        const Node& na = nodes_[size_t(p.a)];
+        const Node& nb = other.nodes_[size_t(p.b)];
+        if (!overlap(na, p.b)) continue;
         if (na.count > 0 && nb.count > 0) {
-            WorldTriangle wa[kLeafSize], wb[kLeafSize];
-            for (int i = 0; i < na.count; ++i) wa[i] = placeTriangle(&triangles_[9 * size_t(na.first + i)], ma);
-            for (int j = 0; j < nb.count; ++j)
-                wb[j] = placeTriangle(&other.triangles_[9 * size_t(nb.first + j)], mb);
             for (int i = 0; i < na.count; ++i) {
+                const WorldTriangle& wa = placed(0, na.first + i, ma);
                 for (int j = 0; j < nb.count; ++j) {
                     double point[3];
-                    if (trianglesTouch(wa[i], wb[j], point)) {
+                    if (trianglesTouch(wa, other.placed(1, nb.first + j, mb), point)) {
                         for (int k = 0; k < 3; ++k) contact_[k] = float(point[k]);
                         hasContact_ = true;
                         return true;
@@ -274,8 +426,7 @@ bool CollisionModel::collision(const CollisionModel& other, const float* otherTr
         }
         // Descend into the larger box (or the only inner node); the left child
         // is visited first.
-        bool splitA = nb.count > 0 ||
-                      (na.count == 0 && halfDiagonal(na.lo, na.hi) >= halfDiagonal(nb.lo, nb.hi));
+        bool splitA = nb.count > 0 || (na.count == 0 && na.size >= nb.size * stretch);
         if (splitA) {
             stack[top++] = Pair{na.right, p.b};
             stack[top++] = Pair{na.first, p.b};
@@ -308,22 +459,23 @@ bool CollisionModel::sphereCollision(const float* centre, float radius) const {
             }
         }
         const Node& root = nodes_[0];
-        for (int k = 0; k < 3; ++k) size += std::fabs(root.lo[k]) + std::fabs(root.hi[k]);
-        r = std::fabs(double(radius)) * std::sqrt(1.0 + std::sqrt(dev)) + kPadFraction * size;
+        size += root.size;
+        for (int k = 0; k < 3; ++k) size += std::fabs(root.centre[k]);
+        r = std::fabs(double(radius)) * std::sqrt(1.0 + std::sqrt(dev)) + kNodeGrowth * size;
     }
     const double world[3] = {centre[0], centre[1], centre[2]};
     int stack[kMaxStack];
     int top = 0;
     stack[top++] = 0;
     while (top > 0) {
-        const Node& n = nodes_[stack[--top]];
+        const Node& n = nodes_[size_t(stack[--top])];
         if (prune) {
+            double d[3] = {c[0] - n.centre[0], c[1] - n.centre[1], c[2] - n.centre[2]};
             double d2 = 0.0;
             for (int k = 0; k < 3; ++k) {
-                double e = 0.0;
-                if (c[k] < n.lo[k]) e = n.lo[k] - c[k];
-                else if (c[k] > n.hi[k]) e = c[k] - n.hi[k];
-                d2 += e * e;
+                double along = std::fabs(n.axes[k][0] * d[0] + n.axes[k][1] * d[1] + n.axes[k][2] * d[2]);
+                double e = along - n.half[k];
+                if (e > 0.0) d2 += e * e;
             }
             if (d2 > r * r) continue;
         }

@@ -11,6 +11,8 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "platform/RegularFile.h"
+
 namespace {
 
 // Video problems are handled by the game, which prints nothing about them;
@@ -153,7 +155,8 @@ AviFrameSource::~AviFrameSource() { close(); }
 bool AviFrameSource::open(const char* fileName) {
     close();
     silenceLibraryOnce();
-    if (!fileName) return false;
+    // A folder, a device or a FIFO is no movie (a FIFO would block the open).
+    if (!fileName || !isReadableRegularFile(fileName)) return false;
     if (avformat_open_input(&s_->format, fileName, nullptr, nullptr) < 0) {
         s_->format = nullptr;
         return false;

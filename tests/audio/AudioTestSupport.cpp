@@ -27,8 +27,8 @@ void writeTone(const std::string& path, double seconds, int channels, int rate, 
     SF_INFO info{};
     info.samplerate = rate;
     info.channels = channels;
-    info.format = format == SF_FORMAT_MPEG ? (SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III)
-                                           : (SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    const int major = format == 0 ? SF_FORMAT_WAV : format;
+    info.format = major == SF_FORMAT_MPEG ? (SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III) : (major | SF_FORMAT_PCM_16);
     SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
     if (!file) {
         throw std::runtime_error("cannot write " + path + ": " + sf_strerror(nullptr));

@@ -14,7 +14,7 @@ void setAudioSettings(bool sound, bool music, int effectsVolume = 80, int commVo
                       int musicVolume = 60);
 
 // Writes a sine tone as 16-bit PCM; format is a libsndfile major format
-// (SF_FORMAT_WAV by default, or SF_FORMAT_MPEG for an MP3 file).
+// (SF_FORMAT_WAV by default, SF_FORMAT_FLAC, or SF_FORMAT_MPEG for an MP3 file).
 void writeTone(const std::string& path, double seconds, int channels = 1, int rate = 22050,
                double frequency = 440.0, int format = 0);
 

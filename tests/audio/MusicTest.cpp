@@ -8,6 +8,7 @@
 
 #include <sndfile.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -137,7 +138,9 @@ TEST_F(MusicTest, ALoopingStreamOutlastsTwoLengthsAndReportsEachWrap) {
 
 TEST_F(MusicTest, ABadFileIsReportedAndNeverCallsBack) {
     writeFile(dir.file("broken.mp3"), "this is no music at all\n");
-    for (const char* name : {"broken.mp3", "absent.wav"}) {
+    writeTone(dir.file("surround.wav"), 0.2, 6, 44100);
+    std::filesystem::create_directory(dir.file("folder.wav"));
+    for (const char* name : {"broken.mp3", "absent.wav", "surround.wav", "folder.wav"}) {
         testing::internal::CaptureStdout();
         std::unique_ptr<Music> music(MusicFactory::getInstance()->getMusic(name, false));
         EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string("Could not load music ") + name + "\n");

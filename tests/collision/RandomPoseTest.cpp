@@ -50,6 +50,44 @@ TEST_F(RandomPoses, TreeMatchesReferenceAndContactLiesOnBothModels) {
     EXPECT_LT(hits, 1600);
 }
 
+// Transforms that are not quite rotations: frames made with the table
+// square root are a few parts in 10^5 off, and a model may be scaled or
+// sheared outright. The tree still answers as the reference, also a hair
+// either side of contact.
+TEST_F(RandomPoses, NearlyRigidAndShearedPosesMatchReference) {
+    struct Warp {
+        const char* what;
+        float m[9];  // column-major 3x3 applied after the rotation
+    } warps[] = {
+        {"rotation", {1, 0, 0, 0, 1, 0, 0, 0, 1}},
+        {"table square root", {1.00003f, 0, 0, 0, 0.99998f, 0, 0, 0, 1.00002f}},
+        {"scaled and sheared", {1.3f, 0.2f, 0, 0, 0.7f, 0, 0.4f, 0, 1.1f}},
+    };
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    for (const Warp& w : warps) {
+        SCOPED_TRACE(w.what);
+        std::vector<testmeshes::Pose> poses = testmeshes::contactPoses(a_, b_, 7.0, 150, 99);
+        int hits = 0;
+        for (size_t i = 0; i < poses.size(); ++i) {
+            testmeshes::Pose p = poses[i];
+            float l[9];
+            for (int c = 0; c < 3; ++c)
+                for (int r = 0; r < 3; ++r)
+                    l[3 * c + r] = w.m[r] * p.m[4 * c] + w.m[3 + r] * p.m[4 * c + 1] + w.m[6 + r] * p.m[4 * c + 2];
+            for (int c = 0; c < 3; ++c)
+                for (int r = 0; r < 3; ++r) p.m[4 * c + r] = l[3 * c + r];
+            a_.setTransform(identity);
+            const bool tree = a_.collision(b_, p.m);
+            ASSERT_EQ(tree, collision::referenceCollision(a_, identity, b_, p.m, nullptr)) << "pose " << i;
+            b_.setTransform(p.m);
+            ASSERT_EQ(b_.collision(a_, identity), tree) << "pose " << i;
+            hits += tree;
+        }
+        EXPECT_GT(hits, 30);
+        EXPECT_LT(hits, 120);
+    }
+}
+
 TEST_F(RandomPoses, SphereTestsMatchReference) {
     std::mt19937 rng(77);
     std::uniform_real_distribution<double> spread(-5.0, 5.0), radius(0.0, 1.5);

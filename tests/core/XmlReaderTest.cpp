@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -191,6 +192,10 @@ TEST(XmlReader, ValueConversions) {
         // Nothing endless or undefined comes out of a data file.
         {"nan", 0, 0.0f}, {"-NaN(1)", 0, 0.0f}, {"inf", 0, 0.0f}, {"-infinity", 0, 0.0f},
         {"1e999", 1, 0.0f}, {"-1e39", -1, 0.0f}, {"3e38", 3, 3e38f}, {"1e-50", 1, 0.0f},
+        // Whole numbers beyond the int range stop at its ends instead of wrapping.
+        {"2147483647", INT_MAX, 2147483647.0f}, {"2147483648", INT_MAX, 2147483648.0f},
+        {"-2147483649", INT_MIN, -2147483649.0f}, {"-99999999999", INT_MIN, -99999999999.0f},
+        {"99999999999999999999", INT_MAX, 99999999999999999999.0f},
     };
     for (const auto& c : numbers) {
         EXPECT_EQ(xmlInt(c.text), c.i) << c.text;

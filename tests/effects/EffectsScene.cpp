@@ -5,7 +5,6 @@
 // With --cover-sun one opaque pixel sits in front of the sun. The clock runs
 // in fixed steps and the generator is seeded, so every run draws the same.
 #include <GL/glew.h>
-#include <GL/glu.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -17,7 +16,6 @@
 #include "cockpit/Camera.h"
 #include "cockpit/Cameras.h"
 #include "core/Constants.h"
-#include "core/Exceptions.h"
 #include "core/GLError.h"
 #include "core/GameRandom.h"
 #include "core/Settings.h"
@@ -64,14 +62,7 @@ void drawScene(bool coverSun) {
     camera->setUp(0, 1, 0);
     Camera::setCurrent(camera);
 
-    glViewport(0, 0, kWidth, kHeight);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(kFovY, static_cast<double>(kWidth) / kHeight, kNear, kFar);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    testsupport::beginPerspectiveFrame(kWidth, kHeight, kFovY, kNear, kFar);
     camera->apply();
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_LIGHTING);
@@ -173,8 +164,7 @@ int main(int argc, char** argv) {
     namespace fs = std::filesystem;
     const fs::path previous = fs::current_path();
     const fs::path work = fs::temp_directory_path() / ("effects_scene_" + std::to_string(::getpid()));
-    int status = 0;
-    try {
+    const int status = testsupport::runSceneBody([&] {
         fs::remove_all(work);
         fs::create_directories(work);
         gatherData(work);
@@ -189,15 +179,10 @@ int main(int argc, char** argv) {
         lights.addLight(&sun);
 
         drawScene(coverSun);
-        if (!testsupport::saveScreenshot(out, kWidth, kHeight)) status = 1;
+        const bool saved = testsupport::saveScreenshot(out, kWidth, kHeight);
         lights.clear();
-    } catch (const FileNotFoundException& e) {
-        e.print(std::cout);
-        status = 1;
-    } catch (const std::exception& e) {
-        std::cout << e.what() << std::endl;
-        status = 1;
-    }
+        return saved ? 0 : 1;
+    });
     Thruster::releaseTextures();
     Mesh::deleteAll();
     freeAllTextures();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/Vec3.h"
+#include "tests/support/Projection.h"
 
 // Where the effects scene puts things. The eye sits at the origin looking
 // along -z with +y up, through a 45-degree perspective of the 640 x 480
@@ -32,14 +33,7 @@ inline const Vec3 kSmoke(0.5f, -2.2f, -10.0f);
 inline const Vec3 kNoSmoke(-2.5f, -3.2f, -10.0f);
 
 // Window point of a world point (x right, y up from the bottom-left).
-inline Vec3 project(const Vec3& p) {
-    const double f = 1.0 / std::tan(kFovY * 3.14159265358979323846 / 360.0);
-    const double aspect = static_cast<double>(kWidth) / kHeight;
-    const double ndcX = f / aspect * p.x / -p.z;
-    const double ndcY = f * p.y / -p.z;
-    return Vec3(static_cast<float>((ndcX + 1.0) * kWidth / 2.0), static_cast<float>((ndcY + 1.0) * kHeight / 2.0),
-                0.0f);
-}
+inline Vec3 project(const Vec3& p) { return testsupport::perspectiveWindowPoint(p, kFovY, kWidth, kHeight); }
 
 // A ship-frame point in the world (the model's x is right = up x forward).
 inline Vec3 shipPoint(const Vec3& local) {

@@ -34,19 +34,6 @@ std::string show(const Rgb& c) {
     return std::to_string(c[0]) + "," + std::to_string(c[1]) + "," + std::to_string(c[2]);
 }
 
-// A disc of one colour on black, which the billboard keys out.
-void writeDisc(const std::string& path, uint8_t r, uint8_t g, uint8_t b) {
-    const int n = 16;
-    std::vector<uint8_t> rgb;
-    for (int y = 0; y < n; ++y)
-        for (int x = 0; x < n; ++x) {
-            const float dx = x + 0.5f - n / 2.0f, dy = y + 0.5f - n / 2.0f;
-            const bool in = dx * dx + dy * dy < (n / 2.0f) * (n / 2.0f);
-            rgb.insert(rgb.end(), {in ? r : uint8_t(0), in ? g : uint8_t(0), in ? b : uint8_t(0)});
-        }
-    testsupport::writeBmp(path, n, n, rgb);
-}
-
 // The saved picture, rows top down.
 struct Shot : testsupport::Screenshot {
     Rgb at(int x, int yUp) const {
@@ -67,29 +54,22 @@ Vec3 project(const Vec3& p) {
     return Vec3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
 }
 
-class SkySceneTest : public testsupport::GlTest {
+class SkySceneTest : public testsupport::GlFolderTest {
 protected:
     void SetUp() override {
-        GlTest::SetUp();
-        testsupport::useTestSettings();
-        Settings::instance()->setNebula(true);
-        cwd = std::make_unique<testsupport::ScopedWorkingDir>(dir.path());
+        GlFolderTest::SetUp();
         effectstest::writeSolidPng(dir.file("stars_sides.png"), 0, 0, 96);
         effectstest::writeSolidPng(dir.file("stars_top.png"), 0, 96, 0);
         effectstest::writeSolidPng(dir.file("stars_bottom.png"), 96, 0, 0);
         effectstest::writeSolidPng(dir.file("nebula.png"), 40, 0, 40);
-        writeDisc(dir.file("planet.bmp"), 255, 140, 0);
-        writeDisc(dir.file("shot.bmp"), 0, 255, 0);
+        testsupport::writeDisc(dir.file("planet.bmp"), 255, 140, 0);
+        testsupport::writeDisc(dir.file("shot.bmp"), 0, 255, 0);
     }
     void TearDown() override {
         Camera::setTarget(nullptr);
         Camera::setCurrent(nullptr);
-        cwd.reset();
-        freeAllTextures();
-        GlTest::TearDown();
+        GlFolderTest::TearDown();
     }
-    testsupport::TempDir dir;
-    std::unique_ptr<testsupport::ScopedWorkingDir> cwd;
 };
 
 TEST_F(SkySceneTest, SkyBoxDustPlanetAndShotInOneSavedShot) {

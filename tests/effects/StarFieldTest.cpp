@@ -62,13 +62,10 @@ std::vector<FeedbackColor> feedbackPoints(StarField& field) {
     return points;
 }
 
-class StarFieldTest : public testsupport::GlTest {
+class StarFieldTest : public testsupport::GlFolderTest {
 protected:
     void SetUp() override {
-        GlTest::SetUp();
-        testsupport::useTestSettings();
-        Settings::instance()->setNebula(true);
-        cwd = std::make_unique<testsupport::ScopedWorkingDir>(dir.path());
+        GlFolderTest::SetUp();
         effectstest::writeSolidPng(dir.file("stars_sides.png"), 0, 255, 0);
         effectstest::writeSolidPng(dir.file("stars_top.png"), 255, 0, 0);
         effectstest::writeSolidPng(dir.file("stars_bottom.png"), 0, 0, 255);
@@ -90,9 +87,7 @@ protected:
         Settings::instance()->setNebula(true);
         Settings::instance()->setResolution("640x480:16");
         testsupport::restoreClock();
-        cwd.reset();
-        freeAllTextures();
-        GlTest::TearDown();
+        GlFolderTest::TearDown();
     }
     static void useFixedCamera(Vec3 direction, Vec3 up) {
         FixedCamera* camera = FixedCamera::getInstance();
@@ -102,8 +97,6 @@ protected:
         Camera::setCurrent(camera);
     }
 
-    testsupport::TempDir dir;
-    std::unique_ptr<testsupport::ScopedWorkingDir> cwd;
     Texture* background = nullptr;
     Object3d followed;
 };

@@ -1,7 +1,6 @@
 #include "tests/graphics/GraphicsTestSupport.h"
 
 #include <GL/glew.h>
-#include <IL/il.h>
 
 #include <cstdio>
 #include <fstream>
@@ -10,6 +9,7 @@
 
 #include "core/Settings.h"
 #include "graphics/GlCapabilitiesReader.h"
+#include "graphics/TextureFactory.h"
 #include "tests/support/TestSupport.h"
 #include "tools/imagewrite/ImageWrite.h"
 
@@ -36,6 +36,18 @@ void writeBmp(const std::string& path, int width, int height, const std::vector<
     if (!imagewrite::writeBmp(path, width, height, rgb.data())) throw std::runtime_error("cannot write " + path);
 }
 
+void writeDisc(const std::string& path, uint8_t r, uint8_t g, uint8_t b) {
+    const int n = 16;
+    std::vector<uint8_t> rgb;
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const float dx = x + 0.5f - n / 2.0f, dy = y + 0.5f - n / 2.0f;
+            const bool in = dx * dx + dy * dy < (n / 2.0f) * (n / 2.0f);
+            rgb.insert(rgb.end(), {in ? r : uint8_t(0), in ? g : uint8_t(0), in ? b : uint8_t(0)});
+        }
+    writeBmp(path, n, n, rgb);
+}
+
 void writeRgbaPng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
     if (!imagewrite::writePng(path, width, height, 4, rgba.data(), imagewrite::RowOrder::BottomFirst))
         throw std::runtime_error("cannot write " + path);
@@ -48,13 +60,17 @@ std::vector<uint8_t> readBoundTexture(int width, int height) {
     return pixels;
 }
 
-bool leaveImageErrorPending(const std::string& missingFile) {
-    ILuint stray = 0;
-    ilGenImages(1, &stray);
-    ilBindImage(stray);
-    const bool failed = ilLoadImage(missingFile.c_str()) == IL_FALSE;
-    ilDeleteImages(1, &stray);
-    return failed;
+void GlFolderTest::SetUp() {
+    GlTest::SetUp();
+    useTestSettings();
+    Settings::instance()->setNebula(true);
+    cwd = std::make_unique<ScopedWorkingDir>(dir.path());
+}
+
+void GlFolderTest::TearDown() {
+    cwd.reset();
+    freeAllTextures();
+    GlTest::TearDown();
 }
 
 }  // namespace testsupport

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <GL/glew.h>
-#include <IL/il.h>
 
 #include <memory>
 #include <vector>
@@ -242,16 +241,6 @@ TEST_F(ImageTest, OtherVideoFramesKeepTheirSize) {
         EXPECT_EQ(data[last + 2], (c.w - 1) % 251);
     }
     EXPECT_THROW(DibImage(DibHeader{0, 10}, bgrFrame(1, 1).data()), FileNotFoundException);
-}
-
-TEST_F(ImageTest, ReleasingAVideoFrameOnlyReportsAnError) {
-    std::vector<uint8_t> bgr = bgrFrame(4, 4);
-    auto frame = std::make_unique<DibImage>(DibHeader{4, 4}, bgr.data());
-    testsupport::leaveImageErrorPending(dir.file("no such file.png"));
-    testing::internal::CaptureStdout();
-    EXPECT_NO_THROW(frame.reset());
-    std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("Image library error"), std::string::npos) << out;
 }
 
 TEST_F(ImageTest, AVideoFrameDrawsThroughAPictureOfItsOwn) {

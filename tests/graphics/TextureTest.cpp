@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <GL/glew.h>
-#include <IL/il.h>
 
 #include <algorithm>
 #include <memory>
@@ -19,7 +18,6 @@
 
 namespace {
 
-using testsupport::leaveImageErrorPending;
 using testsupport::readBoundTexture;
 using testsupport::TempDir;
 using testsupport::writeBmp;
@@ -265,28 +263,6 @@ TEST_F(TextureTest, BadFilesThrowAndCacheNothing) {
     Texture* t = loadTexture(png);
     t->bind();
     EXPECT_EQ(readBoundTexture(1, 1)[0], 7);
-}
-
-TEST_F(TextureTest, AnErrorLeftByEarlierImageWorkIsNotBlamedOnTheNextFile) {
-    writeBmp(dir.file("good.bmp"), 1, 1, {1, 2, 3});
-    prepareImageLibrary();
-    EXPECT_TRUE(leaveImageErrorPending(dir.file("no such file.png")));
-    Texture* t = loadTexture(dir.file("good.bmp"));
-    t->bind();
-    EXPECT_EQ(readBoundTexture(1, 1)[2], 3);
-}
-
-TEST_F(TextureTest, ReleasingAnImageOnlyReportsAnError) {
-    writeBmp(dir.file("good.bmp"), 1, 1, {1, 2, 3});
-    auto image = std::make_unique<ImageFile>(dir.file("good.bmp").c_str(), false);
-    EXPECT_FALSE(image->hasAlpha());
-    EXPECT_EQ(image->getData()[1], 2);
-    leaveImageErrorPending(dir.file("no such file.png"));
-    testing::internal::CaptureStdout();
-    EXPECT_NO_THROW(image.reset());
-    std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("Image library error"), std::string::npos) << out;
-    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
 }
 
 TEST_F(TextureTest, MoreThan800TexturesAreKeptAndFreed) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 
 #include "input/ForceEffect.h"
 #include "input/ForceEffectHandle.h"
@@ -198,6 +199,37 @@ TEST_F(ForceEffectTest, MissingAttributesStayZero) {
     EXPECT_TRUE(sameParameters(p, platform::ForceParameters{}));
     EXPECT_EQ(handle->getEffect()->getStartDelay(), 0);
     EXPECT_EQ(played(*handle).constant.length, 0u);
+}
+
+TEST_F(ForceEffectTest, NumbersBeyondTheIntRangeStopAtItsEnds) {
+    struct Case {
+        const char* duration;
+        Uint32 length;  // milliseconds on the device
+    } cases[] = {
+        {"99999999999999999999", 2147483u},  // not -1, which would run for ever
+        {"2147483648", 2147483u},
+        {"-99999999999", 0u},
+        {"-1", SDL_HAPTIC_INFINITY},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.duration);
+        auto handle = read(std::string("<constantforce duration=\"") + c.duration +
+                           "\"><constant value=\"99999999999\"/></constantforce>");
+        ASSERT_FALSE(handle->isEmpty());
+        SDL_HapticEffect e = played(*handle);
+        EXPECT_EQ(e.constant.length, c.length);
+        EXPECT_EQ(e.constant.level, 32767);
+    }
+}
+
+// A device that fails while the file builds its effect: the exception comes
+// through and the file's handle is freed (the leak checker shows it).
+TEST_F(ForceEffectTest, AThrowWhileReadingFreesTheHandle) {
+    class FailingJoystick : public Joystick {
+    public:
+        ConstantForce* createConstantForce() override { throw std::runtime_error("device gone"); }
+    } failing;
+    EXPECT_THROW(read("<constantforce><constant value=\"5\"/></constantforce>", &failing), std::runtime_error);
 }
 
 TEST_F(ForceEffectTest, NestedRootKeepsTheLastEffectOnly) {

@@ -12,7 +12,6 @@
 #include <iostream>
 #include <string>
 
-#include "core/Exceptions.h"
 #include "core/GLError.h"
 #include "core/Settings.h"
 #include "core/Vec3.h"
@@ -58,8 +57,7 @@ int main(int argc, char** argv) {
     const int window = testsupport::openSceneWindow(argc, argv, "lights scene", kWidth, kHeight);
     if (!window) return 1;
 
-    int status = 0;
-    try {
+    const int status = testsupport::runSceneBody([&] {
         std::filesystem::current_path(data);
         Settings::instance()->setDynamicLights(dynamicLights);
         testsupport::RecordingMission mission;
@@ -103,15 +101,10 @@ int main(int argc, char** argv) {
         glFinish();
         checkGLError(__LINE__, "lights_scene");
 
-        if (!testsupport::saveScreenshot(out, kWidth, kHeight)) status = 1;
+        const bool saved = testsupport::saveScreenshot(out, kWidth, kHeight);
         lights.clear();
-    } catch (const FileNotFoundException& e) {
-        e.print(std::cout);
-        status = 1;
-    } catch (const std::exception& e) {
-        std::cout << e.what() << std::endl;
-        status = 1;
-    }
+        return saved ? 0 : 1;
+    });
     Mesh::deleteAll();
     freeAllTextures();
     checkGLError(__LINE__, "lights_scene");

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -210,9 +214,57 @@ TEST_F(ObjFiles, MaterialLibraryRetriedWithMtlAppended) {
         ASSERT_TRUE(m.elements[0].isMaterial);
         EXPECT_EQ(m.elements[0].material, "not-in-library.bmp");
     }
+    testing::internal::CaptureStderr();
     ObjModel none = readObjFile(obj(std::string("mtllib absent\n") + kSquare + "usemtl x.bmp\nf 1 2 3\n"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              dir.file("model.obj") + ": material library absent: No such file or directory\n");
     EXPECT_TRUE(none.materialLibraries.empty());
     EXPECT_EQ(none.elements.size(), 2u);
+}
+
+// Material libraries come only from regular files inside the model's own
+// folder; anything else is a missing library with one line on standard
+// error, and never blocks.
+TEST_F(ObjFiles, MaterialLibrariesOutsideTheFolderOrNotFilesAreMissing) {
+    std::filesystem::create_directory(dir.file("models"));
+    std::filesystem::create_directory(dir.file("models/sub"));
+    writeFile(dir.file("outside.mtl"), "newmtl outside.bmp\n");
+    writeFile(dir.file("models/hull.mtl"), "newmtl hull.bmp\n");
+    ASSERT_EQ(mkfifo(dir.file("models/pipe.mtl").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir.file("models/zero.mtl"));
+    std::filesystem::create_directory(dir.file("models/folder.mtl"));
+    struct Case {
+        std::string library;
+        std::string why;  // empty: the library loads
+    } cases[] = {
+        {dir.file("outside.mtl"), "outside the model's folder"},
+        {"../outside.mtl", "outside the model's folder"},
+        {"sub/../../outside.mtl", "outside the model's folder"},
+        {"/dev/zero", "outside the model's folder"},
+        {"pipe.mtl", "Not a regular file"},
+        {"zero.mtl", "Not a regular file"},
+        {"folder.mtl", "Is a directory"},
+        {"sub/../hull.mtl", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.library);
+        const std::string model = dir.file("models/model.obj");
+        writeFile(model, "mtllib " + c.library + "\n" + kSquare + "usemtl hull.bmp\nf 1 2 3\n");
+        testing::internal::CaptureStderr();
+        const auto start = std::chrono::steady_clock::now();
+        ObjModel m = readObjFile(model);
+        const auto took = std::chrono::steady_clock::now() - start;
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_LT(took, std::chrono::seconds(1));
+        EXPECT_EQ(m.elements.size(), 2u) << "the model itself still reads";
+        if (c.why.empty()) {
+            EXPECT_EQ(m.materialLibraries, std::vector<std::string>{dir.file("models/sub/../hull.mtl")});
+            EXPECT_EQ(err, "");
+        } else {
+            EXPECT_TRUE(m.materialLibraries.empty());
+            EXPECT_EQ(err, model + ": material library " + c.library + ": " + c.why + "\n");
+        }
+    }
 }
 
 struct Recorder : ObjVisitor {
@@ -295,6 +347,35 @@ TEST_F(ObjFiles, ToolWritesTheConvertersBytesAndRefusesCleanly) {
     EXPECT_NE(err.find("face 1 comes before any material"), std::string::npos) << err;
     EXPECT_FALSE(std::filesystem::exists(dir.file("refused.mesh.bin")));
     EXPECT_FALSE(std::filesystem::exists(dir.file("none.mesh.bin")));
+}
+
+// Positions and bounds that a float cannot hold: the tool refuses them as
+// the game's reader would refuse its output, in one line, and writes nothing.
+TEST_F(ObjFiles, ToolRefusesPositionsAndBoundsAFloatCannotHold) {
+    struct Case {
+        const char* name;
+        const char* vertices;
+        const char* why;
+    } cases[] = {
+        {"1e999", "v 1e999 0 0\nv 1 0 0\nv 0 1 0\n", "position is not finite"},
+        {"-1e999", "v 0 0 0\nv 1 -1e999 0\nv 0 1 0\n", "position is not finite"},
+        {"+-3e38 across the model", "v 3e38 0 0\nv -3e38 0 0\nv 0 1 0\n", "bounds overflow"},
+        {"+-1e19: the extent's squared length overflows", "v 1e19 0 0\nv -1e19 0 0\nv 0 1 0\n", "bounds overflow"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string in = obj(std::string(c.vertices) + "usemtl a.bmp\nf 1 2 3\n", "huge.obj");
+        std::string out = dir.file("huge.mesh.bin");
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(meshfixtures::runTool({in, out}), 1);
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(c.why), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_FALSE(std::filesystem::exists(out));
+    }
+    // Large bounds that a float holds still convert.
+    std::string in = obj("v 1e18 0 0\nv -1e18 0 0\nv 0 1 0\nusemtl a.bmp\nf 1 2 3\n", "large.obj");
+    EXPECT_EQ(meshfixtures::runTool({in, dir.file("large.mesh.bin")}), 0);
 }
 
 }  // namespace

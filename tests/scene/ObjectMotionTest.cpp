@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "tests/scene/FrameClock.h"
 #include "world/Object3d.h"
@@ -254,6 +255,84 @@ TEST_F(ObjectMotionTest, BasisMatrixTable) {
     expectNear(Vec3(m[0], m[1], m[2]), Vec3(0, 0.7071068f, -0.7071068f), 1e-3f);
     expectNear(Vec3(m[4], m[5], m[6]), Vec3(0, 0.7071068f, 0.7071068f), 1e-3f);
     EXPECT_EQ(m[15], 1.0f);
+}
+
+// Writes its frame directly, as subclasses may.
+class FrameWriter : public Object3d {
+public:
+    void writeForward(const Vec3& f) { forward = f; }
+};
+
+bool sameBits(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The model matrix follows every way of changing the frame, also a direct
+// write by a subclass, and is exactly the basis of the frame now.
+TEST_F(ObjectMotionTest, TransformFollowsEveryChangeOfTheFrame) {
+    FrameWriter o;
+    o.setPosition(1, 2, 3);
+    float before[16];
+    o.getTransform(before);
+    struct Change {
+        const char* what;
+        void (*apply)(FrameWriter&);
+    } changes[] = {
+        {"setOrientation", [](FrameWriter& w) { w.setOrientation(Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, -1)); }},
+        {"rotateBy", [](FrameWriter& w) { w.rotateBy(10, 20, 30); }},
+        {"direct write", [](FrameWriter& w) { w.writeForward(Vec3(0.6f, 0.0f, 0.8f)); }},
+        {"update with a yaw", [](FrameWriter& w) {
+             w.spinAtMaxRates();
+             w.update();
+         }},
+        {"resetOrientation", [](FrameWriter& w) { w.resetOrientation(); }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.apply(o);
+        float m[16], expected[16];
+        o.getTransform(m);
+        Object3d::buildBasisMatrix(o.getForward(), o.getUp(), expected);
+        for (int i = 0; i < 12; ++i) EXPECT_EQ(std::memcmp(&m[i], &expected[i], sizeof(float)), 0) << i;
+        EXPECT_TRUE(sameBits(Vec3(m[12], m[13], m[14]), o.getPosition()));
+    }
+}
+
+// A rotation step with zero rates leaves the frame exactly as turning it
+// by zero angles and normalising would: bit for bit, for frames with and
+// without zero components (of either sign) and for broken ones.
+TEST_F(ObjectMotionTest, ZeroRateStepIsExactlyATurnByZero) {
+    auto normalised = [](const Vec3& v) { return v.normalized(); };
+    struct Frame {
+        Vec3 forward, up, right;
+    } frames[] = {
+        {Vec3(0.36f, -0.48f, 0.8f), Vec3(0.8f, 0.6f, 0.0f), Vec3(-0.48f, 0.64f, 0.6f)},
+        {Vec3(0.2672612f, 0.5345225f, 0.8017837f), Vec3(0.9636241f, -0.1482499f, -0.2223748f),
+         Vec3(0.0f, 0.8320503f, -0.5547002f)},
+        {Vec3(-0.0f, 0.0f, 1.0f), Vec3(0.0f, 1.0f, -0.0f), Vec3(1.0f, -0.0f, 0.0f)},
+        {Vec3(NAN, 0.0f, 1.0f), Vec3(0.0f, 1.0f, 0.0f), Vec3(1.0f, 0.0f, 0.0f)},
+        {Vec3(INFINITY, 1.0f, 1.0f), Vec3(0.5f, 0.5f, -0.5f), Vec3(1.0f, 2.0f, 3.0f)},
+    };
+    for (const Frame& f : frames) {
+        for (int axis = 0; axis < 4; ++axis) {
+            // One axis turning (or none), the others still.
+            Object3d o(nullptr, 0, 30, 30, 30, 0, Object3d::INSTANT);
+            o.setOrientation(f.forward, f.up, f.right);
+            if (axis == 1) o.rollPositive();
+            if (axis == 2) o.pitchPositive();
+            if (axis == 3) o.yawPositive();
+            o.updateRotation();
+            const float a[3] = {axis == 1 ? 30.0f * kPi / 180.0f : 0.0f, axis == 2 ? 30.0f * kPi / 180.0f : 0.0f,
+                                axis == 3 ? 30.0f * kPi / 180.0f : 0.0f};
+            Vec3 fw = f.forward, u = f.up, r = f.right;
+            r = normalised(r.rotate(fw, a[0]));
+            u = normalised(u.rotate(fw, a[0]));
+            fw = normalised(fw.rotate(r, a[1]));
+            u = normalised(u.rotate(r, a[1]));
+            fw = normalised(fw.rotate(u, a[2]));
+            r = normalised(r.rotate(u, a[2]));
+            EXPECT_TRUE(sameBits(o.getForward(), fw) && sameBits(o.getUp(), u) && sameBits(o.getRight(), r))
+                << "frame " << (&f - frames) << " axis " << axis;
+        }
+    }
 }
 
 TEST_F(ObjectMotionTest, ObjectWithoutMesh) {

@@ -58,4 +58,9 @@ bool RecordingMission::isComplete() {
     return complete_;
 }
 
+bool RecordingMission::isFailed() {
+    record("isFailed");
+    return failed_;
+}
+
 }  // namespace testsupport

@@ -40,12 +40,15 @@ public:
 
     bool areEnemiesAlive() override;
     bool isComplete() override;
+    bool isFailed() override;
     void doLanding() override { record("doLanding"); }
 
     void setLandingShip(ship* s) { landingShip_ = s; }
     // Enemies are alive and the mission is not complete unless set.
     void setEnemiesAlive(bool on) { enemiesAlive_ = on; }
     void setComplete(bool on) { complete_ = on; }
+    // Not failed unless set.
+    void setFailed(bool on) { failed_ = on; }
     void setScriptControlled(bool on) { scriptControlled_ = on; }
     // No next point unless one is set.
     void setNextNav(bool visible, Vec3 point) {
@@ -66,6 +69,7 @@ private:
     bool scriptControlled_ = false;
     bool enemiesAlive_ = true;
     bool complete_ = false;
+    bool failed_ = false;
     bool nextNavVisible_ = false;
     Vec3 nextNav_;
 };

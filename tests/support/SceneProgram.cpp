@@ -2,11 +2,14 @@
 
 #include <GL/glew.h>
 #include <GL/freeglut.h>
+#include <GL/glu.h>
 
 #include <dlfcn.h>
 
+#include <exception>
 #include <iostream>
 
+#include "core/Exceptions.h"
 #include "tests/support/GlTest.h"
 
 namespace testsupport {
@@ -46,6 +49,30 @@ bool saveScreenshot(const std::string& path, int width, int height) {
     if (writePng(path, 0, 0, width, height)) return true;
     std::cout << "Could not write " << path << std::endl;
     return false;
+}
+
+void beginPerspectiveFrame(int width, int height, double fovY, double nearPlane, double farPlane) {
+    glViewport(0, 0, width, height);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(fovY, static_cast<double>(width) / height, nearPlane, farPlane);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+int runSceneBody(const std::function<int()>& body) {
+    try {
+        return body();
+    } catch (const FileNotFoundException& e) {
+        e.print(std::cout);
+    } catch (const OutOfBoundsException& e) {
+        printOutOfBounds(std::cout, e);
+    } catch (const std::exception& e) {
+        std::cout << e.what() << std::endl;
+    }
+    return 1;
 }
 
 }  // namespace testsupport

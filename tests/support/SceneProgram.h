@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 // What the scene programs (a scene drawn once and saved as a screenshot)
@@ -18,5 +19,14 @@ void closeSceneWindow(int window);
 // Saves the window's back buffer as a PNG; false with a console line when
 // the file cannot be written.
 bool saveScreenshot(const std::string& path, int width, int height);
+
+// Starts a frame over the whole window: black colour and cleared depth, a
+// perspective projection of fovY degrees, an identity model-view matrix.
+void beginPerspectiveFrame(int width, int height, double fovY, double nearPlane, double farPlane);
+
+// Runs a scene's body and answers its status; a data-file, overflow or
+// library exception it lets out is printed as the game prints it, and the
+// answer is 1.
+int runSceneBody(const std::function<int()>& body);
 
 }  // namespace testsupport

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -359,11 +362,13 @@ TEST_F(MovieTest, FilesWithoutVideoFramesThrowWithTheirName) {
     empty.frames = 0;
     testavi::writeVideoAvi(file("empty.avi"), empty);
     testsupport::writeFile(file("text.avi"), "no movie here\n");
+    std::filesystem::create_directory(file("folder.avi"));
+    ASSERT_EQ(mkfifo(file("pipe.avi").c_str(), 0600), 0);
 
     MovieFactory& factory = MovieFactory::getInstance();
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    for (const char* name : {"missing.avi", "sound.avi", "empty.avi", "text.avi"}) {
+    for (const char* name : {"missing.avi", "sound.avi", "empty.avi", "text.avi", "folder.avi", "pipe.avi"}) {
         for (int attempt = 0; attempt < 2; ++attempt) {  // a failure is not cached
             try {
                 factory.getMovie(name);

@@ -213,6 +213,39 @@ TEST_P(CollisionPass, KilledObjectsAreStillTestedInTheSamePass) {
     things.erase(things.begin());
 }
 
+// A collide handler that moves a listed object that is still to be tested
+// hands the rest of the pass to the all-pairs loop, so the moved object
+// meets what it now touches; one that only kills, or places an object that
+// is not listed, leaves the indexed pass running.
+TEST_P(CollisionPass, HandlerThatMovesAListedObjectHandsOver) {
+    struct Case {
+        const char* what;
+        bool movesListed;
+    } cases[] = {{"kills itself", false}, {"places a new object", false}, {"moves a later object", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World fresh;
+        fresh.setIndexed(GetParam());
+        std::vector<std::string> got;
+        Thing shot("shot", MISSILE, Vec3(), 3, &got);  // the World never deletes it
+        Thing a("a", SHIP, Vec3(1, 0, 0), 3, &got);
+        Thing far("far", SHIP, Vec3(500, 0, 0), 3, &got);
+        Thing d("d", SHIP, Vec3(900, 0, 0), 3, &got);
+        Thing spark("spark", PLAIN, Vec3(), 1);
+        const std::string what = c.what;
+        shot.onCollide = [&](Thing* self, Object3d*) {
+            if (what == "kills itself") self->kill();
+            if (what == "places a new object") spark.setPosition(Vec3(900, 0, 0));
+            if (what == "moves a later object") far.setPosition(Vec3(901, 0, 0));
+        };
+        for (Thing* t : {&d, &far, &a, &shot}) fresh.add(t);
+        fresh.collide();
+        EXPECT_EQ(std::count(got.begin(), got.end(), "collide far d"), c.movesListed ? 1 : 0);
+        EXPECT_EQ(fresh.fallbackCount(), GetParam() && c.movesListed ? 1 : 0);
+        fresh.clear();
+    }
+}
+
 class CapitalPass : public CollisionPass {
 protected:
     void SetUp() override {

@@ -11,14 +11,22 @@
 #include "world/effects/Billboard.h"
 #include "world/effects/EffectTime.h"
 
-Explosion::Explosion(float x, float y, float z, float size)
-    : Object3d(nullptr), origin(x, y, z), startTime(Timer::now()) {
-    LightManager::getInstance().addLocalLight(&light);
+namespace {
+
+void loadFrames(std::vector<Texture*>& frames) {
     char name[32];
-    for (int i = 0; i < FRAME_COUNT; ++i) {
+    for (int i = 0; i < Explosion::FRAME_COUNT; ++i) {
         std::snprintf(name, sizeof name, "explosion%d.png", i);
         frames.push_back(loadAlphaTexture(name));
     }
+}
+
+}  // namespace
+
+Explosion::Explosion(float x, float y, float z, float size)
+    : Object3d(nullptr), origin(x, y, z), startTime(Timer::now()) {
+    LightManager::getInstance().addLocalLight(&light);
+    loadFrames(frames);
     billboard = std::make_unique<WorldOrientedBillboard>(frames.back(), size, size);
     Vec3 up, right;
     viewerAxes(up, right);
@@ -64,6 +72,11 @@ void Explosion::draw() {
 }
 
 void Explosion::releaseTextures() {}
+
+void Explosion::loadTextures() {
+    std::vector<Texture*> frames;
+    loadFrames(frames);
+}
 
 namespace {
 

@@ -38,6 +38,9 @@ public:
 
     // Kept for the mission start; the frames come from the texture cache.
     static void releaseTextures();
+    // Asks the texture cache for the 19 frames now, so that the first blast
+    // of a mission finds them decoded.
+    static void loadTextures();
     // What makes the explosions of missile hits: installed before the game
     // starts, whenever this class is part of the program.
     static ExplosionMaker* maker();

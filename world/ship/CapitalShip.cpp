@@ -64,6 +64,7 @@ void CapitalShip::computeBounds() {
     boundsSize = hi - lo;
     boundsCenter = (hi + lo) * 0.5f;
     boundsRadius = boundsSize.length() * 0.5f;
+    poseChanged();
 }
 
 bool CapitalShip::readyForRemoval() { return hasLeftMission(); }

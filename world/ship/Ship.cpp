@@ -214,6 +214,7 @@ void ship::computeBounds() {
     center = (hi + lo) * 0.5f;
     radius = size.length() * 0.5f;
     radiusSquared = radius * radius;
+    poseChanged();
 }
 
 void ship::buildSystemLists() {
@@ -419,16 +420,19 @@ void ship::update() {
         pitchPositive();
         updateRotation();
         position = position + velocityVector * dt;
+        poseChanged();
         if (now > dyingUntil) destroy();
     } else if (impulseActive && impulseStart == 0) {
         updateRotation();
         impulseStart = now;
         position = position + impulseVelocity * dt;
+        poseChanged();
     } else if (impulseActive && now < impulseStart + IMPULSE_TIME) {
         updateRotation();
         float t = static_cast<float>(now - impulseStart) / static_cast<float>(IMPULSE_TIME);
         velocityVector = forward * speed * t + impulseVelocity * (1.0f - t);
         position = position + velocityVector * dt;
+        poseChanged();
     } else if (impulseActive) {
         impulseStart = 0;
         impulseActive = false;

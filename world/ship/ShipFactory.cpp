@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "audio/SoundFactory.h"
 #include "cockpit/Camera.h"
 #include "core/Exceptions.h"
 #include "mission/CommsManager.h"
@@ -9,6 +10,14 @@
 #include "world/ship/CapitalShip.h"
 #include "world/ship/Ship.h"
 #include "world/ship/ShipXmlHandler.h"
+#include "world/ship/Turret.h"
+#include "world/effects/EjectPod.h"
+#include "world/effects/Explosion.h"
+#include "world/effects/JumpHole.h"
+#include "world/effects/Shockwave.h"
+#include "world/weapons/Decoy.h"
+#include "world/weapons/Mount.h"
+#include "world/weapons/WeaponsFactory.h"
 #include "world/World.h"
 
 ShipFactory* ShipFactory::instance() {
@@ -81,6 +90,33 @@ ship* ShipFactory::createShipFromRecord(const ShipRecord& record) {
     craft->setScriptId(record.scriptId);
     if (record.getJumpIn()) craft->jumpIn();
     return craft;
+}
+
+void ShipFactory::loadCombatAssets() {
+    SoundFactory::getInstance();
+    weaponsfactory* weapons = weaponsfactory::instance();
+    bool launchers = false;
+    auto load = [&](const Mount* mount) {
+        if (!mount) return;
+        WeaponDef* definition = weapons->getDefinition(mount->getWeaponId());
+        if (definition && definition->isMissile()) launchers = true;
+    };
+    for (int i = 0; i < created_; ++i) {
+        ship* craft = createdShips_[i];
+        for (int k = 0; k < craft->getGunCount(); ++k) load(craft->getGunMount(k));
+        for (int k = 0; k < craft->getMissileLauncherCount(); ++k) load(craft->getLauncherMount(k));
+        for (int t = 0; t < craft->getTurretCount(); ++t) {
+            if (Turret* turret = craft->getTurret(t)) {
+                for (const auto& mount : turret->getMounts()) load(mount.get());
+            }
+        }
+    }
+    if (launchers) weapons->loadEngineGlowTexture();
+    Explosion::loadTextures();
+    Decoy::loadTextures();
+    Shockwave::getMesh();
+    EjectPod::getMesh();
+    JumpHole::getMesh();
 }
 
 void ShipFactory::clearShips() {

@@ -34,6 +34,14 @@ public:
     // Reads the type's file unless it is cached; the template stays out of
     // the World.
     void preload(const std::string& fileName);
+    // Loads now, through the same caches that would load them in flight,
+    // everything the craft made or preloaded so far can need in combat: the
+    // audio service, their guns' and launchers' definitions with meshes and
+    // pictures (turrets' too), the missile engine glow, the explosion
+    // frames, the decoy flares and the shared meshes of shock waves, eject
+    // pods and jump holes. The mission set-up calls it after preloading its
+    // ship types, so that no frame of play waits for a file.
+    void loadCombatAssets();
     // Deletes every craft made, forgets the templates and lets the cameras
     // follow nothing.
     void clearShips();

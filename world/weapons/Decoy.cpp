@@ -29,15 +29,7 @@ const int kStepTexture[Decoy::STEPS] = {6, 5, 4, 3, 2, 1, 0, 1, 2, 1, 0, 1, 2, 1
 }  // namespace
 
 Decoy::Decoy() : Object3d(nullptr) {
-    Flares& f = flares();
-    if (!f.loaded) {
-        char name[32];
-        for (int i = 0; i < kFlareTextures; ++i) {
-            std::snprintf(name, sizeof name, "decoy%d.png", i);
-            f.textures[i] = loadAlphaTexture(name);
-        }
-        f.loaded = true;
-    }
+    loadTextures();
     startTime = Timer::now();
     endTime = startTime + static_cast<uint32_t>(lifetime);
 }
@@ -114,3 +106,14 @@ void Decoy::draw() {
 }
 
 void Decoy::releaseTextures() { flares().loaded = false; }
+
+void Decoy::loadTextures() {
+    Flares& f = flares();
+    if (f.loaded) return;
+    char name[32];
+    for (int i = 0; i < kFlareTextures; ++i) {
+        std::snprintf(name, sizeof name, "decoy%d.png", i);
+        f.textures[i] = loadAlphaTexture(name);
+    }
+    f.loaded = true;
+}

@@ -31,6 +31,9 @@ public:
     // The next decoy loads its pictures again (the texture cache is emptied
     // between missions).
     static void releaseTextures();
+    // Loads the seven flare pictures unless they are loaded already; the
+    // first decoy does so by itself.
+    static void loadTextures();
 
 private:
     uint32_t startTime;

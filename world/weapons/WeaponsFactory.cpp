@@ -89,12 +89,16 @@ weapon* weaponsfactory::createGun(int id, Vec3 position, Vec3 forward, Vec3 up, 
     return shot;
 }
 
+void weaponsfactory::loadEngineGlowTexture() {
+    if (!engineGlowTexture_) engineGlowTexture_ = loadAlphaTexture("missileengineglow.png");
+}
+
 Missile* weaponsfactory::createMissile(int id, Vec3 position, Vec3 forward, Vec3 up, Vec3 right) {
     auto* type = static_cast<MissileLauncher*>(loadedDefinition(id, true));
     std::unique_ptr<SoundSource> sound(createSound(id));
     sound->setPosition(position.x, position.y, position.z);
     sound->play();
-    if (!engineGlowTexture_) engineGlowTexture_ = loadAlphaTexture("missileengineglow.png");
+    loadEngineGlowTexture();
     auto* missile = new Missile(type->getMesh(), position, forward, up, right, type->getArmor(),
                                 type->getVelocity(), type->getRoll(), type->getPitch(),
                                 type->getYaw(), type->getSpeedValue(), type->getImage(),

@@ -50,6 +50,8 @@ public:
     Missile* createMissile(int id, Vec3 position, Vec3 forward, Vec3 up, Vec3 right);
     // The engine-glow texture, loaded by the first missile of this factory.
     Texture* getEngineGlowTexture() const { return engineGlowTexture_; }
+    // Loads the engine-glow texture now unless this factory has it.
+    void loadEngineGlowTexture();
 
 private:
     weaponsfactory();
