@@ -19,15 +19,10 @@
 
 namespace {
 
+using menutest::KeptFrameCanvas;
 using testsupport::ScopedWorkingDir;
 using testsupport::TempDir;
 using testsupport::writeFile;
-
-// The OpenGL canvas, keeping each frame in the back buffer to be read.
-class KeptFrameCanvas : public GlMenuCanvas {
-protected:
-    void showFrame() override {}
-};
 
 void writePlainPng(const std::string& path, int w, int h, uint8_t r, uint8_t g, uint8_t b) {
     std::vector<uint8_t> rgb;

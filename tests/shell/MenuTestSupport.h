@@ -101,6 +101,12 @@ private:
     ScreenImage* make(const std::string& fileName, int width, int height);
 };
 
+// The OpenGL canvas, keeping each frame in the back buffer to be read.
+class KeptFrameCanvas : public GlMenuCanvas {
+protected:
+    void showFrame() override {}
+};
+
 // Installs a canvas for the scope.
 class ScopedCanvas {
 public:

@@ -14,15 +14,10 @@
 
 namespace {
 
+using menutest::KeptFrameCanvas;
 using testsupport::ScopedWorkingDir;
 using testsupport::TempDir;
 using testsupport::writeFile;
-
-// The OpenGL canvas, keeping each frame in the back buffer to be read.
-class KeptFrameCanvas : public GlMenuCanvas {
-protected:
-    void showFrame() override {}
-};
 
 class PanelGlTest : public testsupport::GlTest {
 protected:
