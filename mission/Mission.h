@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "core/Vec3.h"
 
 class Targetable;
@@ -42,6 +45,16 @@ public:
     virtual bool isScriptControlled() = 0;
     // A far point toward the next navigation point; false at the last one.
     virtual bool getNextNavDirection(Vec3& point) = 0;
+    // Whether the player may engage the autopilot now.
+    virtual bool canAutopilot() = 0;
+    // The name of the navigation point the player flies to next.
+    virtual std::string getNextNavName() = 0;
+    // Whether a friendly ship other than the player's flies in the mission.
+    virtual bool hasFriendlies() = 0;
+    // When the mission started, as a frame-clock stamp in milliseconds.
+    virtual uint32_t getStartTime() const = 0;
+    // A line the cockpit shows for debugging; empty for none.
+    virtual std::string getDebugText() const = 0;
 
     // Whether enemies are left at the current navigation point (under
     // script control: the flag the script set).
@@ -54,6 +67,10 @@ public:
     virtual bool isFailed() = 0;
     // The player touched the ship that allows landing: the landing starts.
     virtual void doLanding() = 0;
+    // Whether an ejected pilot is picked up by a friendly rescue ship.
+    virtual bool canEject() = 0;
+    // Switches the AI of every ship of the mission off.
+    virtual void disableShipAI() = 0;
 
     // Statistics of the player's weapons: each adds one.
     virtual void addGunShot() = 0;

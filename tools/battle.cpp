@@ -43,16 +43,10 @@
 #include "graphics/AmbientLight.h"
 #include "graphics/DiffuseLight.h"
 #include "graphics/LightManager.h"
-#include "graphics/Mesh.h"
-#include "graphics/TextureFactory.h"
 #include "mission/Mission.h"
 #include "world/ship/CapitalShip.h"
-#include "world/weapons/Decoy.h"
-#include "world/effects/EjectPod.h"
-#include "world/effects/JumpHole.h"
 #include "world/ship/Ship.h"
 #include "world/ship/ShipFactory.h"
-#include "world/effects/Shockwave.h"
 #include "world/weapons/WeaponsFactory.h"
 #include "world/World.h"
 
@@ -127,11 +121,18 @@ public:
     ship* getLandingShip() override { return nullptr; }
     bool isScriptControlled() override { return false; }
     bool getNextNavDirection(Vec3&) override { return false; }
+    bool canAutopilot() override { return false; }
+    std::string getNextNavName() override { return ""; }
+    bool hasFriendlies() override { return false; }
+    uint32_t getStartTime() const override { return 0; }
+    std::string getDebugText() const override { return ""; }
     bool areEnemiesAlive() override { return count(1) > 0 && count(-1) > 0; }
     bool isComplete() override { return !areEnemiesAlive(); }
     // The friendly side was wiped out.
     bool isFailed() override { return count(1) == 0; }
     void doLanding() override {}
+    bool canEject() override { return false; }
+    void disableShipAI() override {}
     void addGunShot() override {}
     void addMissileFired() override {}
     void addGunHit() override {}
@@ -332,34 +333,14 @@ int run(const Options& o) {
     std::printf("frame time: mean %.3f ms, 99th percentile %.3f ms, worst %.3f ms\n",
                 frame ? totalMs / frame : 0.0, p99Ms, worstMs);
 
-    // The mission's end. The World deletes shots and effects only once they
-    // are dead, and clear deletes nothing: what still flies is deleted here,
-    // once, before the lists are emptied. Craft belong to the factory,
-    // missiles, pods and released debris to the dropped list.
+    // The mission's end: what still flies goes with the World's clean-up;
+    // craft belong to the factory.
     Camera::setCurrent(nullptr);
-    {
-        std::set<Object3d*> dropped(world->dropped().begin(), world->dropped().end());
-        std::set<Object3d*> leftOver;
-        auto collect = [&](Object3d* obj) {
-            if (obj && !obj->isKind(0x2) && !dropped.count(obj)) leftOver.insert(obj);
-        };
-        for (Object3d* obj : world->objects()) collect(obj);
-        for (Object3d* obj : world->effects()) collect(obj);
-        for (Object3d* obj : world->decoys()) collect(obj);
-        world->clear();
-        for (Object3d* obj : leftOver) delete obj;
-    }
-    world->freeDropped();
+    world->endMissionCleanUp(nullptr);
     factory->clearShips();
     Mission::clearInstance();
     LightManager::getInstance().clear();
-    weaponsfactory::destroy();
-    JumpHole::releaseMesh();
-    Shockwave::releaseMesh();
-    EjectPod::releaseMesh();
-    Decoy::releaseTextures();
-    Mesh::deleteAll();
-    freeAllTextures();
+    ShipFactory::releaseCombatAssets();
     SoundFactory::getInstance()->deleteAll();
     SoundFactory::destroyInstance();
     Timer::setClockSource(nullptr);

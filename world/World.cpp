@@ -123,6 +123,30 @@ void World::clear() {
     }
 }
 
+template <class Test>
+void World::clearDeleting(Test deletes) {
+    // An object may sit in several lists (a decoy is an effect too).
+    std::vector<Object3d*> doomed;
+    std::unordered_set<Object3d*> seen;
+    auto collect = [&](Object3d* o) {
+        if (o && !droppedSet_.count(o) && deletes(o) && seen.insert(o).second) doomed.push_back(o);
+    };
+    for (Object3d* o : objects_) collect(o);
+    for (Object3d* o : effects_) collect(o);
+    for (Object3d* o : decoys_) collect(o);
+    clear();
+    for (Object3d* o : doomed) delete o;
+}
+
+void World::endMissionCleanUp(Object3d* kept) {
+    clearDeleting([kept](Object3d* o) { return o != kept && !o->isKind(0x2); });
+    freeDropped();
+}
+
+void World::clearForNextNavpoint() {
+    clearDeleting([](Object3d* o) { return o->isKind(0x8 | 0x200 | 0x800) && !o->isKind(0x2); });
+}
+
 void World::setIndexed(bool on) {
     indexed_ = on;
     index_->setTargetsLive(false);

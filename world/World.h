@@ -62,6 +62,16 @@ public:
     void freeDropped();
     // Empties every list; deletes the asteroids and nothing else.
     void clear();
+    // The end of a mission: deletes every listed object, effect and decoy
+    // that is not targetable, not dropped and not kept (kept: an object its
+    // owner deletes, such as the briefing map; may be null), empties the
+    // lists and frees the dropped objects. Runs before the ship factory
+    // deletes its craft, since freeing the dropped objects reads the targets.
+    void endMissionCleanUp(Object3d* kept);
+    // The arrival at a navigation point: the shots, short-lived effects and
+    // debris still listed (dropped objects aside) are deleted, then clear.
+    // Dropped objects and anything else listed live on.
+    void clearForNextNavpoint();
     void setCollisionsEnabled(bool on) { collisionsEnabled_ = on; }
     bool isCollisionsEnabled() const { return collisionsEnabled_; }
 
@@ -127,6 +137,10 @@ private:
     bool findObstacleReference(Targetable* ship, Vec3* avoidPoint);
     bool findObstacleIndexed(Targetable* ship, Vec3* avoidPoint);
     void targetsChanged();
+    // Deletes once every listed object, effect and decoy the test accepts,
+    // then clear.
+    template <class Test>
+    void clearDeleting(Test deletes);
 
     ViewCone cone_;
     bool collisionsEnabled_ = true;

@@ -104,12 +104,13 @@ std::unique_ptr<ship> makeShip(ShipValues v) {
     std::vector<Mount*> mounts;
     for (std::size_t i = 0; i < v.mountWeapons.size(); ++i) {
         Vec3 p = i < v.mountPoints.size() ? v.mountPoints[i] : Vec3();
-        mounts.push_back(new Mount(p, v.mountWeapons[i]));
+        const int ammo = i < v.mountAmmo.size() ? v.mountAmmo[i] : -1;
+        mounts.push_back(ammo < 0 ? new Mount(p, v.mountWeapons[i]) : new Mount(p, v.mountWeapons[i], ammo));
     }
     auto s = std::make_unique<ship>(
         v.mesh, mounts, v.eyePoint, v.shields, v.armor, v.velocity, v.roll, v.pitch, v.yaw,
         v.acceleration, v.angularAcceleration, v.afterburnerVelocity, v.afterburnerAcceleration,
-        v.fuel, v.thrusters, nullptr, v.name, v.energy, v.recharge, v.mass, v.cockpit, v.decoys,
+        v.fuel, v.thrusters, v.image, v.name, v.energy, v.recharge, v.mass, v.cockpit, v.decoys,
         v.turrets, v.enginePoints, v.hitPoints, v.sparks, v.hullParts, v.debris);
     for (Mount* m : mounts) delete m;
     return s;

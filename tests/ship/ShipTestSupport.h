@@ -97,6 +97,8 @@ struct ShipValues {
     Mesh* mesh = nullptr;
     std::vector<Vec3> mountPoints;
     std::vector<int> mountWeapons;
+    // Ammunition per mount; a mount without an entry, or with -1, has no limit.
+    std::vector<int> mountAmmo;
     Vec3 eyePoint{0.0f, 1.0f, 2.0f};
     FacingGauge shields{100, 100, 100, 100};
     FacingGauge armor{50, 50, 50, 50};
@@ -108,6 +110,8 @@ struct ShipValues {
     float afterburnerAcceleration = 40.0f;
     float fuel = 30.0f;
     std::vector<Thruster*> thrusters;
+    // The status picture; not owned by the ship.
+    ScreenImage* image = nullptr;
     std::string name = "Kestrel";
     int energy = 100;
     int recharge = 10;

@@ -53,13 +53,7 @@ protected:
         world->clear();
         world->freeDropped();
         ShipFactory::instance()->clearShips();
-        weaponsfactory::destroy();
-        JumpHole::releaseMesh();
-        Shockwave::releaseMesh();
-        EjectPod::releaseMesh();
-        Decoy::releaseTextures();
-        Mesh::deleteAll();
-        freeAllTextures();
+        ShipFactory::releaseCombatAssets();
         SoundFactory::destroyInstance();
         distanceFactor = angleFactor = timeFactor = 1.0f;
         cwd_.reset();

@@ -138,7 +138,10 @@ TEST_F(DemoData, EveryNamedFileExistsWithItsExactName) {
         "changemissiles.wav", "charge1.wav", "charge2.wav", "charge3.wav", "charge4.wav", "decoy.wav",
         "ejectsound.wav", "jumpsound.wav", "landing.wav", "missile lock.wav", "missilealert.wav",
         "missileexplosion.wav", "missionaccomplished.wav", "missionfailed.wav", "premissilelock.wav",
-        "refuel.wav", "takeoff.wav", "tractorbeam.wav"};
+        "refuel.wav", "takeoff.wav", "tractorbeam.wav",
+        // The cockpit's own pictures.
+        "crosshair1.png", "crosshair2.png", "crosshair3.png", "crosshair4.png", "greenarrow.png", "ittsarrow.png",
+        "navindicator.png", "decoy2d.png", "fullguns2d.bmp", "cursor.bmp"};
     for (int i = 0; i <= 18; ++i) named.insert("explosion" + std::to_string(i) + ".png");
     for (int i = 0; i <= 6; ++i) named.insert("decoy" + std::to_string(i) + ".png");
 

@@ -48,9 +48,29 @@ bool RecordingMission::getNextNavDirection(Vec3& point) {
     return nextNavVisible_;
 }
 
+bool RecordingMission::canAutopilot() {
+    record("canAutopilot");
+    return canAutopilot_;
+}
+
+std::string RecordingMission::getNextNavName() {
+    record("getNextNavName");
+    return nextNavName_;
+}
+
+bool RecordingMission::hasFriendlies() {
+    record("hasFriendlies");
+    return hasFriendlies_;
+}
+
 bool RecordingMission::areEnemiesAlive() {
     record("areEnemiesAlive");
     return enemiesAlive_;
+}
+
+bool RecordingMission::canEject() {
+    record("canEject");
+    return canEject_;
 }
 
 bool RecordingMission::isComplete() {

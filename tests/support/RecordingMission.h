@@ -37,11 +37,20 @@ public:
     ship* getLandingShip() override;
     bool isScriptControlled() override;
     bool getNextNavDirection(Vec3& point) override;
+    bool canAutopilot() override;
+    std::string getNextNavName() override;
+    bool hasFriendlies() override;
+    uint32_t getStartTime() const override { return startTime_; }
+    std::string getDebugText() const override { return debugText_; }
 
     bool areEnemiesAlive() override;
     bool isComplete() override;
     bool isFailed() override;
     void doLanding() override { record("doLanding"); }
+    bool canEject() override;
+    void disableShipAI() override { record("disableShipAI"); }
+    // No pick-up unless set.
+    void setCanEject(bool on) { canEject_ = on; }
 
     void setLandingShip(ship* s) { landingShip_ = s; }
     // Enemies are alive and the mission is not complete unless set.
@@ -55,6 +64,13 @@ public:
         nextNavVisible_ = visible;
         nextNav_ = point;
     }
+    // No autopilot, no name, no friendlies, start at 0 and no debug text
+    // unless set.
+    void setCanAutopilot(bool on) { canAutopilot_ = on; }
+    void setNextNavName(const std::string& name) { nextNavName_ = name; }
+    void setHasFriendlies(bool on) { hasFriendlies_ = on; }
+    void setStartTime(uint32_t ms) { startTime_ = ms; }
+    void setDebugText(const std::string& text) { debugText_ = text; }
     // How a ship appears in the log.
     static std::string shipText(const void* s);
 
@@ -70,8 +86,14 @@ private:
     bool enemiesAlive_ = true;
     bool complete_ = false;
     bool failed_ = false;
+    bool canEject_ = false;
     bool nextNavVisible_ = false;
     Vec3 nextNav_;
+    bool canAutopilot_ = false;
+    std::string nextNavName_;
+    bool hasFriendlies_ = false;
+    uint32_t startTime_ = 0;
+    std::string debugText_;
 };
 
 }  // namespace testsupport

@@ -283,3 +283,64 @@ TEST_F(WorldRegistry, DumpNamesEveryObject) {
 }
 
 }  // namespace
+
+namespace {
+
+// The mission's end deletes what still flies once, except targetables
+// (ships belong to their factory), the object its owner keeps, and dropped
+// objects, which freeDropped deletes.
+TEST_F(WorldRegistry, EndMissionCleanUpDeletesLeftoversOnceAndKeepsTheKept) {
+    world.add(make("shot", SHOT));
+    world.addEffect(make("explosion", EFFECT));
+    world.addDecoy(make("decoy", EFFECT));  // listed as an effect too
+    world.add(make("plain", PLAIN));
+    Thing* listedTwice = make("twice", EFFECT);
+    world.add(listedTwice);
+    world.addEffect(listedTwice);
+    Thing* pod = make("pod", POD);
+    world.add(pod);
+    world.addDropped(pod);
+    std::unique_ptr<Thing> map(make("map", EFFECT));  // the briefing map
+    world.addEffect(map.get());
+    std::unique_ptr<Thing> ship(make("ship", SHIP));
+    world.add(ship.get());
+    std::unique_ptr<Thing> wreck(make("wreck", EFFECT | 0x2));  // targetable
+    world.addEffect(wreck.get());
+
+    world.endMissionCleanUp(map.get());
+    EXPECT_EQ(Thing::alive(), aliveBefore + 3);
+    EXPECT_TRUE(world.objects().empty());
+    EXPECT_TRUE(world.effects().empty());
+    EXPECT_TRUE(world.decoys().empty());
+    EXPECT_TRUE(world.dropped().empty());
+    EXPECT_EQ(world.targetCount(), 0);
+}
+
+// Arriving at a navigation point: shots, effects and debris still flying
+// go; dropped objects and anything of another kind are only let go of.
+TEST_F(WorldRegistry, ClearForNextNavpointDeletesShotsEffectsAndDebrisOnly) {
+    world.add(make("shot", SHOT));
+    world.addEffect(make("explosion", EFFECT));
+    world.addDecoy(make("decoy", EFFECT));
+    world.add(make("debris", DEBRIS));
+    Thing* pod = make("pod", POD);
+    world.add(pod);
+    world.addDropped(pod);
+    Thing* released = make("released", DEBRIS);
+    world.add(released);
+    world.addDropped(released);
+    std::unique_ptr<Thing> plain(make("plain", PLAIN));
+    world.addEffect(plain.get());
+    std::unique_ptr<Thing> ship(make("ship", SHIP));
+    world.add(ship.get());
+
+    world.clearForNextNavpoint();
+    EXPECT_EQ(Thing::alive(), aliveBefore + 4);
+    EXPECT_TRUE(world.objects().empty());
+    EXPECT_TRUE(world.effects().empty());
+    EXPECT_EQ(world.dropped().size(), 2u);
+    world.freeDropped();
+    EXPECT_EQ(Thing::alive(), aliveBefore + 2);
+}
+
+}  // namespace

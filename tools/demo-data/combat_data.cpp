@@ -512,6 +512,28 @@ void makeModels(const std::string& out, const std::string& models) {
         cockpit.box("canopy_frame.bmp", {0, 0.6f, 1.0f}, {0.84f, 0.04f, 0.04f});
         save(models, "co_tig", cockpit, "Cockpit frame");
     }
+    {  // The hangar of the take-off and landing scenes: a hall open to +z,
+       // 35 wide, 9.3 high and 33.08 deep with its floor at y = -4.65, and a
+       // landing bay behind an opening in its back wall, 20 wide, as high as
+       // the hall and 14 deep. Every face is seen from both sides.
+        Model m;
+        const float x = 17.5f, y = 4.65f, z = 16.54f;  // the hall
+        const float bx = 10.0f, by = y, bz = z + 14.0f;  // the bay
+        m.sheet("hangar_floor.bmp", {{-x, -y, -z}, {x, -y, -z}, {x, -y, z}, {-x, -y, z}});
+        m.sheet("hangar_wall.bmp", {{-x, y, -z}, {x, y, -z}, {x, y, z}, {-x, y, z}});
+        m.sheet("hangar_wall.bmp", {{-x, -y, -z}, {-x, y, -z}, {-x, y, z}, {-x, -y, z}});
+        m.sheet("hangar_wall.bmp", {{x, -y, -z}, {x, y, -z}, {x, y, z}, {x, -y, z}});
+        // The back wall around the bay's opening.
+        m.sheet("hangar_wall.bmp", {{-x, -y, -z}, {-bx, -y, -z}, {-bx, y, -z}, {-x, y, -z}});
+        m.sheet("hangar_wall.bmp", {{bx, -y, -z}, {x, -y, -z}, {x, y, -z}, {bx, y, -z}});
+        // The bay.
+        m.sheet("hangar_floor.bmp", {{-bx, -by, -bz}, {bx, -by, -bz}, {bx, -by, -z}, {-bx, -by, -z}});
+        m.sheet("hangar_wall.bmp", {{-bx, by, -bz}, {bx, by, -bz}, {bx, by, -z}, {-bx, by, -z}});
+        m.sheet("hangar_wall.bmp", {{-bx, -by, -bz}, {-bx, by, -bz}, {-bx, by, -z}, {-bx, -by, -z}});
+        m.sheet("hangar_wall.bmp", {{bx, -by, -bz}, {bx, by, -bz}, {bx, by, -z}, {bx, -by, -z}});
+        m.sheet("hangar_wall.bmp", {{-bx, -by, -bz}, {bx, -by, -bz}, {bx, by, -bz}, {-bx, by, -bz}});
+        save(models, "hangerc", m, "Hangar with landing bay");
+    }
     {  // Read as OBJ by the game itself.
         Model ring;
         std::vector<V3> inner, outer;
@@ -536,6 +558,8 @@ void makePictures(const std::string& out) {
     bmp(out + "/wraith_hull.bmp", 64, 64, plating({0.55f, 0.25f, 0.2f}, 4, 2));
     bmp(out + "/pelican_hull.bmp", 64, 64, plating({0.7f, 0.62f, 0.35f}, 3, 3));
     bmp(out + "/bastion_hull.bmp", 128, 128, plating({0.45f, 0.5f, 0.55f}, 8, 4));
+    bmp(out + "/hangar_wall.bmp", 64, 64, plating({0.85f, 0.85f, 0.85f}, 4, 5));
+    bmp(out + "/hangar_floor.bmp", 64, 64, plating({0.7f, 0.7f, 0.72f}, 8, 6));
     bmp(out + "/turret.bmp", 32, 32, plating({0.4f, 0.42f, 0.38f}, 2, 5));
     bmp(out + "/tank.bmp", 32, 32, plating({0.8f, 0.75f, 0.6f}, 2, 6));
     bmp(out + "/engine.bmp", 32, 32, plating({0.3f, 0.3f, 0.34f}, 2, 7));
@@ -672,6 +696,62 @@ void makePictures(const std::string& out) {
     png(out + "/hud_right.png", 16, 64, frame({0.4f, 0.9f, 0.5f, 0.8f}, 0.1f));
     png(out + "/hud_energy.png", 16, 64, [](float, float v) { return Rgba{0.2f, 0.5f + 0.5f * v, 1, 0.9f}; });
     png(out + "/hud_fuel.png", 16, 64, [](float, float v) { return Rgba{1, 0.5f + 0.4f * v, 0.2f, 0.9f}; });
+
+    // Crosshairs, one shape per kind of gun: 1 a gun that never runs dry,
+    // 2 one with ammunition, 3 every gun (and turrets), 4 a charging gun.
+    const Rgba sight{0.55f, 1, 0.6f, 0.9f};
+    const Rgba none{0, 0, 0, 0};
+    png(out + "/crosshair1.png", 32, 32, [=](float u, float v) {
+        const float x = std::fabs(u * 2 - 1), y = std::fabs(v * 2 - 1);
+        const bool arm = (x < 0.07f && y > 0.25f && y < 0.8f) || (y < 0.07f && x > 0.25f && x < 0.8f);
+        return arm ? sight : none;
+    });
+    png(out + "/crosshair2.png", 32, 32, [=](float u, float v) {
+        const float x = std::fabs(u * 2 - 1), y = std::fabs(v * 2 - 1);
+        const bool arm = (x < 0.07f && y > 0.25f && y < 0.8f) || (y < 0.07f && x > 0.25f && x < 0.8f);
+        const bool dot = x < 0.1f && y < 0.1f;
+        return arm || dot ? sight : none;
+    });
+    png(out + "/crosshair3.png", 32, 32, [=](float u, float v) {
+        const float r = distanceFromCentre(u, v);
+        const float x = std::fabs(u * 2 - 1), y = std::fabs(v * 2 - 1);
+        const bool ring = r > 0.62f && r < 0.74f;
+        const bool tick = (x < 0.07f && y > 0.74f) || (y < 0.07f && x > 0.74f);
+        return ring || tick ? sight : none;
+    });
+    png(out + "/crosshair4.png", 32, 32, [=](float u, float v) {
+        const float x = std::fabs(u * 2 - 1), y = std::fabs(v * 2 - 1);
+        const bool corner = (x > 0.5f && x < 0.85f && y > 0.72f && y < 0.85f) ||
+                            (y > 0.5f && y < 0.85f && x > 0.72f && x < 0.85f);
+        const bool dot = x < 0.1f && y < 0.1f;
+        return corner || dot ? Rgba{1, 0.8f, 0.3f, 0.9f} : none;
+    });
+    // The arrow toward a target off the screen points left at rest; the
+    // display turns it.
+    png(out + "/greenarrow.png", 16, 16, [=](float u, float v) {
+        const float y = std::fabs(v * 2 - 1);
+        return y < u * 0.9f && u < 0.9f ? Rgba{0.3f, 1, 0.4f, 0.9f} : none;
+    });
+    // The lead mark and the navigation indicator touch their point with the
+    // upper-right corner.
+    png(out + "/ittsarrow.png", 16, 16, [=](float u, float v) {
+        const bool in = u + v > 1.3f && (u > 0.8f || v > 0.8f);
+        return in ? Rgba{1, 0.9f, 0.3f, 0.9f} : none;
+    });
+    png(out + "/navindicator.png", 16, 16, [=](float u, float v) {
+        const bool in = (u > 0.75f && v > 0.3f) || (v > 0.75f && u > 0.3f);
+        return in ? Rgba{0.4f, 0.8f, 1, 0.9f} : none;
+    });
+    png(out + "/decoy2d.png", 16, 16, glow({1, 1, 0.8f}, {1, 0.6f, 0.2f}, 0.6f));
+    // The icon of every gun firing at once, keyed on magenta like the others.
+    bmp(out + "/fullguns2d.bmp", 32, 16, [](float u, float v) {
+        const float y = v * 2 - 1;
+        const bool bar = std::fabs(u * 2 - 1) < 0.8f && (std::fabs(y - 0.5f) < 0.13f || std::fabs(y) < 0.13f ||
+                                                        std::fabs(y + 0.5f) < 0.13f);
+        return bar ? Rgba{0.5f, 0.9f, 1} : Rgba{1, 0, 1, 1};
+    });
+    // The mouse pointer ("cursor.bmp") is the menu's ring, made by menu_data:
+    // the cockpit centres it on the pointer as the menu does.
 }
 
 void makeSounds(const std::string& out) {

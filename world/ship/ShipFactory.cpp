@@ -5,6 +5,8 @@
 #include "audio/SoundFactory.h"
 #include "cockpit/Camera.h"
 #include "core/Exceptions.h"
+#include "graphics/Mesh.h"
+#include "graphics/TextureFactory.h"
 #include "mission/CommsManager.h"
 #include "mission/ShipRecord.h"
 #include "world/ship/CapitalShip.h"
@@ -129,4 +131,14 @@ void ShipFactory::clearShips() {
     created_ = 0;
     templates_.clear();
     ShipFileAssets::freeImages();
+}
+
+void ShipFactory::releaseCombatAssets() {
+    weaponsfactory::destroy();
+    JumpHole::releaseMesh();
+    Shockwave::releaseMesh();
+    EjectPod::releaseMesh();
+    Decoy::releaseTextures();
+    Mesh::deleteAll();
+    freeAllTextures();
 }

@@ -42,6 +42,11 @@ public:
     // pods and jump holes. The mission set-up calls it after preloading its
     // ship types, so that no frame of play waits for a file.
     void loadCombatAssets();
+    // At a mission's end, once the craft are gone: empties the caches
+    // loadCombatAssets filled: the weapons factory, the shared meshes of
+    // shock waves, pods and jump holes, the decoy flares, every mesh and
+    // every texture.
+    static void releaseCombatAssets();
     // Deletes every craft made, forgets the templates and lets the cameras
     // follow nothing.
     void clearShips();

@@ -1,0 +1,362 @@
+#include "cockpit/Cockpit.h"
+
+#include <GL/glew.h>
+
+#include <iostream>
+
+#include "audio/SoundFactory.h"
+#include "cockpit/Camera.h"
+#include "cockpit/CommMenu.h"
+#include "cockpit/HudLayout.h"
+#include "core/Constants.h"
+#include "core/GLError.h"
+#include "core/Settings.h"
+#include "core/Timer.h"
+#include "graphics/Font.h"
+#include "graphics/Mesh.h"
+#include "graphics/ScreenImage.h"
+#include "graphics/Shapes.h"
+#include "graphics/WindowSize.h"
+#include "mission/Mission.h"
+#include "world/Object3d.h"
+#include "world/World.h"
+#include "world/ship/Ship.h"
+#include "world/ship/Turret.h"
+
+namespace {
+
+// Windows wider than this use the large font.
+constexpr float kLargeFontAbove = 800.0f;
+// cos 45°, the slant of the radar cross's spokes.
+constexpr float kDiagonal = 0.707106f;
+
+const Color kBlack(0.0f, 0.0f, 0.0f);
+const Color kMagenta(1.0f, 0.0f, 1.0f);
+
+// Starts a looping warning sound that is not playing, or stops one that
+// plays when its condition is gone.
+void keepWarning(Sound* sound, bool on) {
+    if (!sound) return;
+    if (on) {
+        if (!sound->isPlaying()) {
+            sound->setLoop(true);
+            sound->play();
+        }
+    } else if (sound->isPlaying()) {
+        sound->stop();
+    }
+}
+
+}  // namespace
+
+Cockpit::Cockpit(ship* player) : player_(player), viewCone_(640.0f, 480.0f, 45.0f), layout_(nullptr) {
+    layout_ = player_->getHudLayout();
+    hudColor = layout_->textColor;
+
+    Settings* settings = Settings::instance();
+    const float configuredWidth = static_cast<float>(settings->getDisplayMode().width);
+    s_ = configuredWidth / 800.0f;
+    s2_ = configuredWidth / 1024.0f;
+    detailsOff_ = !settings->isCockpitDetails();
+
+    const WindowSize window = currentWindowSize();
+    w_ = static_cast<float>(window.width);
+    h_ = static_cast<float>(window.height);
+    radar_ = radarRings(w_, h_, s_);
+    outerRing_ = std::make_unique<Circle>(radar_.cx, radar_.cy, radar_.outer);
+    middleRing_ = std::make_unique<Circle>(radar_.cx, radar_.cy, radar_.middle);
+    innerRing_ = std::make_unique<Circle>(radar_.cx, radar_.cy, radar_.inner);
+    const float a = 0.25f * h_;
+    const float b = 0.75f * a;
+    targetViewEllipse_ = std::make_unique<Ellipse>(0.6f * a, 0.6f * b, 0.9f * w_ - a / 2.0f, 0.9f * h_ - b / 2.0f);
+    autopilotImage_.setFile(layout_->autopilot);
+    ejectImage_.setFile(layout_->eject);
+    lockImage_.setFile(layout_->lock);
+
+    // The radar cross: four spokes on the diagonals from the inner to the
+    // outer ring. A failed allocation answers 0 and is not retried.
+    radarCross_ = glGenLists(1);
+    if (radarCross_ == 0) {
+        std::cout << "Display list error" << std::endl;
+    } else {
+        const float cx = radar_.cx, cy = radar_.cy;
+        const float in = kDiagonal * radar_.inner, out = kDiagonal * radar_.outer;
+        glNewList(radarCross_, GL_COMPILE);
+        layout_->radarColor.apply();
+        glBegin(GL_LINES);
+        glVertex2f(cx - in, cy - in);
+        glVertex2f(cx - out, cy - out);
+        glVertex2f(cx + in, cy + in);
+        glVertex2f(cx + out, cy + out);
+        glVertex2f(cx - in, cy + in);
+        glVertex2f(cx - out, cy + out);
+        glVertex2f(cx + in, cy - in);
+        glVertex2f(cx + out, cy - out);
+        glEnd();
+        glEndList();
+    }
+
+    try {
+        arrow_ = loadHudImage("greenarrow.png");
+        lead_ = loadHudImage("ittsarrow.png");
+        navIndicator_ = loadHudImage("navindicator.png");
+        decoy_ = loadHudImage("decoy2d.png");
+        for (int kind = 0; kind < 4; ++kind) crosshairs_[kind] = loadHudImage(CROSSHAIR_FILES[kind]);
+
+        leftDecoration_ = loadHudImage(layout_->leftdecoration);
+        rightDecoration_ = loadHudImage(layout_->rightdecoration);
+        fuel_ = loadHudImage(layout_->fuel);
+        energy_ = loadHudImage(layout_->energy);
+        if (fuel_) fuel_->setScale(s2_);
+        if (energy_) energy_->setScale(s2_);
+
+        if (settings->isMouse()) pointer_ = loadHudImage("cursor.bmp", kBlack);
+        if (!detailsOff_) oval_ = loadHudImage(layout_->oval, kBlack);
+
+        FontSet* fonts = FontSet::getInstance();
+        font_ = w_ > kLargeFontAbove ? fonts->getLargeFont() : fonts->getSmallFont();
+
+        if (!detailsOff_) {
+            // The mesh belongs to the mesh registry.
+            cockpitObject_ = std::make_unique<Object3d>(new Mesh(player_->getCockpitMeshFile(), false));
+            fullGuns_ = loadHudImage("fullguns2d.bmp", kMagenta);
+        }
+    } catch (...) {
+        if (radarCross_ != 0) glDeleteLists(radarCross_, 1);
+        throw;
+    }
+
+    commVideoEllipse_ = std::make_unique<Ellipse>(76.0f, 76.0f, 0.1f * w_ + 64.0f, 0.9f * h_ - 64.0f);
+    checkGLError(__LINE__, "Cockpit");
+}
+
+Cockpit::~Cockpit() {
+    if (radarCross_ != 0) glDeleteLists(radarCross_, 1);
+    checkGLError(__LINE__, "Cockpit");
+    SoundFactory* audio = SoundFactory::getInstance();
+    if (Sound* alert = audio->getMissileAlertSound()) alert->stop();
+    if (Sound* eject = audio->getEjectSound()) eject->stop();
+}
+
+void Cockpit::draw() {
+    if (turretView_)
+        drawTurretHud();
+    else
+        drawShipHud();
+}
+
+void Cockpit::setTurretView(bool on, Turret* turret) {
+    turretView_ = on;
+    turret_ = turret;
+}
+
+void Cockpit::setCursorPosition(int x, int y) {
+    pointerX_ = x;
+    pointerY_ = y;
+}
+
+bool Cockpit::isInView(Object3d* object) {
+    Camera* camera = Camera::getCurrent();
+    viewCone_.set(camera->getPosition(), camera->getDirection());
+    return viewCone_.containsSphere(object->getPosition(), object->getRadius(), object->getRadiusSquared());
+}
+
+float Cockpit::lineHeight() const { return static_cast<float>(font_->textHeight("")); }
+
+float Cockpit::textWidth(const char* text) const { return static_cast<float>(font_->stringWidth(text)); }
+
+void Cockpit::beginHud() {
+    const WindowSize window = currentWindowSize();
+    w_ = static_cast<float>(window.width);
+    h_ = static_cast<float>(window.height);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glViewport(0, 0, window.width, window.height);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_LIGHTING);
+    glDepthMask(GL_FALSE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(-0.01, w_ + 0.01, 0.0, h_, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+}
+
+void Cockpit::endHud() {
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+}
+
+void Cockpit::drawShipHud() {
+    if (!detailsOff_ && cockpitObject_) {
+        cockpitObject_->setPosition(player_->getEyePosition() + player_->getForward() * 1.0f);
+        cockpitObject_->setOrientation(player_->getForward(), player_->getUp(), player_->getRight());
+        cockpitObject_->draw();
+    }
+
+    beginHud();
+    drawRadarCross();
+    drawCrosshair();
+    drawRadar(true);
+    drawGauges();
+    if (player_->getTarget()) drawTargetBlock();
+    drawWeaponsBlock();
+    drawShipStatus(player_, 0.29f * w_, 0.15f * h_);
+    drawWarnings();
+    drawNavIndicator();
+    if (CommMenu::getInstance()->isOverridden())
+        drawScriptCommMenu();
+    else if (commMenuShown_)
+        drawCommMenu();
+    if (damageReportShown_) drawDamageReport();
+    if (navNameShown_) drawNavigationLine();
+
+    hudColor.apply();
+    if (frameRateShown_) font_->printf(w_ / 64.0f, 0.8f * h_, "%d frames per second", Timer::fps());
+    Mission* mission = Mission::getInstance();
+    const std::string debug = mission ? mission->getDebugText() : std::string();
+    if (!debug.empty()) font_->drawString(w_ / 3.0f, 0.8f * h_, debug.c_str());
+
+    drawSpeedsAndTime();
+    drawRadioCaption(0.4f * w_ - 64.0f);
+    if (Settings::instance()->isMouse()) drawHudImageCentred(pointer_.get(), static_cast<float>(pointerX_),
+                                                            static_cast<float>(pointerY_));
+    drawCommVideo();
+    if (player_->getTarget()) drawTargetViewFrame();
+
+    endHud();
+    drawTargetView(w_, h_);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_LIGHTING);
+    checkGLError(__LINE__, "Cockpit");
+}
+
+void Cockpit::drawCrosshair() {
+    const CrosshairKind kind = chooseCrosshair(player_->isAllGunsSelected(), turretView_,
+                                               player_->isSelectedGunChargeable(),
+                                               player_->isSelectedGunUnlimited());
+    TransparentImage* image = crosshairs_[kind].get();
+    drawHudImage(image, w_ / 2.0f - static_cast<float>(imageWidth(image)) / 2.0f,
+                 h_ / 2.0f - static_cast<float>(imageHeight(image)) / 2.0f);
+}
+
+void Cockpit::drawRadarCross() {
+    glLineWidth(2.0f * s_);
+    if (radarCross_ != 0) glCallList(radarCross_);
+    glLineWidth(1.0f);
+}
+
+void Cockpit::drawRadar(bool navMark) {
+    layout_->radarColor.apply();
+    glLineWidth(2.0f * s_);
+    outerRing_->draw();
+    middleRing_->draw();
+    innerRing_->draw();
+    glLineWidth(1.0f);
+    glColor3f(0.0f, 0.0f, 1.0f);
+    glPointSize(2.0f * s_);
+    glBegin(GL_POINTS);
+    World::instance()->forEachTarget(this);
+    glEnd();
+    if (navMark) drawRadarNavMark();
+    glPointSize(1.0f);
+}
+
+void Cockpit::drawGauges() {
+    const float cx = radar_.cx, cy = radar_.cy;
+    float f = 0.0f;
+    if (fuel_ && gaugeFraction(player_->getFuel(), player_->getMaxFuel(), &f)) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        fuel_->drawPartial(cx - radar_.outer - static_cast<float>(fuel_->getWidth()),
+                           cy - static_cast<float>(fuel_->getHeight()) / 2.0f, f);
+        glDisable(GL_BLEND);
+    }
+    if (energy_ && gaugeFraction(player_->getEnergyValue(), player_->getMaxEnergyValue(), &f)) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        energy_->drawPartial(cx + radar_.outer, cy - static_cast<float>(energy_->getHeight()) / 2.0f, f);
+        glDisable(GL_BLEND);
+    }
+}
+
+void Cockpit::drawWeaponsBlock() {
+    const float gx = 0.82f * w_;
+    const float gy = 0.15f * h_;
+    hudColor.apply();
+    const bool allGuns = player_->isAllGunsSelected();
+    const std::string gun = player_->getGunName();
+    if (allGuns)
+        font_->drawString(gx, gy, "Full Guns");
+    else if (player_->isSelectedGunUnlimited())
+        font_->printf(gx, gy, "%s", gun.c_str());
+    else
+        font_->printf(gx, gy, "%s : %d", gun.c_str(), player_->getSelectedGunAmmo());
+    const std::string missile = player_->getMissileName();
+    font_->printf(gx, gy - 60.0f, "%d %s", player_->getMissileAmmo(), missile.c_str());
+    font_->printf(gx + static_cast<float>(imageWidth(decoy_.get())), gy - 85.0f, "%d Decoys", player_->getDecoys());
+    drawHudImage(decoy_.get(), gx, gy - 90.0f);
+    if (!detailsOff_) {
+        ScreenImage* gunIcon = allGuns ? fullGuns_.get() : player_->getGunGroupIcon();
+        drawHudImage(gunIcon, gx, gy + 20.0f);
+        drawHudImage(player_->getMissileIcon(), gx, gy - 40.0f);
+    }
+}
+
+void Cockpit::drawWarnings() {
+    Mission* mission = Mission::getInstance();
+    if (mission && mission->canAutopilot()) drawHudImageCentred(autopilotImage_.get(), 0.5f * w_, 0.75f * h_);
+
+    SoundFactory* audio = SoundFactory::getInstance();
+    const bool badlyDamaged = player_->isBadlyDamaged();
+    if (badlyDamaged) drawHudImageCentred(ejectImage_.get(), 0.5f * w_, 0.75f * h_ + 40.0f);
+    keepWarning(audio->getEjectSound(), badlyDamaged);
+
+    const bool missileIncoming = player_->isMissileIncoming();
+    if (missileIncoming) {
+        drawHudImageCentred(lockImage_.get(), 0.12f * w_, 0.55f * h_);
+        drawHudImageCentred(lockImage_.get(), 0.88f * w_, 0.55f * h_);
+    }
+    keepWarning(audio->getMissileAlertSound(), missileIncoming);
+}
+
+void Cockpit::drawNavigationLine() {
+    const float gx = 0.82f * w_;
+    hudColor.apply();
+    font_->drawString(gx, h_ / 2.0f, "Nav Selected");
+    Mission* mission = Mission::getInstance();
+    const std::string name = mission ? mission->getNextNavName() : std::string();
+    glColor3f(0.0f, 1.0f, 0.0f);
+    font_->drawString(gx + textWidth("W"), h_ / 2.0f - lineHeight(), name.c_str());
+}
+
+void Cockpit::drawSpeedsAndTime() {
+    const float wv = textWidth("Vel:999");
+    const float wq = textWidth("Q");
+    const float wt = textWidth("Time 0:00:00");
+    const float y = 0.9f * h_ - wq / 2.0f;
+    hudColor.apply();
+    font_->printf(0.4f * w_ - wv / 2.0f, y, "Set:%3.f", player_->getDesiredSpeed() * inverseDistanceFactor);
+    font_->printf(0.6f * w_ - wv / 2.0f, y, "Vel:%3.f", player_->getSpeed() * inverseDistanceFactor);
+    Mission* mission = Mission::getInstance();
+    const uint32_t start = mission ? mission->getStartTime() : Timer::now();
+    const std::string time = missionTimeText(Timer::now() - start);
+    font_->drawString(0.5f * w_ - wt / 2.0f, y + 32.0f, time.c_str());
+
+    if (!detailsOff_ && oval_) {
+        const float ow = static_cast<float>(oval_->getWidth());
+        const float oh = static_cast<float>(oval_->getHeight());
+        drawHudImage(oval_.get(), 0.6f * w_ - ow / 2.0f, 0.9f * h_ - oh / 2.0f, true);
+        drawHudImage(oval_.get(), 0.4f * w_ - ow / 2.0f, 0.9f * h_ - oh / 2.0f, true);
+        drawHudImage(oval_.get(), 0.5f * w_ - ow / 2.0f, 0.9f * h_ - oh / 4.0f, true);
+    }
+}

@@ -1,0 +1,177 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "cockpit/HudGeometry.h"
+#include "cockpit/HudImage.h"
+#include "cockpit/ObjectVisitor.h"
+#include "core/Color.h"
+#include "core/Vec3.h"
+#include "world/ViewCone.h"
+
+class Circle;
+class Ellipse;
+class Font;
+class HudLayout;
+class Object3d;
+class ScreenImage;
+class Targetable;
+class TransparentImage;
+class Turret;
+class ship;
+
+// The player's head-up display: cockpit model, radar, gauges, target block
+// and view, weapons block, status displays, warnings, comm menus, damage
+// report, speeds and time, the radio caption and video; in a manned turret
+// a reduced display. Everything is drawn in window pixels with the origin at
+// the lower left. The mission screen makes one on the first frame with a
+// player and deletes it at mission end; it borrows the player, its layout
+// and the turret.
+//
+// Positions follow the window size read at every frame (W, H); sizes scale
+// with the configured display mode: s = width / 800, s2 = width / 1024. The
+// radar centre, its rings, the ellipses and the font are fixed when the
+// cockpit is made.
+class Cockpit : public ObjectVisitor {
+public:
+    // Builds every picture and display list; the player's layout is read
+    // here (a missing layout file throws FileNotFoundException). A missing
+    // picture file prints "Could not find file <name>" and is not drawn.
+    explicit Cockpit(ship* player);
+    // Also stops a looping missile-alert or eject warning.
+    virtual ~Cockpit();
+    Cockpit(const Cockpit&) = delete;
+    Cockpit& operator=(const Cockpit&) = delete;
+
+    // One radar blip (World::forEachTarget calls it inside the radar's
+    // point block).
+    void visit(Object3d* object) override;
+
+    // The turret display while a turret is manned, else the ship's.
+    void draw();
+    void setTurretView(bool on, Turret* turret);
+    void toggleFrameRate() { frameRateShown_ = !frameRateShown_; }
+    void setCommMenuVisible(bool on) { commMenuShown_ = on; }
+    void setDamageReportVisible(bool on) { damageReportShown_ = on; }
+    void setNavSelectedVisible(bool on) { navNameShown_ = on; }
+    // Window pixels, y up.
+    void setCursorPosition(int x, int y);
+    // Whether the object's bounding sphere lies in the view cone of the
+    // current camera.
+    bool isInView(Object3d* object);
+
+    // The two displays.
+    void drawShipHud();
+    void drawTurretHud();
+
+    // Pieces of the displays, each in the current projection.
+    void drawRadarCross();
+    void drawCrosshair();
+    void drawRadarBlip(Object3d* object, const Vec3& origin, const Vec3& forward, const Vec3& up,
+                       const Vec3& side);
+    void drawRadarNavMark();
+    void drawNavIndicator();
+    void drawGauges();
+    void drawTargetBlock();
+    void drawTargetTexts(Targetable* target);
+    void drawTargetViewFrame();
+    void drawTargetView(float windowWidth, float windowHeight);
+    void drawWeaponsBlock();
+    void drawWarnings();
+    void drawNavigationLine();
+    void drawSpeedsAndTime();
+    void drawShipStatus(Targetable* object, float x, float y);
+    void drawVerticalGauge(float value, float max, float x1, float y1, float x2, float y2, const Color& a,
+                           const Color& b, bool baseFirst, bool tapered);
+    void drawHorizontalGauge(float value, float max, float x1, float y1, float x2, float y2, const Color& a,
+                             const Color& b, bool baseFirst, bool tapered);
+    static Color damageColor(float damage) { return damageColorOf(damage); }
+    void drawDamageReport();
+    void drawScriptCommMenu();
+    void drawCommMenu();
+    // The radio caption, when there is one and captions are on, in a box
+    // from x to the right edge of the middle oval.
+    void drawRadioCaption(float x);
+    void drawCommCaption(float x, float y, float width);
+    void drawCommVideo();
+    void drawSpeakerHighlight();
+
+    // Read by tests.
+    Font* getFont() const { return font_; }
+    // Tests draw the texts with a font of their own (not owned).
+    void setFont(Font* font) { font_ = font; }
+    const RadarRings& getRadar() const { return radar_; }
+    float getScale() const { return s_; }
+    bool isTurretView() const { return turretView_; }
+    bool isCommMenuVisible() const { return commMenuShown_; }
+    bool isDamageReportVisible() const { return damageReportShown_; }
+    bool isNavSelectedVisible() const { return navNameShown_; }
+    bool isFrameRateShown() const { return frameRateShown_; }
+    unsigned int getRadarCrossList() const { return radarCross_; }
+    // The picture of a crosshair kind; null when its file is missing.
+    TransparentImage* getCrosshair(CrosshairKind kind) const { return crosshairs_[kind].get(); }
+
+private:
+    // Reads the window size for this frame and sets the pixel projection
+    // with both matrices pushed; the state every display starts from.
+    void beginHud();
+    // Pops both matrices and puts the 3D state back.
+    void endHud();
+    // Rings and blips; the navigation mark too on the ship's display.
+    void drawRadar(bool navMark);
+    // The outline of a box with a bracket of that border on either side,
+    // around the target view and the comm video.
+    void drawBoxFrame(float x, float y, float width, float height, float border);
+    // The layout's decorations left and right of such a box, added.
+    void drawSideDecorations(float x, float y, float width, float height);
+    // Width of the oval picture, 128 without one.
+    float ovalWidth() const;
+    // The box, lock decoration and lead mark of a target in view, or the
+    // arrow toward it.
+    void drawTargetMarks(Targetable* target);
+    void drawOffscreenArrow(Targetable* target);
+    float lineHeight() const;
+    float textWidth(const char* text) const;
+
+    float w_ = 0.0f;
+    float h_ = 0.0f;
+    ship* player_;
+    std::unique_ptr<Circle> outerRing_;
+    std::unique_ptr<Circle> middleRing_;
+    std::unique_ptr<Circle> innerRing_;
+    RadarRings radar_;
+    LazyHudImage autopilotImage_;
+    LazyHudImage ejectImage_;
+    LazyHudImage lockImage_;
+    unsigned int radarCross_ = 0;
+    bool commMenuShown_ = false;
+    bool damageReportShown_ = true;
+    std::unique_ptr<TransparentImage> crosshairs_[4];
+    std::unique_ptr<TransparentImage> oval_;
+    std::unique_ptr<TransparentImage> leftDecoration_;
+    std::unique_ptr<TransparentImage> rightDecoration_;
+    std::unique_ptr<TransparentImage> arrow_;
+    std::unique_ptr<TransparentImage> lead_;
+    std::unique_ptr<TransparentImage> navIndicator_;
+    std::unique_ptr<TransparentImage> fullGuns_;
+    std::unique_ptr<TransparentImage> decoy_;
+    Font* font_ = nullptr;
+    std::unique_ptr<Object3d> cockpitObject_;
+    bool frameRateShown_ = false;
+    bool detailsOff_ = false;
+    float s_ = 1.0f;
+    float s2_ = 1.0f;
+    std::unique_ptr<Ellipse> targetViewEllipse_;
+    std::unique_ptr<Ellipse> commVideoEllipse_;
+    ViewCone viewCone_;
+    HudLayout* layout_;
+    bool navNameShown_ = true;
+    int pointerX_ = 0;
+    int pointerY_ = 0;
+    std::unique_ptr<TransparentImage> pointer_;
+    bool turretView_ = false;
+    Turret* turret_ = nullptr;
+    std::unique_ptr<TransparentImage> fuel_;
+    std::unique_ptr<TransparentImage> energy_;
+};

@@ -1,0 +1,187 @@
+#include "cockpit/HudGeometry.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+// Single-precision pi, as the arrow's rotation has always used it.
+constexpr float kPi = 3.1415925f;
+
+}  // namespace
+
+RadarRings radarRings(float windowWidth, float windowHeight, float s) {
+    RadarRings r;
+    r.cx = windowWidth / 2.0f;
+    r.cy = 0.15f * windowHeight;
+    r.inner = 10.0f * s;
+    r.middle = 30.0f * s;
+    r.outer = 40.0f * s;
+    return r;
+}
+
+bool radarPoint(const Vec3& offset, const Vec3& forward, const Vec3& up, const Vec3& side,
+                const RadarRings& rings, HudPoint* point) {
+    const Vec3 d = offset.normalized();
+    if (d == Vec3()) return false;
+    const float f = d.dot(forward);
+    const float x = -d.dot(side);
+    const float y = d.dot(up);
+    if (f > 0.0f) {
+        point->x = rings.cx + x * rings.middle;
+        point->y = rings.cy + y * rings.middle;
+        return true;
+    }
+    const float q = std::sqrt(x * x + y * y);
+    if (q == 0.0f) {
+        // Straight behind: the bottom of the outer ring.
+        point->x = rings.cx;
+        point->y = rings.cy - rings.outer;
+        return true;
+    }
+    const float band = rings.outer - rings.middle;
+    point->x = rings.cx + x * rings.outer / q - x * band;
+    point->y = rings.cy + y * rings.outer / q - y * band;
+    return true;
+}
+
+OffscreenArrow offscreenArrow(const Vec3& toTarget, const Vec3& side, const Vec3& up, float windowWidth) {
+    Vec3 v = Vec3(toTarget.dot(side), toTarget.dot(up), 0.0f).normalized();
+    if (v == Vec3()) v = Vec3(0.0f, -1.0f, 0.0f);
+    const float angle = std::atan2(v.y, v.x);
+    OffscreenArrow arrow;
+    arrow.offset.x = v.x * 0.06f * windowWidth;
+    arrow.offset.y = v.y * 0.06f * windowWidth;
+    arrow.rotation = -(angle * 180.0f / kPi);
+    return arrow;
+}
+
+const char* const CROSSHAIR_FILES[4] = {"crosshair3.png", "crosshair1.png", "crosshair2.png", "crosshair4.png"};
+
+CrosshairKind chooseCrosshair(bool allGuns, bool turretView, bool chargeable, bool unlimited) {
+    if (allGuns || turretView) return CROSSHAIR_ALL_GUNS;
+    if (chargeable) return CROSSHAIR_CHARGEABLE;
+    if (unlimited) return CROSSHAIR_UNLIMITED;
+    return CROSSHAIR_LIMITED;
+}
+
+std::string missionTimeText(uint32_t elapsedMs) {
+    const uint32_t hours = elapsedMs / 3600000u;
+    const uint32_t minutes = elapsedMs % 3600000u / 60000u;
+    const uint32_t seconds = elapsedMs % 3600000u % 60000u / 1000u;
+    char text[40];
+    std::snprintf(text, sizeof text, "Time %01u:%02u:%02u", hours, minutes, seconds);
+    return text;
+}
+
+bool gaugeFraction(float value, float maximum, float* fraction) {
+    if (!(maximum > 0.0f)) return false;
+    float f = value / maximum;
+    if (!(f > 0.0f)) return false;
+    if (f > 1.0f) f = 1.0f;
+    *fraction = f;
+    return true;
+}
+
+bool verticalGaugeQuad(const GaugeBar& bar, float s, GaugeQuad* quad) {
+    float f = 0.0f;
+    if (!gaugeFraction(bar.value, bar.maximum, &f)) return false;
+    const float ym = bar.y1 + (bar.y2 - bar.y1) * f;
+    const float taper = bar.tapered ? 10.0f * s : 0.0f;
+    const Color mix = bar.a.lerp(bar.b, 1.0f - f);
+    // The fixed edge at y1 and the moving edge at ym.
+    const float fixedInset = bar.baseFirst ? taper : 0.0f;
+    const float movingInset = bar.baseFirst ? 0.0f : taper;
+    const Color fixedColor = bar.baseFirst ? bar.a : mix;
+    const Color movingColor = bar.baseFirst ? mix : bar.a;
+    quad->corner[0] = {bar.x1 + fixedInset, bar.y1};
+    quad->corner[1] = {bar.x1 + movingInset, ym};
+    quad->corner[2] = {bar.x2 - movingInset, ym};
+    quad->corner[3] = {bar.x2 - fixedInset, bar.y1};
+    quad->color[0] = fixedColor;
+    quad->color[1] = movingColor;
+    quad->color[2] = movingColor;
+    quad->color[3] = fixedColor;
+    return true;
+}
+
+bool horizontalGaugeQuad(const GaugeBar& bar, GaugeQuad* quad) {
+    float f = 0.0f;
+    if (!gaugeFraction(bar.value, bar.maximum, &f)) return false;
+    const float xm = bar.x1 + (bar.x2 - bar.x1) * f;
+    const float taper = bar.tapered ? 10.0f : 0.0f;
+    const Color mix = bar.a.lerp(bar.b, 1.0f - f);
+    // Here baseFirst puts colour A (and the taper) at the moving edge.
+    const float fixedTaper = bar.baseFirst ? 0.0f : taper;
+    const float movingTaper = bar.baseFirst ? taper : 0.0f;
+    const Color fixedColor = bar.baseFirst ? mix : bar.a;
+    const Color movingColor = bar.baseFirst ? bar.a : mix;
+    quad->corner[0] = {bar.x1, bar.y1 - fixedTaper};
+    quad->corner[1] = {bar.x1, bar.y2 + fixedTaper};
+    quad->corner[2] = {xm, bar.y2 + movingTaper};
+    quad->corner[3] = {xm, bar.y1 - movingTaper};
+    quad->color[0] = fixedColor;
+    quad->color[1] = fixedColor;
+    quad->color[2] = movingColor;
+    quad->color[3] = movingColor;
+    return true;
+}
+
+std::array<StatusBar, 8> statusBars(float left, float right, float bottom, float top, float d,
+                                    const FacingGauge& armor, const FacingGauge& shields, const Color& armorColor,
+                                    const Color& shieldColor) {
+    auto bar = [](const FacingGauge& gauge, int facing, float x1, float y1, float x2, float y2, const Color& a,
+                  const Color& b, bool baseFirst, bool tapered, bool vertical) {
+        StatusBar s;
+        s.bar = GaugeBar{static_cast<float>(gauge.get(facing)), static_cast<float>(gauge.getMax(facing)), x1, y1, x2,
+                         y2, a, b, baseFirst, tapered};
+        s.vertical = vertical;
+        return s;
+    };
+    const int front = FacingGauge::FRONT, rear = FacingGauge::REAR;
+    const int leftSide = FacingGauge::LEFT, rightSide = FacingGauge::RIGHT;
+    const Color& white = COLOR_WHITE;
+    return {
+        bar(armor, rear, left, bottom, right, bottom - d, armorColor, shieldColor, true, true, true),
+        bar(armor, front, left, top + d, right, top, armorColor, shieldColor, false, true, true),
+        bar(armor, rightSide, right, top, right + d, bottom, armorColor, shieldColor, false, true, false),
+        bar(armor, leftSide, left - d, top, left, bottom, armorColor, shieldColor, true, true, false),
+        bar(shields, rear, left, bottom - d, right, bottom - 2 * d, shieldColor, white, true, false, true),
+        bar(shields, front, left, top + d, right, top + 2 * d, shieldColor, white, true, false, true),
+        bar(shields, rightSide, right + 2 * d, top, right + d, bottom, shieldColor, white, true, false, false),
+        bar(shields, leftSide, left - 2 * d, top, left - d, bottom, shieldColor, white, true, false, false),
+    };
+}
+
+Color damageColorOf(float damage) {
+    if (damage > 0.75f) return COLOR_SOFT_RED;
+    if (damage > 0.5f) return COLOR_SOFT_YELLOW;
+    return COLOR_SOFT_GREEN;
+}
+
+std::vector<std::string> wrapWords(const std::string& text, float width,
+                                   const std::function<int(const std::string&)>& widthOf) {
+    std::vector<std::string> lines;
+    std::string line;
+    float lineWidth = 0.0f;
+    size_t i = 0;
+    while (i < text.size()) {
+        const size_t start = text.find_first_not_of(" \t\n", i);
+        if (start == std::string::npos) break;
+        size_t end = text.find_first_of(" \t\n", start);
+        if (end == std::string::npos) end = text.size();
+        const std::string piece = text.substr(start, end - start) + " ";
+        const float pieceWidth = static_cast<float>(widthOf(piece));
+        if (lineWidth + pieceWidth > width) {
+            lines.push_back(line);
+            line = piece;
+            lineWidth = pieceWidth;
+        } else {
+            line += piece;
+            lineWidth += pieceWidth;
+        }
+        i = end;
+    }
+    lines.push_back(line);
+    return lines;
+}

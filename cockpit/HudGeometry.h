@@ -1,0 +1,109 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/Color.h"
+#include "core/Vec3.h"
+#include "world/ship/FacingGauge.h"
+
+// The arithmetic of the head-up display, apart from any drawing. Points are
+// window pixels with the origin at the lower left and y upward.
+
+struct HudPoint {
+    float x = 0.0f;
+    float y = 0.0f;
+};
+
+// The radar: its centre and the radii of its three rings.
+struct RadarRings {
+    float cx = 0.0f;
+    float cy = 0.0f;
+    float inner = 0.0f;   // 10·s
+    float middle = 0.0f;  // 30·s
+    float outer = 0.0f;   // 40·s
+};
+
+// Centred at (W/2, 0.15·H) with radii scaled by s (configured width / 800).
+RadarRings radarRings(float windowWidth, float windowHeight, float s);
+
+// Where an object at offset (its position minus the viewer's) shows on the
+// radar, seen along the viewer's axes (side points to the screen's left).
+// In front: inside the middle ring; behind or abeam: in the band between
+// the middle and outer rings, straight behind at the bottom of the outer
+// ring. False, point untouched, for a zero offset.
+bool radarPoint(const Vec3& offset, const Vec3& forward, const Vec3& up, const Vec3& side,
+                const RadarRings& rings, HudPoint* point);
+
+// The arrow toward a target outside the view: where its centre sits
+// relative to the window centre (x to the screen's left, y up) and its
+// rotation in degrees. A target straight behind gets the arrow below the
+// centre.
+struct OffscreenArrow {
+    HudPoint offset;
+    float rotation = 0.0f;
+};
+OffscreenArrow offscreenArrow(const Vec3& toTarget, const Vec3& side, const Vec3& up, float windowWidth);
+
+// The crosshair pictures, in the order the cockpit keeps them.
+enum CrosshairKind { CROSSHAIR_ALL_GUNS, CROSSHAIR_UNLIMITED, CROSSHAIR_LIMITED, CROSSHAIR_CHARGEABLE };
+extern const char* const CROSSHAIR_FILES[4];
+// All guns or a turret first, then a chargeable gun, then an unlimited one.
+CrosshairKind chooseCrosshair(bool allGuns, bool turretView, bool chargeable, bool unlimited);
+
+// "Time h:mm:ss" of the milliseconds since the mission started.
+std::string missionTimeText(uint32_t elapsedMs);
+
+// How full a gauge is, from 0 to 1; false when nothing is to be drawn (an
+// empty gauge, or one whose maximum is not above 0).
+bool gaugeFraction(float value, float maximum, float* fraction);
+
+// One bar of the status display: a quad with a colour at each corner.
+struct GaugeQuad {
+    HudPoint corner[4];
+    Color color[4];
+};
+
+// A bar that fills from y1 toward y2 (vertical) or from x1 toward x2
+// (horizontal); colour A at one end, the mix (1 - f)·A + f·B at the
+// other. baseFirst puts A at the fixed edge of a vertical bar and at the
+// moving edge of a horizontal one. A tapered vertical bar narrows that edge
+// by 10·s from both sides, a horizontal one by 10 pixels from above and
+// below. False when the gauge draws nothing.
+struct GaugeBar {
+    float value = 0.0f;
+    float maximum = 0.0f;
+    float x1 = 0.0f, y1 = 0.0f, x2 = 0.0f, y2 = 0.0f;
+    Color a;
+    Color b;
+    bool baseFirst = false;
+    bool tapered = false;
+};
+bool verticalGaugeQuad(const GaugeBar& bar, float s, GaugeQuad* quad);
+bool horizontalGaugeQuad(const GaugeBar& bar, GaugeQuad* quad);
+
+// The eight bars around a status picture with edges left, right, bottom
+// and top, in drawing order: per facing an armor bar next to the picture
+// (armor colour to shield colour, tapered) and a shield bar outside it
+// (shield colour to white); d = 12·s is a bar's thickness.
+struct StatusBar {
+    GaugeBar bar;
+    bool vertical = false;
+};
+std::array<StatusBar, 8> statusBars(float left, float right, float bottom, float top, float d,
+                                    const FacingGauge& armor, const FacingGauge& shields, const Color& armorColor,
+                                    const Color& shieldColor);
+
+// The colour of a damage fraction: above 0.75 soft red, above 0.5 yellow,
+// else soft green.
+Color damageColorOf(float damage);
+
+// Splits a text into lines no wider than width: words (separated by
+// blanks, tabs and line ends) each followed by one blank. A word is never
+// broken; one wider than the box starts a new line of its own, so an
+// over-wide first word leaves the first line empty.
+std::vector<std::string> wrapWords(const std::string& text, float width,
+                                   const std::function<int(const std::string&)>& widthOf);

@@ -1,0 +1,254 @@
+// The head-up display's arithmetic, without drawing.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cockpit/HudGeometry.h"
+#include "core/Vec3.h"
+
+namespace {
+
+class HudGeometry : public testing::Test {
+protected:
+    static void SetUpTestSuite() { buildSqrtTables(); }
+};
+
+void expectColor(const Color& actual, const Color& expected, const std::string& what) {
+    EXPECT_NEAR(actual.r, expected.r, 1e-5f) << what;
+    EXPECT_NEAR(actual.g, expected.g, 1e-5f) << what;
+    EXPECT_NEAR(actual.b, expected.b, 1e-5f) << what;
+}
+
+// ------------------------------------------------------------------ radar
+
+TEST_F(HudGeometry, RadarPointsAheadInsideTheMiddleRingBehindInTheOuterBand) {
+    // A 1024 x 768 window with s = 1: centre (512, 115.2), rings 30 and 40.
+    const RadarRings rings = radarRings(1024.0f, 768.0f, 1.0f);
+    EXPECT_FLOAT_EQ(rings.cx, 512.0f);
+    EXPECT_FLOAT_EQ(rings.cy, 115.2f);
+    EXPECT_FLOAT_EQ(rings.inner, 10.0f);
+    EXPECT_FLOAT_EQ(rings.middle, 30.0f);
+    EXPECT_FLOAT_EQ(rings.outer, 40.0f);
+
+    struct Case {
+        const char* what;
+        Vec3 offset, forward, up, side;
+        float x, y;
+    };
+    // A viewer looking along +z (side +x is the screen's left), and one
+    // looking along +x (side -z).
+    const Vec3 z(0, 0, 1), y(0, 1, 0), x(1, 0, 0), minusZ(0, 0, -1);
+    const Case cases[] = {
+        {"straight ahead", Vec3(0, 0, 100), z, y, x, 512.0f, 115.2f},
+        {"ahead and up", Vec3(0, 100, 100), z, y, x, 512.0f, 115.2f + 30.0f * 0.70710678f},
+        {"ahead, screen right", Vec3(-100, 0, 100), z, y, x, 512.0f + 30.0f * 0.70710678f, 115.2f},
+        {"abeam on the left", Vec3(250, 0, 0), z, y, x, 482.0f, 115.2f},
+        {"abeam above", Vec3(0, 50, 0), z, y, x, 512.0f, 145.2f},
+        {"behind and left", Vec3(100, 0, -100), z, y, x, 512.0f - 40.0f + 10.0f * 0.70710678f, 115.2f},
+        {"nearly behind", Vec3(0, 1, -1000), z, y, x, 512.0f, 155.19f},
+        {"straight behind", Vec3(0, 0, -500), z, y, x, 512.0f, 75.2f},
+        {"ahead of a viewer facing +x", Vec3(100, 0, 0), x, y, minusZ, 512.0f, 115.2f},
+        {"abeam of a viewer facing +x", Vec3(0, 0, 100), x, y, minusZ, 542.0f, 115.2f},
+    };
+    for (const Case& c : cases) {
+        HudPoint p;
+        ASSERT_TRUE(radarPoint(c.offset, c.forward, c.up, c.side, rings, &p)) << c.what;
+        EXPECT_NEAR(p.x, c.x, 0.02f) << c.what;
+        EXPECT_NEAR(p.y, c.y, 0.02f) << c.what;
+    }
+}
+
+TEST_F(HudGeometry, NoRadarPointForAnObjectAtTheViewersPlace) {
+    HudPoint p{-1.0f, -1.0f};
+    EXPECT_FALSE(radarPoint(Vec3(), Vec3(0, 0, 1), Vec3(0, 1, 0), Vec3(1, 0, 0), radarRings(800, 600, 1), &p));
+    EXPECT_EQ(p.x, -1.0f);
+    EXPECT_EQ(p.y, -1.0f);
+}
+
+// ------------------------------------------------------ off-screen arrow
+
+TEST_F(HudGeometry, OffscreenArrowPointsFromTheCentreTowardTheTarget) {
+    struct Case {
+        const char* what;
+        Vec3 toTarget;
+        float x, y, rotation;
+    };
+    // W = 800: the arrow sits 48 pixels from the centre; x counts to the
+    // screen's left (the side axis).
+    const Case cases[] = {
+        {"left", Vec3(100, 0, 0), 48.0f, 0.0f, 0.0f},
+        {"above", Vec3(0, 100, 50), 0.0f, 48.0f, -90.0f},
+        {"below right", Vec3(-100, -100, 0), -33.941f, -33.941f, 135.0f},
+        {"straight behind", Vec3(0, 0, -100), 0.0f, -48.0f, 90.0f},
+    };
+    for (const Case& c : cases) {
+        const OffscreenArrow a = offscreenArrow(c.toTarget, Vec3(1, 0, 0), Vec3(0, 1, 0), 800.0f);
+        EXPECT_NEAR(a.offset.x, c.x, 0.05f) << c.what;
+        EXPECT_NEAR(a.offset.y, c.y, 0.05f) << c.what;
+        EXPECT_NEAR(a.rotation, c.rotation, 0.01f) << c.what;
+    }
+}
+
+// -------------------------------------------------------------- crosshair
+
+TEST_F(HudGeometry, CrosshairAllGunsOrTurretThenChargeableThenUnlimited) {
+    struct Case {
+        bool allGuns, turret, chargeable, unlimited;
+        const char* file;
+    };
+    const Case cases[] = {
+        {true, false, false, false, "crosshair3.png"},  {false, true, true, false, "crosshair3.png"},
+        {true, false, true, true, "crosshair3.png"},    {false, false, true, true, "crosshair4.png"},
+        {false, false, true, false, "crosshair4.png"},  {false, false, false, true, "crosshair1.png"},
+        {false, false, false, false, "crosshair2.png"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_STREQ(CROSSHAIR_FILES[chooseCrosshair(c.allGuns, c.turret, c.chargeable, c.unlimited)], c.file)
+            << c.allGuns << c.turret << c.chargeable << c.unlimited;
+    }
+}
+
+// ------------------------------------------------------------------- time
+
+TEST_F(HudGeometry, MissionTimeInHoursMinutesAndWholeSeconds) {
+    const std::pair<uint32_t, const char*> cases[] = {
+        {0u, "Time 0:00:00"},
+        {59999u, "Time 0:00:59"},
+        {3723900u, "Time 1:02:03"},
+        {36000000u, "Time 10:00:00"},
+    };
+    for (const auto& [ms, text] : cases) EXPECT_EQ(missionTimeText(ms), text) << ms;
+}
+
+// ------------------------------------------------------------------ bars
+
+TEST_F(HudGeometry, TheEightBarsOfAStatusDisplayAtHalf) {
+    // A 40 x 40 picture with its lower-left corner at (100, 200), bars 12
+    // thick, every facing at 30 of 60.
+    const Color armor(1.0f, 0.5f, 0.0f), shield(0.0f, 0.5f, 1.0f);
+    const Color armorMix(0.5f, 0.5f, 0.5f), shieldMix(0.5f, 0.75f, 1.0f);
+    FacingGauge gauge(60, 60, 60, 60);
+    for (int facing = 0; facing < 4; ++facing) gauge.set(facing, 30);
+    const auto bars = statusBars(100, 140, 200, 240, 12, gauge, gauge, armor, shield);
+
+    struct Row {
+        const char* what;
+        bool vertical;
+        HudPoint corner[4];
+        Color color[4];
+    };
+    const Row rows[8] = {
+        {"armor rear", true, {{110, 200}, {100, 194}, {140, 194}, {130, 200}}, {armor, armorMix, armorMix, armor}},
+        {"armor front", true, {{100, 252}, {110, 246}, {130, 246}, {140, 252}}, {armorMix, armor, armor, armorMix}},
+        {"armor right", false, {{140, 230}, {140, 210}, {146, 200}, {146, 240}}, {armor, armor, armorMix, armorMix}},
+        {"armor left", false, {{88, 240}, {88, 200}, {94, 210}, {94, 230}}, {armorMix, armorMix, armor, armor}},
+        {"shields rear", true, {{100, 188}, {100, 182}, {140, 182}, {140, 188}}, {shield, shieldMix, shieldMix, shield}},
+        {"shields front", true, {{100, 252}, {100, 258}, {140, 258}, {140, 252}}, {shield, shieldMix, shieldMix, shield}},
+        {"shields right", false, {{164, 240}, {164, 200}, {158, 200}, {158, 240}}, {shieldMix, shieldMix, shield, shield}},
+        {"shields left", false, {{76, 240}, {76, 200}, {82, 200}, {82, 240}}, {shieldMix, shieldMix, shield, shield}},
+    };
+    for (int i = 0; i < 8; ++i) {
+        const Row& row = rows[i];
+        EXPECT_EQ(bars[i].vertical, row.vertical) << row.what;
+        GaugeQuad quad;
+        const bool drawn = row.vertical ? verticalGaugeQuad(bars[i].bar, 1.0f, &quad)
+                                        : horizontalGaugeQuad(bars[i].bar, &quad);
+        ASSERT_TRUE(drawn) << row.what;
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_NEAR(quad.corner[k].x, row.corner[k].x, 1e-4f) << row.what << " corner " << k;
+            EXPECT_NEAR(quad.corner[k].y, row.corner[k].y, 1e-4f) << row.what << " corner " << k;
+            expectColor(quad.color[k], row.color[k], std::string(row.what) + " colour " + std::to_string(k));
+        }
+    }
+}
+
+TEST_F(HudGeometry, ABarIsEmptyAtZeroOrWithoutAMaximumAndFullAtMost) {
+    struct Case {
+        float value, maximum;
+        bool drawn;
+        float fraction;
+    };
+    const Case cases[] = {
+        {30, 60, true, 0.5f},
+        {1, 3, true, 1.0f / 3.0f},  // a float quotient, not a whole-number one
+        {0, 60, false, 0},
+        {-5, 60, false, 0},
+        {0, 0, false, 0},           // the demo fighters carry no shields
+        {10, 0, false, 0},
+        {90, 60, true, 1.0f},
+    };
+    for (const Case& c : cases) {
+        float f = -1.0f;
+        EXPECT_EQ(gaugeFraction(c.value, c.maximum, &f), c.drawn) << c.value << " of " << c.maximum;
+        if (c.drawn) EXPECT_FLOAT_EQ(f, c.fraction) << c.value << " of " << c.maximum;
+        GaugeQuad quad;
+        EXPECT_EQ(verticalGaugeQuad(GaugeBar{c.value, c.maximum, 0, 0, 10, 100}, 1.0f, &quad), c.drawn);
+        EXPECT_EQ(horizontalGaugeQuad(GaugeBar{c.value, c.maximum, 0, 100, 100, 0}, &quad), c.drawn);
+    }
+
+    // A status display of a ship without shields draws only its armor bars.
+    const FacingGauge noShields(0, 0, 0, 0);
+    const FacingGauge armor(40, 30, 30, 30);
+    const auto bars = statusBars(0, 40, 0, 40, 12, armor, noShields, Color(), Color());
+    for (int i = 0; i < 8; ++i) {
+        GaugeQuad quad;
+        const bool drawn = bars[i].vertical ? verticalGaugeQuad(bars[i].bar, 1.0f, &quad)
+                                            : horizontalGaugeQuad(bars[i].bar, &quad);
+        EXPECT_EQ(drawn, i < 4) << "bar " << i;
+    }
+}
+
+TEST_F(HudGeometry, DamageColoursChangeStrictlyAboveTheirThresholds) {
+    const Color green(0.1f, 0.86f, 0.4f), yellow(0.86f, 0.9f, 0.06f), red(0.89f, 0.0f, 0.16f);
+    const std::pair<float, Color> cases[] = {
+        {0.0f, green}, {0.5f, green}, {0.5001f, yellow}, {0.75f, yellow}, {0.7501f, red}, {1.0f, red},
+    };
+    for (const auto& [damage, color] : cases) expectColor(damageColorOf(damage), color, std::to_string(damage));
+}
+
+// --------------------------------------------------------- caption lines
+
+std::vector<std::string> wrap(const std::string& text, float width) {
+    return wrapWords(text, width, [](const std::string& s) { return 10 * static_cast<int>(s.size()); });
+}
+
+TEST_F(HudGeometry, CaptionsWrapAtWordsInsideTheBox) {
+    struct Case {
+        std::string text;
+        float width;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"[Alpha 1] Hello there pilot", 1000, {"[Alpha 1] Hello there pilot "}},
+        {"[Alpha 1] Hello there pilot", 200, {"[Alpha 1] Hello ", "there pilot "}},
+        // A piece that reaches the edge exactly still fits.
+        {"[Alpha 1] Hello there pilot", 100, {"[Alpha 1] ", "Hello ", "there ", "pilot "}},
+        // A first word wider than the box leaves the first line empty.
+        {"Supercalifragilistic is long", 100, {"", "Supercalifragilistic ", "is long "}},
+        // Tabs, line ends and runs of blanks separate as one.
+        {"a\tb\n\nc   d", 1000, {"a b c d "}},
+        {"", 100, {""}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(wrap(c.text, c.width), c.lines) << c.text << " in " << c.width;
+}
+
+TEST_F(HudGeometry, ALongCaptionLosesNothing) {
+    std::string text;
+    std::string expected;
+    for (int i = 0; text.size() < 5000; ++i) {
+        const std::string word = "word" + std::to_string(i);
+        text += word + (i % 7 == 0 ? "\n" : " ");
+        expected += word + " ";
+    }
+    const std::vector<std::string> lines = wrap(text, 300);
+    std::string joined;
+    for (const std::string& line : lines) {
+        EXPECT_LE(line.size() * 10, 300u) << line;
+        joined += line;
+    }
+    EXPECT_EQ(joined, expected);
+    EXPECT_GT(lines.size(), 100u);
+}
+
+}  // namespace

@@ -1,0 +1,194 @@
+// Runs hud_scene and reads its screenshots back where the layout puts things.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/hud/HudSceneLayout.h"
+#include "tests/support/Screenshot.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+using namespace hudscene;
+using Rgb = std::array<int, 3>;
+
+std::string show(const Rgb& c) {
+    return std::to_string(c[0]) + "," + std::to_string(c[1]) + "," + std::to_string(c[2]);
+}
+
+bool near(const Rgb& a, const Rgb& b, int tolerance = 12) {
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(a[i] - b[i]) > tolerance) return false;
+    return true;
+}
+
+struct Picture : testsupport::Screenshot {
+    // The pixel at window point (x, y), y up.
+    Rgb at(int x, int y) const {
+        const size_t i = (static_cast<size_t>(height - 1 - y) * width + x) * 3;
+        return {rgb[i], rgb[i + 1], rgb[i + 2]};
+    }
+    // Whether a pixel within r of (x, y) has colour c.
+    bool hasNear(float x, float y, int r, const Rgb& c, int tolerance = 12) const {
+        const int cx = static_cast<int>(x), cy = static_cast<int>(y);
+        for (int dy = -r; dy <= r; ++dy)
+            for (int dx = -r; dx <= r; ++dx)
+                if (near(at(cx + dx, cy + dy), c, tolerance)) return true;
+        return false;
+    }
+    // Pixels of colour c in the box [x0, x1] x [y0, y1].
+    int count(int x0, int y0, int x1, int y1, const Rgb& c, int tolerance = 12) const {
+        int n = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) n += near(at(x, y), c, tolerance);
+        return n;
+    }
+};
+
+int runScene(const testsupport::TempDir& dir, const std::string& shot, bool turret, std::string& output) {
+    std::vector<std::string> args = {HUD_SCENE_PROGRAM, "--out", dir.file(shot)};
+    if (turret) args.push_back("--turret");
+    return testsupport::runProgram(args, dir.file(shot + ".log"), output);
+}
+
+// Fixture picture colours (tests/hud/HudTestSupport.cpp).
+const Rgb kCrosshairUnlimited{255, 128, 0};
+const Rgb kCrosshairTurret{0, 255, 255};
+const Rgb kFuel{255, 160, 64};
+const Rgb kEnergy{64, 160, 255};
+// Side colours of ships seen by the player.
+const Rgb kRed{255, 0, 0};
+const Rgb kBlue{0, 0, 255};
+const Rgb kGrey{128, 128, 128};
+// The demo Dart's lock marks.
+const Rgb kLockMark{255, 217, 51};
+const Rgb kBlack{0, 0, 0};
+
+class HudScenePixels : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir_ = new testsupport::TempDir;
+        status_[0] = runScene(*dir_, "hud.png", false, output_[0]);
+        status_[1] = runScene(*dir_, "turret.png", true, output_[1]);
+        testsupport::readScreenshot(dir_->file("hud.png"), ship_);
+        testsupport::readScreenshot(dir_->file("turret.png"), turret_);
+    }
+    static void TearDownTestSuite() {
+        delete dir_;
+        dir_ = nullptr;
+    }
+    static inline testsupport::TempDir* dir_ = nullptr;
+    static inline int status_[2] = {-1, -1};
+    static inline std::string output_[2];
+    static inline Picture ship_, turret_;
+};
+
+TEST_F(HudScenePixels, BothRunsSucceedWithoutGlErrors) {
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(status_[i], 0) << output_[i];
+        EXPECT_EQ(output_[i].find("GL error"), std::string::npos) << output_[i];
+    }
+    EXPECT_EQ(ship_.width, kWidth);
+    EXPECT_EQ(ship_.height, kHeight);
+    EXPECT_EQ(turret_.width, kWidth);
+}
+
+TEST_F(HudScenePixels, TheCrosshairOfTheSelectedGunSitsAtTheCentre) {
+    ASSERT_FALSE(ship_.rgb.empty());
+    ASSERT_FALSE(turret_.rgb.empty());
+    // Mass drivers never run dry; a turret always shows the all-guns picture.
+    EXPECT_TRUE(near(ship_.at(400, 300), kCrosshairUnlimited)) << show(ship_.at(400, 300));
+    EXPECT_TRUE(near(turret_.at(400, 300), kCrosshairTurret)) << show(turret_.at(400, 300));
+}
+
+TEST_F(HudScenePixels, EveryBlipShowsInItsSideColourAtItsRadarPoint) {
+    ASSERT_FALSE(ship_.rgb.empty());
+    struct Blip {
+        Vec3 at;
+        Rgb color;
+    };
+    for (const Blip& b : {Blip{kEnemy, kRed}, Blip{kFriend, kBlue}, Blip{kNeutral, kGrey}}) {
+        float x = 0, y = 0;
+        radarPointOf(b.at, &x, &y);
+        SCOPED_TRACE(show(b.color));
+        EXPECT_TRUE(ship_.hasNear(x, y, 1, b.color, 20)) << x << "," << y << ": " << show(ship_.at(int(x), int(y)));
+    }
+    // Nothing of the player at the radar's centre (its own place).
+    EXPECT_FALSE(ship_.hasNear(kRadarX, kRadarY, 1, kBlue, 20));
+}
+
+TEST_F(HudScenePixels, TheEnemyCarriesRedCornersAndTheLockMarks) {
+    ASSERT_FALSE(ship_.rgb.empty());
+    // The enemy shows ahead and to the right of the centre.
+    const int red = ship_.count(480, 300, 620, 420, kRed, 10);
+    const int marks = ship_.count(480, 300, 620, 420, kLockMark, 16);
+    EXPECT_GT(red, 8) << "corner brackets";
+    EXPECT_GT(marks, 8) << "lock marks";
+    // The friend behind is not marked on the ship's display.
+    EXPECT_EQ(ship_.count(0, 0, kWidth - 1, kHeight - 1, kLockMark, 16),
+              marks) << "lock marks elsewhere";
+}
+
+TEST_F(HudScenePixels, FuelAndEnergyAreLitToHalfHeight) {
+    ASSERT_FALSE(ship_.rgb.empty());
+    // Pictures of 16 x 64 scaled by 800 / 1024: 12.5 x 50, centred on the
+    // radar's height, outside the outer ring.
+    const int fuelX = static_cast<int>(kRadarX - kOuter - 6.0f);
+    const int energyX = static_cast<int>(kRadarX + kOuter + 6.0f);
+    const int low = static_cast<int>(kRadarY - 12.5f);
+    const int high = static_cast<int>(kRadarY + 12.5f);
+    EXPECT_TRUE(near(ship_.at(fuelX, low), kFuel)) << show(ship_.at(fuelX, low));
+    EXPECT_TRUE(near(ship_.at(energyX, low), kEnergy)) << show(ship_.at(energyX, low));
+    EXPECT_TRUE(near(ship_.at(fuelX, high), kBlack)) << show(ship_.at(fuelX, high));
+    EXPECT_TRUE(near(ship_.at(energyX, high), kBlack)) << show(ship_.at(energyX, high));
+}
+
+TEST_F(HudScenePixels, AShieldFacingAtZeroHasNoBar) {
+    ASSERT_FALSE(ship_.rgb.empty());
+    const float top = kStatusY + kStatusPictureHeight / 2.0f;
+    const float bottom = kStatusY - kStatusPictureHeight / 2.0f;
+    const int x = static_cast<int>(kStatusX);
+    // Front shield (down) above the front armor bar; rear shield (full)
+    // below the rear armor bar.
+    const Rgb front = ship_.at(x, static_cast<int>(top + 1.5f * kBar));
+    const Rgb rear = ship_.at(x, static_cast<int>(bottom - 1.5f * kBar));
+    EXPECT_TRUE(near(front, kBlack)) << show(front);
+    EXPECT_GT(rear[0] + rear[1] + rear[2], 300) << show(rear);
+    // The front armor bar is there.
+    const Rgb armor = ship_.at(x, static_cast<int>(top + 0.5f * kBar));
+    EXPECT_GT(armor[0] + armor[1] + armor[2], 200) << show(armor);
+}
+
+TEST_F(HudScenePixels, TheSpeakersVideoShowsInARedFrameWithItsCaption) {
+    ASSERT_FALSE(ship_.rgb.empty());
+    const Rgb frame{kVideoColor[0], kVideoColor[1], kVideoColor[2]};
+    const float middle = kVideoY + kVideoSide / 2.0f;
+    EXPECT_TRUE(near(ship_.at(int(kVideoX + kVideoSide / 2), int(middle)), frame))
+        << show(ship_.at(int(kVideoX + kVideoSide / 2), int(middle)));
+    // The enemy's side colour: the outline on the left edge and the bracket
+    // 16 pixels out.
+    EXPECT_TRUE(ship_.hasNear(kVideoX, middle, 1, kRed, 10));
+    EXPECT_TRUE(ship_.hasNear(kVideoX - 16.0f, middle, 1, kRed, 10));
+    EXPECT_FALSE(ship_.hasNear(kVideoX - 8.0f, middle, 1, kRed, 10));
+    // The caption in green on its line; the turret shows it too.
+    const int x0 = static_cast<int>(kCaptionX), y0 = static_cast<int>(kCaptionY);
+    EXPECT_GT(ship_.count(x0, y0, x0 + 200, y0 + 14, Rgb{0, 255, 0}, 90), 20);
+    EXPECT_EQ(ship_.count(x0, y0 + 20, x0 + 200, y0 + 34, Rgb{0, 255, 0}, 90), 0);
+    // The speaking enemy in view carries the white highlight.
+    EXPECT_GT(ship_.count(480, 300, 620, 420, Rgb{255, 255, 255}, 10), 8);
+}
+
+TEST_F(HudScenePixels, InTheTurretTheFriendBehindCarriesBlueTicks) {
+    ASSERT_FALSE(turret_.rgb.empty());
+    // The friend behind the player is ahead of the rear turret, near the
+    // centre of its view; nothing blue marks it on the ship's display.
+    const int ticks = turret_.count(200, 150, 600, 450, kBlue, 10);
+    EXPECT_GT(ticks, 4);
+    EXPECT_EQ(ship_.count(200, 150, 600, 450, kBlue, 10), 0);
+}
+
+}  // namespace
