@@ -14,11 +14,14 @@
 #include "graphics/TextureFactory.h"
 #include "graphics/Thruster.h"
 #include "mission/Campaign.h"
+#include "mission/MissionStats.h"
 #include "shell/FrameAnimation.h"
 #include "shell/GameFlowXmlHandler.h"
+#include "shell/HighScores.h"
 #include "shell/MenuCanvas.h"
 #include "shell/dialogs/DialogFactory.h"
 #include "shell/dialogs/Panel.h"
+#include "world/World.h"
 #include "world/ship/ShipFactory.h"
 #include "world/weapons/WeaponsFactory.h"
 
@@ -45,14 +48,7 @@ GameFlow::GameFlow() {
         rooms_ = reader.getRooms();
     }
     canvas.flatState(false);
-
-    currentRoom_ = rooms_.front().get();
-    for (const auto& room : rooms_) roomImages_.emplace_back(canvas.makeImage(room->getBackground()));
-    currentBackground_ = roomImages_.front().get();
-
-    cursor_.reset(canvas.makeKeyedImage("cursor.bmp", Color(0, 0, 0)));
-    hotX_ = cursor_->getWidth() / 2;
-    hotY_ = cursor_->getHeight() / 2;
+    makeRoomPictures();
 
     defaultMusic_.reset(MusicFactory::getInstance()->getMusic(music_.defaultMusic.c_str(), true));
 
@@ -61,16 +57,33 @@ GameFlow::GameFlow() {
     campaignChooser_.reset(dialogs.makeCampaignChooser());
     loadPanel_.reset(dialogs.makeLoadPanel());
     savePanel_.reset(dialogs.makeSavePanel());
+    makeMissionDialogs();
+
+    // Last, so that a construction that fails leaves the system cursor shown.
+    canvas.showSystemCursor(false);
+}
+
+void GameFlow::makeRoomPictures() {
+    MenuCanvas& canvas = menuCanvas();
+    currentRoom_ = rooms_.front().get();
+    roomImages_.clear();
+    for (const auto& room : rooms_) roomImages_.emplace_back(canvas.makeImage(room->getBackground()));
+    currentBackground_ = roomImages_.front().get();
+
+    cursor_.reset(canvas.makeKeyedImage("cursor.bmp", Color(0, 0, 0)));
+    hotX_ = cursor_->getWidth() / 2;
+    hotY_ = cursor_->getHeight() / 2;
+    mouseOverFont_ = canvas.smallFont();
+}
+
+void GameFlow::makeMissionDialogs() {
+    DialogFactory& dialogs = dialogFactory();
     debriefing_.reset(dialogs.makeDebriefing());
     messageViewer_.reset(dialogs.makeMessageViewer());
     shipViewer_.reset(dialogs.makeShipViewer());
     simulator_.reset(dialogs.makeSimulator());
     killBoard_.reset(dialogs.makeKillBoard());
     callsignLogin_.reset(dialogs.makeCallsignLogin());
-    mouseOverFont_ = canvas.smallFont();
-
-    // Last, so that a construction that fails leaves the system cursor shown.
-    canvas.showSystemCursor(false);
 }
 
 GameFlow::~GameFlow() { menuCanvas().showSystemCursor(true); }
@@ -446,7 +459,9 @@ void GameFlow::launchMission() {
     // dialogs that stay (the panels) go with the textures.
     FontSet::destroy();
     freeAllTextures();
-    // PENDING(issue24): the World's end-of-mission clean-up comes first.
+    // The World still lists the ship viewer's craft: it lets them go before
+    // the ship factory deletes them.
+    World::instance()->endMissionCleanUp(nullptr);
     ShipFactory::instance()->clearShips();
     weaponsfactory::destroy();
     Thruster::releaseTextures();
@@ -467,7 +482,6 @@ void GameFlow::launchMission() {
 
     if (defaultMusic_) defaultMusic_->stop();
     defaultMusic_.reset();
-    defaultMusicStarted_ = false;
     if (backgroundSound_) backgroundSound_->stop();
     backgroundSound_.reset();
     // PENDING(issue25): the game flow manager starts the mission or the simulator.
@@ -484,6 +498,61 @@ void GameFlow::leaveRoomsForMission() {
     mouseOverFont_ = nullptr;
 }
 
-// PENDING(issue24, issue25): the hand-back from the mission screen.
-void GameFlow::returnFromMission(int, MissionStats*, bool, const std::vector<Variable>&, const std::string&) {}
-void GameFlow::saveSimulatorScore(const std::string&, MissionStats*) {}
+void GameFlow::returnFromMission(int status, MissionStats* stats, bool noHooks, std::vector<Variable> savedVars,
+                                 const std::string& nextMission) {
+    // The menu owns the statistics from here: the debriefing takes them, or
+    // they go when this returns.
+    std::unique_ptr<MissionStats> owned(stats);
+    if (owned) playerKills_ += owned->getPlayerKills();
+    defaultMusic_.reset(MusicFactory::getInstance()->getMusic(music_.defaultMusic.c_str(), true));
+
+    // Only the rooms of "gameflow.xml": its music names and text colour stay.
+    {
+        GameFlowXmlHandler reader("gameflow.xml");
+        rooms_ = reader.getRooms();
+    }
+    hovered_ = nullptr;
+    hoveredIndex_ = -1;
+    makeRoomPictures();
+    makeMissionDialogs();
+
+    // PENDING(issue25): the manager plays the movies the hooks queued.
+    menuCanvas().menuState();
+
+    if (status == 0 || status == 1) {
+        if (campaign_) {
+            std::string next = nextMission;
+            if (next.empty())
+                next = status == 0 ? campaign_->getLoseMission(currentMission_) : campaign_->getWinMission(currentMission_);
+            // Without a successor the campaign stays where it was, and so do
+            // its variables.
+            if (!next.empty()) {
+                savedVars_ = std::move(savedVars);
+                currentMission_ = next;
+            }
+            loadKillBoard();
+        }
+        if (noHooks || !debriefing_) {
+            defaultMusic_->play();
+        } else {
+            const std::string& name = status == 0 ? music_.debriefingBadMusic : music_.debriefingGoodMusic;
+            debriefingMusic_.reset(MusicFactory::getInstance()->getMusic(name.c_str(), true));
+            debriefingMusic_->play();
+            debriefing_->setStats(status, owned.release());
+            openDialog(debriefing_.get());
+        }
+    } else {
+        defaultMusic_->play();
+    }
+
+    runStartupHook();
+    changeRoom(startingRoom_);
+    playBackgroundSound();
+    menuCanvas().reportErrors("GameFlow");
+}
+
+void GameFlow::saveSimulatorScore(const std::string& missionFile, MissionStats* stats) {
+    const std::string fileName = missionFile.substr(0, missionFile.find('.')) + ".highscores.xml";
+    HighScoreBook* book = highScoreBook();
+    if (book && stats) book->addScore(fileName, callsign_, stats->getTotalScore());
+}

@@ -71,13 +71,20 @@ public:
     void loadCampaign(const std::string& fileName);
     void loadGame(SaveGame save);
     void launchMission();
-    void returnFromMission(int status, MissionStats* stats, bool noHooks, const std::vector<Variable>& savedVars,
+    // Rebuilds the menu after a mission and moves the campaign on. status:
+    // 0 failed, 1 accomplished, 2 aborted, 3 pilot lost, 4 briefing
+    // finished. The menu takes stats over (may be null); nextMission is the
+    // one a game-flow script chose, or empty.
+    void returnFromMission(int status, MissionStats* stats, bool noHooks, std::vector<Variable> savedVars,
                            const std::string& nextMission);
+    // Hands the simulator run's score, under the call sign, to the mission's
+    // high-score file ("<base>.highscores.xml"); stats stay the caller's.
     void saveSimulatorScore(const std::string& missionFile, MissionStats* stats);
     // The current mission's file name up to its first '.', leading dots
     // skipped; empty without a current mission.
     std::string getMissionBase() const;
     std::string getCallsign() const { return callsign_; }
+    int getPlayerKills() const { return playerKills_; }
     std::vector<Variable>& getSavedVars() { return savedVars_; }
     void setSavedVars(const std::vector<Variable>& variables);
 
@@ -110,6 +117,10 @@ private:
     // The follow-up of a dialog that has closed.
     void dialogClosed(OverlayScreen* dialog);
     void loadKillBoard();
+    // The pictures of the rooms read, the cursor and the hover font.
+    void makeRoomPictures();
+    // The dialogs that hold a font or pictures: made again after each mission.
+    void makeMissionDialogs();
     // Drops the rooms, their pictures and the cursor while a mission runs.
     void leaveRoomsForMission();
     // The dialog is the one that plays this role.

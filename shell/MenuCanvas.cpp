@@ -27,17 +27,23 @@ void GlMenuCanvas::flatState(bool keepDepthWrites) {
     if (!keepDepthWrites) glDepthMask(GL_FALSE);
 }
 
+void GlMenuCanvas::menuState() {
+    glEnable(GL_TEXTURE_2D);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_LIGHTING);
+}
+
+void GlMenuCanvas::reportErrors(const char* source) { checkGLError(__LINE__, source); }
+
 void GlMenuCanvas::reshape(int width, int height) {
     glViewport(0, 0, width, height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glFrustum(-1.0, 1.0, -1.0, 1.0, 1.0, 500.0);
     glMatrixMode(GL_MODELVIEW);
-    glEnable(GL_TEXTURE_2D);
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_LIGHTING);
+    menuState();
     checkGLError(__LINE__, "GameFlow");
 }
 

@@ -33,6 +33,11 @@ public:
     // Texturing, depth test, face culling and lighting off, and depth
     // writes too unless keepDepthWrites.
     virtual void flatState(bool keepDepthWrites) = 0;
+    // The menu's state after a mission: texturing on; depth test, depth
+    // writes, face culling and lighting off.
+    virtual void menuState() = 0;
+    // Reports a pending OpenGL error under the source's name.
+    virtual void reportErrors(const char* source) = 0;
     // The menu's answer to a new window size: viewport, a frustum
     // projection, texturing on and the flat state.
     virtual void reshape(int width, int height) = 0;
@@ -68,6 +73,8 @@ public:
     ScreenImage* makeKeyedImage(const std::string& fileName, const Color& key) override;
     Font* smallFont() override;
     void flatState(bool keepDepthWrites) override;
+    void menuState() override;
+    void reportErrors(const char* source) override;
     void reshape(int width, int height) override;
     void beginFrame() override;
     void endFrame(const char* source) override;

@@ -2,6 +2,7 @@
 
 #include "shell/dialogs/CallsignLogin.h"
 #include "shell/dialogs/CampaignChooser.h"
+#include "shell/dialogs/DebriefingScreen.h"
 #include "shell/dialogs/KillBoard.h"
 #include "shell/dialogs/LoadGamePanel.h"
 #include "shell/dialogs/SaveGamePanel.h"
@@ -11,7 +12,7 @@ SettingsDialog* DialogFactory::makeSettings() { return nullptr; }
 CampaignChooserDialog* DialogFactory::makeCampaignChooser() { return new CampaignChooser(); }
 LoadGameDialog* DialogFactory::makeLoadPanel() { return new LoadGamePanel(); }
 SaveGameDialog* DialogFactory::makeSavePanel() { return new SaveGamePanel(); }
-DebriefingDialog* DialogFactory::makeDebriefing() { return nullptr; }
+DebriefingDialog* DialogFactory::makeDebriefing() { return new DebriefingScreen(); }
 MessageDialog* DialogFactory::makeMessageViewer() { return nullptr; }
 ShipViewerDialog* DialogFactory::makeShipViewer() { return nullptr; }
 SimulatorDialog* DialogFactory::makeSimulator() { return nullptr; }

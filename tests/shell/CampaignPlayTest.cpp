@@ -4,6 +4,8 @@
 
 #include "mission/Campaign.h"
 #include "shell/GameFlow.h"
+#include "shell/HighScores.h"
+#include "mission/MissionStats.h"
 #include "shell/SaveGameReader.h"
 #include "shell/dialogs/CallsignLogin.h"
 #include "shell/dialogs/CampaignChooser.h"
@@ -27,7 +29,8 @@ using testsupport::writeFile;
 // campaign chooser.
 const char* const kGameflow =
     "<gameflow>\n"
-    "<music default_music=\"menu.mp3\" background_sound=\"hum.wav\" debriefing_good=\"good.mp3\"/>\n"
+    "<music default_music=\"menu.mp3\" background_sound=\"hum.wav\" debriefing_good_music=\"good.mp3\" "
+    "debriefing_bad_music=\"bad.mp3\"/>\n"
     "<room background=\"bridge.png\">\n"
     "<hotspot mouseovertext=\"Campaign\"><rect x=\"0\" y=\"0\" width=\"50\" height=\"50\"/>\n"
     "<command id=\"campaign\"/></hotspot>\n"
@@ -265,6 +268,138 @@ TEST_F(FollowUpTest, SettingsMusic) {
     audio.streamEvents.clear();
     closeWithClick(Hotspot::SETTINGS, "settings");
     EXPECT_TRUE(audio.streamEvents.empty());
+}
+
+// ------------------------------------------------------ back from a mission
+
+// Statistics that count how many of them are alive.
+class CountedStats : public MissionStats {
+public:
+    explicit CountedStats(int kills)
+        : MissionStats(0, 0, 0, 0, kills, 0, 0.0f, {}, 0, "Iron dawn", 0, 0.0f, "first.mission.xml") {
+        ++live;
+    }
+    ~CountedStats() override { --live; }
+    static inline int live = 0;
+};
+
+class ReturnTest : public FollowUpTest {
+protected:
+    void SetUp() override {
+        FollowUpTest::SetUp();
+        writeFile("second.killboard.xml", "<board/>\n");
+        dialogs.made["campaign"]->done = true;
+        dialogs.made["campaign"]->chosenFile = "iron.campaign.xml";
+        closeWithClick(Hotspot::CAMPAIGN, "campaign");
+        dialogs.made["callsign"]->callsign = "Ace";
+        dialogs.made["callsign"]->closeOnKey = true;
+        menu->keyboard(13, 0, 0);
+        menu->display();
+        menu->launchMission();
+        dialogs.log.clear();
+        audio.streamEvents.clear();
+    }
+    void TearDown() override {
+        FollowUpTest::TearDown();
+        EXPECT_EQ(CountedStats::live, 0);
+    }
+    bool played(const std::string& stream) const {
+        return std::find(audio.streamEvents.begin(), audio.streamEvents.end(), "play " + stream) !=
+               audio.streamEvents.end();
+    }
+    bool logged(const std::string& call) const {
+        return std::find(dialogs.log.begin(), dialogs.log.end(), call) != dialogs.log.end();
+    }
+};
+
+// The campaign moves on by a scripted next mission, else by the win or lose
+// successor; variables follow only a move; no debriefing after status 2 or
+// 3, a briefing or a mission without hooks; the statistics always go.
+TEST_F(ReturnTest, CampaignStepDebriefingAndMusic) {
+    struct Row {
+        int status;
+        bool noHooks;
+        const char* next;
+        const char* mission;  // the current mission afterwards
+        bool varsTaken;
+        bool board;           // the kill board is loaded again
+        const char* music;    // the stream that plays
+    } rows[] = {
+        {1, false, "", "second.mission.xml", true, true, "good.mp3"},
+        {1, false, "scripted.mission.xml", "scripted.mission.xml", true, true, "good.mp3"},
+        {0, false, "", "first.mission.xml", false, true, "bad.mp3"},
+        {0, false, "retry.mission.xml", "retry.mission.xml", true, true, "bad.mp3"},
+        {1, true, "", "second.mission.xml", true, true, "menu.mp3"},
+        {2, false, "scripted.mission.xml", "first.mission.xml", false, false, "menu.mp3"},
+        {3, false, "", "first.mission.xml", false, false, "menu.mp3"},
+        {4, false, "", "first.mission.xml", false, false, "menu.mp3"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::to_string(r.status) + (r.noHooks ? " no hooks " : " ") + r.next);
+        menu->loadCampaign("iron.campaign.xml");
+        menu->setSavedVars({Variable("before", "1", Variable::NUMBER)});
+        const int kills = menu->getPlayerKills();
+        dialogs.log.clear();
+        audio.streamEvents.clear();
+
+        menu->returnFromMission(r.status, new CountedStats(5), r.noHooks, {Variable("after", "2", Variable::STRING)},
+                                r.next);
+        EXPECT_EQ(menu->getCurrentMission(), r.mission);
+        ASSERT_EQ(menu->getSavedVars().size(), 1u);
+        EXPECT_EQ(menu->getSavedVars()[0].getName(), r.varsTaken ? "after" : "before");
+        EXPECT_EQ(menu->getPlayerKills(), kills + 5);
+        EXPECT_EQ(logged("killboard.load " + std::string(r.mission) + " Ace " + std::to_string(kills + 5)), r.board);
+
+        const bool debriefed = std::string(r.music) != "menu.mp3";
+        EXPECT_EQ(menu->isDialogActive(), debriefed);
+        EXPECT_EQ(logged("debriefing.setStats " + std::to_string(r.status)), debriefed);
+        EXPECT_EQ(CountedStats::live, debriefed ? 1 : 0);
+        EXPECT_TRUE(played(r.music));
+        EXPECT_EQ(played("menu.mp3"), !debriefed);
+
+        // The rooms are back, at the starting room, with the cursor.
+        EXPECT_EQ(menu->getRoomCount(), 2);
+        EXPECT_EQ(menu->getCurrentRoomIndex(), 0);
+        EXPECT_NE(menu->getCursor(), nullptr);
+        EXPECT_EQ(canvas.menuStates, 1);
+        canvas.menuStates = 0;
+        menu->launchMission();  // lets the debriefing and its statistics go
+        EXPECT_EQ(CountedStats::live, 0);
+    }
+}
+
+// Two accomplished missions in a row: each opens the debriefing with the
+// good music, which stops when it closes and gives way to the menu music.
+TEST_F(ReturnTest, TwoWinsInARow) {
+    for (const char* mission : {"second.mission.xml", "second.mission.xml"}) {
+        menu->returnFromMission(1, new CountedStats(1), false, {}, "");
+        EXPECT_EQ(menu->getCurrentMission(), mission);
+        ASSERT_EQ(menu->getOpenDialog(), static_cast<DebriefingDialog*>(dialogs.made["debriefing"]));
+        audio.streamEvents.clear();
+        dialogs.made["debriefing"]->closeOnKey = true;
+        menu->keyboard(' ', 0, 0);
+        EXPECT_FALSE(menu->isDialogActive());
+        EXPECT_EQ(audio.streamEvents, (std::vector<std::string>{"stop good.mp3", "free good.mp3", "play menu.mp3"}));
+        menu->launchMission();
+    }
+    EXPECT_EQ(menu->getPlayerKills(), 2);
+}
+
+// A simulator run: no campaign, the call sign and kills stay and grow; the
+// score goes to the mission's high-score file under the call sign.
+TEST_F(ReturnTest, SimulatorScore) {
+    struct Book : HighScoreBook {
+        void addScore(const std::string& file, const std::string& callsign, int score) override {
+            entries.push_back(file + " " + callsign + " " + std::to_string(score));
+        }
+        std::vector<std::string> entries;
+    } book;
+    setHighScoreBook(&book);
+    MissionStats stats(0, 0, 0, 0, 3, 0, 0.0f, {}, 0, "Sim", 1234, 0.0f, "sim.mission.xml");
+    menu->saveSimulatorScore("sim.mission.xml", &stats);
+    menu->saveSimulatorScore("plain", &stats);
+    setHighScoreBook(nullptr);
+    EXPECT_EQ(book.entries, (std::vector<std::string>{"sim.highscores.xml Ace 1234", "plain.highscores.xml Ace 1234"}));
 }
 
 }  // namespace

@@ -63,6 +63,8 @@ public:
     ScreenImage* makeKeyedImage(const std::string& fileName, const Color& key) override;
     Font* smallFont() override { return &font; }
     void flatState(bool keepDepthWrites) override { ++flatStates; }
+    void menuState() override { ++menuStates; }
+    void reportErrors(const char*) override {}
     void reshape(int width, int height) override { reshapes.push_back({width, height}); }
     void beginFrame() override;
     void endFrame(const char* source) override;
@@ -88,6 +90,7 @@ public:
     int height = 480;
     int frames = 0;
     int flatStates = 0;
+    int menuStates = 0;
     bool inFrame = false;
     bool blending = false;
     bool cursorShown = true;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "mission/MissionStats.h"
 #include "shell/dialogs/DialogFactory.h"
 
 namespace menutest {
@@ -44,7 +45,10 @@ public:
         current = game;
     }
     void refresh() override { note("refresh"); }
-    void setStats(int status, MissionStats*) override { note("setStats " + std::to_string(status)); }
+    void setStats(int status, MissionStats* taken) override {
+        note("setStats " + std::to_string(status));
+        stats.reset(taken);
+    }
     void open(const std::string& fileName) override { note("open " + fileName); }
     void reset() override { note("reset"); }
     void setChoices(const std::vector<std::string>& files) override {
@@ -76,6 +80,8 @@ public:
     std::string missionFile;
     std::vector<std::string> shipChoices;
     std::string callsign;
+    // What the debriefing was given (it owns it).
+    std::unique_ptr<MissionStats> stats;
 
 private:
     void note(const std::string& call) { log_->push_back(name + "." + call); }

@@ -2,7 +2,7 @@
 // nothing but code:
 //   dialog_data OUTDIR
 // OUTDIR gets "console.jpg" (the list panels), "callsignlogin.png",
-// "killboard.png" and "savegames.xml" with no saves. The dialogs stretch
+// "killboard.png", "debriefpanel.png" and "savegames.xml" with no saves. The dialogs stretch
 // their pictures over the 640 x 480 screen, so the pictures have that size;
 // their buttons and fields stand where the dialogs take presses and draw
 // their texts. Every value
@@ -178,6 +178,21 @@ Rgb killBoard(int x, int y) {
     return plate(x, y);
 }
 
+// The debriefing: a strip for the mission's name, a well for the objectives
+// (from y 360 down), one for the performance table (y 120 up, columns to
+// x 556) and one for the overall status line at y 75.
+Rgb debriefPanel(int x, int y) {
+    if (DrawRect{70, 390, 500, 30}.holds(x, y)) return kWell;     // the name
+    if (DrawRect{70, 250, 500, 130}.holds(x, y)) return kWell;    // the objectives
+    if (DrawRect{70, 112, 500, 135}.holds(x, y)) {                // the table
+        if (x == 360 || x == 458 || x == 511) return kPlate;
+        return kWell;
+    }
+    if (DrawRect{70, 66, 500, 30}.holds(x, y)) return kWell;      // the status
+    if (x < 12 || x > 627 || y < 12 || y > 467) return kFrame;
+    return plate(x, y);
+}
+
 const char* const kNoSaves = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<savegames>\n</savegames>\n";
 
 }  // namespace
@@ -191,6 +206,7 @@ int main(int argc, char** argv) {
     jpeg(out + "/console.jpg", console);
     png(out + "/callsignlogin.png", callsignLogin);
     png(out + "/killboard.png", killBoard);
+    png(out + "/debriefpanel.png", debriefPanel);
     writeText(out + "/savegames.xml", kNoSaves);
     return failed ? 1 : 0;
 }
