@@ -4,6 +4,8 @@
 
 #include "mission/Campaign.h"
 #include "shell/GameFlow.h"
+#include "world/Object3d.h"
+#include "world/World.h"
 #include "shell/HighScores.h"
 #include "mission/MissionStats.h"
 #include "shell/SaveGameReader.h"
@@ -244,7 +246,16 @@ TEST_F(FollowUpTest, SimulatorThenShipViewer) {
     menu->display();  // the menu music plays
     audio.streamEvents.clear();
     const int pictures = menutest::FakeImage::live;
+    // Something the World still lists, as the ship viewer leaves its craft.
+    struct Leftover : Object3d {
+        explicit Leftover(bool* gone) : gone(gone) {}
+        ~Leftover() override { *gone = true; }
+        bool* gone;
+    };
+    bool leftoverGone = false;
+    World::instance()->addEffect(new Leftover(&leftoverGone));
     click(1, 400);
+    EXPECT_TRUE(leftoverGone);
     EXPECT_EQ(menu->getCampaign(), nullptr);
     EXPECT_EQ(menu->getCurrentMission(), "sim.mission.xml");
 
