@@ -208,6 +208,7 @@ void ExpatParser::setDocumentHandler(DocumentHandler* h) { documentHandler_ = h 
 void ExpatParser::setErrorHandler(ErrorHandler* h) { errorHandler_ = h ? h : defaultHandler(); }
 
 void ExpatParser::parse(InputSource& source) {
+    reachedEnd_ = false;
     std::string data;
     if (!readRegularFile(source.getSystemId(), data)) return;
 
@@ -236,6 +237,7 @@ void ExpatParser::parse(InputSource& source) {
         if (last) break;
         pos = nl + 1;
     }
+    reachedEnd_ = !stopped;
     documentHandler_->endDocument();
 }
 
@@ -291,10 +293,11 @@ float xmlFloat(const std::string& value) {
     return static_cast<float>(number);
 }
 
-void parseXmlFile(const char* fileName, SAX::HandlerBase* handler) {
+bool parseXmlFile(const char* fileName, SAX::HandlerBase* handler) {
     SAX::SAXParser parser;
     parser.setDocumentHandler(handler);
     parser.setErrorHandler(XmlErrorHandler::getInstance());
     SAX::InputSource source(fileName);
     parser.parse(source);
+    return parser.reachedEnd();
 }

@@ -207,6 +207,9 @@ public:
     void setDocumentHandler(DocumentHandler* handler) override;
     void setErrorHandler(ErrorHandler* handler) override;
     void parse(InputSource& source) override;
+    // The last parse read the whole document: the file opened and expat
+    // accepted it to its end.
+    bool reachedEnd() const { return reachedEnd_; }
 
 private:
     struct Callbacks;
@@ -216,6 +219,7 @@ private:
     ErrorHandler* errorHandler_;
     void* parser_;  // XML_Parser
     std::exception_ptr pending_;
+    bool reachedEnd_ = false;
 };
 
 class SAXParser : public Parser {
@@ -230,6 +234,7 @@ public:
     void setDocumentHandler(DocumentHandler* handler) override { impl_->setDocumentHandler(handler); }
     void setErrorHandler(ErrorHandler* handler) override { impl_->setErrorHandler(handler); }
     void parse(InputSource& source) override { impl_->parse(source); }
+    bool reachedEnd() const { return impl_->reachedEnd(); }
 
 private:
     ExpatParser* impl_;
@@ -259,5 +264,7 @@ bool xmlBool(const std::string& value);
 int xmlInt(const std::string& value);
 float xmlFloat(const std::string& value);
 
-// Parses fileName with handler as document handler and the global error handler.
-void parseXmlFile(const char* fileName, SAX::HandlerBase* handler);
+// Parses fileName with handler as document handler and the global error
+// handler. True when the whole document was read; false when the file could
+// not be opened or the events stopped early at a fault.
+bool parseXmlFile(const char* fileName, SAX::HandlerBase* handler);

@@ -17,6 +17,8 @@ packages=(
   libxtst-dev
   # images and fonts
   libsdl2-image-dev libfreetype-dev fonts-dejavu-core
+  # the demo dialogs' JPEG picture
+  libjpeg-dev
   # models
   libtinyobjloader-dev
   # audio

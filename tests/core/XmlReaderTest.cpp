@@ -97,6 +97,32 @@ TEST(XmlReader, MalformedFileDeliversEventsUpToTheErrorOnly) {
     EXPECT_EQ(h.log, expected);
 }
 
+// Whether the reader got through the whole document is reported, so that a
+// caller about to write the file back can tell a damaged one.
+TEST(XmlReader, ParseReportsWhetherItReachedTheEnd) {
+    struct Case {
+        const char* name;
+        const char* text;  // null: no file
+        bool complete;
+    } cases[] = {
+        {"whole", "<root>\n<a/>\n</root>\n", true},
+        {"no final newline", "<root>\r\n<a/>\r\n</root>", true},
+        {"broken mid-file", "<root>\n<a/>\n<b & c/>\n</root>\n", false},
+        {"cut short", "<root>\n<a/>\n", false},
+        {"junk after the root", "<root/>\n<second/>\n", false},
+        {"empty", "", false},
+        {"missing", nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string file = dir.file("f.xml");
+        if (c.text) writeFile(file, c.text);
+        SAX::HandlerBase handler;
+        EXPECT_EQ(parseXmlFile(file.c_str(), &handler), c.complete);
+    }
+}
+
 TEST(XmlReader, TagSplitAcrossLinesIsGlued) {
     TempDir dir;
     writeFile(dir.file("split.xml"), "<root\nname=\"v\"/>\n");

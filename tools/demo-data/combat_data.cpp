@@ -750,12 +750,8 @@ void makePictures(const std::string& out) {
                                                         std::fabs(y + 0.5f) < 0.13f);
         return bar ? Rgba{0.5f, 0.9f, 1} : Rgba{1, 0, 1, 1};
     });
-    // The mouse pointer: an arrow to the upper left, black keyed out.
-    bmp(out + "/cursor.bmp", 16, 16, [](float u, float v) {
-        const float x = u, y = 1 - v;
-        const bool in = x < 0.75f && y < 0.9f && x < y * 0.8f + 0.05f && y < 0.95f - x * 0.6f;
-        return in ? Rgba{0.9f, 0.95f, 1} : Rgba{0, 0, 0, 1};
-    });
+    // The mouse pointer ("cursor.bmp") is the menu's ring, made by menu_data:
+    // the cockpit centres it on the pointer as the menu does.
 }
 
 void makeSounds(const std::string& out) {

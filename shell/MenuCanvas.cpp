@@ -1,0 +1,122 @@
+#include "shell/MenuCanvas.h"
+
+#include <GL/glew.h>
+#include <GL/freeglut.h>
+
+#include "core/GLError.h"
+#include "graphics/Font.h"
+#include "graphics/ScreenImage.h"
+
+ScreenImage* GlMenuCanvas::makeImage(const std::string& fileName) { return ImageFactory::createImage(fileName); }
+
+ScreenImage* GlMenuCanvas::makeSizedImage(const std::string& fileName, int width, int height) {
+    return ImageFactory::createBmpImage(fileName, width, height);
+}
+
+ScreenImage* GlMenuCanvas::makeKeyedImage(const std::string& fileName, const Color& key) {
+    return ImageFactory::createTransparentImage(fileName, key);
+}
+
+Font* GlMenuCanvas::smallFont() { return FontSet::getInstance()->getSmallFont(); }
+
+void GlMenuCanvas::flatState(bool keepDepthWrites) {
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_LIGHTING);
+    if (!keepDepthWrites) glDepthMask(GL_FALSE);
+}
+
+void GlMenuCanvas::menuState() {
+    glEnable(GL_TEXTURE_2D);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_LIGHTING);
+}
+
+void GlMenuCanvas::reportErrors(const char* source) { checkGLError(__LINE__, source); }
+
+void GlMenuCanvas::reshape(int width, int height) {
+    glViewport(0, 0, width, height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glFrustum(-1.0, 1.0, -1.0, 1.0, 1.0, 500.0);
+    glMatrixMode(GL_MODELVIEW);
+    menuState();
+    checkGLError(__LINE__, "GameFlow");
+}
+
+void GlMenuCanvas::beginFrame() {
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(-0.01, 640.01, 0.0, 480.0, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+}
+
+void GlMenuCanvas::endFrame(const char* source) {
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glFlush();
+    showFrame();
+    checkGLError(__LINE__, source);
+}
+
+void GlMenuCanvas::showFrame() { glutSwapBuffers(); }
+
+void GlMenuCanvas::setBlending(bool on) {
+    if (on) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+        glDisable(GL_BLEND);
+    }
+}
+
+void GlMenuCanvas::drawImage(ScreenImage* image, float x, float y) {
+    if (image) image->draw(x, y);
+}
+
+void GlMenuCanvas::setColor(const Color& color) { color.apply(); }
+
+void GlMenuCanvas::drawText(Font* font, float x, float y, const std::string& text) {
+    if (font) font->drawString(x, y, text.c_str());
+}
+
+int GlMenuCanvas::windowWidth() { return glutGet(GLUT_WINDOW_WIDTH); }
+
+int GlMenuCanvas::windowHeight() { return glutGet(GLUT_WINDOW_HEIGHT); }
+
+void GlMenuCanvas::warpPointer(int x, int y) { glutWarpPointer(x, y); }
+
+void GlMenuCanvas::showSystemCursor(bool show) { glutSetCursor(show ? GLUT_CURSOR_INHERIT : GLUT_CURSOR_NONE); }
+
+namespace {
+
+MenuCanvas* installed = nullptr;
+
+// Scales v from a span of `from` pixels to one of `to`; a span that is not
+// positive (no window yet) leaves the value alone.
+int rescale(int v, int from, int to) {
+    if (from <= 0 || to <= 0 || from == to) return v;
+    return static_cast<int>(static_cast<long long>(v) * to / from);
+}
+
+}  // namespace
+
+MenuCanvas& menuCanvas() {
+    static GlMenuCanvas* gl = new GlMenuCanvas();
+    return installed ? *installed : *gl;
+}
+
+void setMenuCanvas(MenuCanvas* canvas) { installed = canvas; }
+
+int windowToMenuX(int x) { return rescale(x, menuCanvas().windowWidth(), MenuCanvas::kWidth); }
+int windowToMenuY(int y) { return rescale(y, menuCanvas().windowHeight(), MenuCanvas::kHeight); }
+int menuToWindowX(int x) { return rescale(x, MenuCanvas::kWidth, menuCanvas().windowWidth()); }
+int menuToWindowY(int y) { return rescale(y, MenuCanvas::kHeight, menuCanvas().windowHeight()); }

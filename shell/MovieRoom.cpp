@@ -1,0 +1,57 @@
+#include "shell/MovieRoom.h"
+
+#include "audio/Music.h"
+#include "core/Timer.h"
+#include "graphics/ScreenImage.h"
+#include "shell/MenuCanvas.h"
+#include "video/Movie.h"
+#include "video/MovieFactory.h"
+
+namespace {
+
+// PENDING(issue25)
+void advanceGameFlow() {}
+
+}  // namespace
+
+MovieRoom::MovieRoom(const std::string& movieFile, const std::string& soundFile)
+    : soundTrack_(MusicFactory::getInstance()->getMusic(soundFile.c_str(), false)),
+      movie_(MovieFactory::getInstance().getMovie(movieFile.c_str())) {
+    movie_->setLoop(false);
+    Timer::tick();
+    movie_->play();
+}
+
+MovieRoom::~MovieRoom() = default;
+
+void MovieRoom::display() {
+    if (!started_ && soundTrack_) {
+        soundTrack_->play();
+        started_ = true;
+    }
+    MenuCanvas& canvas = menuCanvas();
+    canvas.beginFrame();
+    // A stopped movie has no picture.
+    ScreenImage* frame = movie_->getImage();
+    if (frame) {
+        frame->setScale(kFrameScale);
+        canvas.drawImage(frame, kFrameX, 0);
+    }
+    canvas.endFrame("MovieRoom");
+}
+
+void MovieRoom::idle() {
+    display();
+    if (!soundTrack_ || !soundTrack_->isPlaying()) leave();
+}
+
+void MovieRoom::keyboard(unsigned char, int, int) {
+    if (soundTrack_) soundTrack_->stop();
+    movie_->stop();
+    leave();
+}
+
+void MovieRoom::leave() {
+    soundTrack_.reset();
+    advanceGameFlow();
+}

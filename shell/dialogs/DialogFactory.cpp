@@ -1,0 +1,33 @@
+#include "shell/dialogs/DialogFactory.h"
+
+#include "shell/dialogs/CallsignLogin.h"
+#include "shell/dialogs/CampaignChooser.h"
+#include "shell/dialogs/DebriefingScreen.h"
+#include "shell/dialogs/KillBoard.h"
+#include "shell/dialogs/LoadGamePanel.h"
+#include "shell/dialogs/SaveGamePanel.h"
+
+// Each dialog comes here as it joins the game.
+SettingsDialog* DialogFactory::makeSettings() { return nullptr; }
+CampaignChooserDialog* DialogFactory::makeCampaignChooser() { return new CampaignChooser(); }
+LoadGameDialog* DialogFactory::makeLoadPanel() { return new LoadGamePanel(); }
+SaveGameDialog* DialogFactory::makeSavePanel() { return new SaveGamePanel(); }
+DebriefingDialog* DialogFactory::makeDebriefing() { return new DebriefingScreen(); }
+MessageDialog* DialogFactory::makeMessageViewer() { return nullptr; }
+ShipViewerDialog* DialogFactory::makeShipViewer() { return nullptr; }
+SimulatorDialog* DialogFactory::makeSimulator() { return nullptr; }
+KillBoardDialog* DialogFactory::makeKillBoard() { return new KillBoard(); }
+CallsignDialog* DialogFactory::makeCallsignLogin() { return new CallsignLogin(); }
+
+namespace {
+
+DialogFactory* installed = nullptr;
+
+}  // namespace
+
+DialogFactory& dialogFactory() {
+    static DialogFactory* game = new DialogFactory();
+    return installed ? *installed : *game;
+}
+
+void setDialogFactory(DialogFactory* factory) { installed = factory; }

@@ -1,0 +1,114 @@
+#include "tests/shell/MenuTestSupport.h"
+
+#include <algorithm>
+
+#include "core/Exceptions.h"
+
+namespace menutest {
+
+RecordingCanvas::RecordingCanvas() = default;
+RecordingCanvas::~RecordingCanvas() = default;
+
+ScreenImage* RecordingCanvas::make(const std::string& fileName, int w, int h) {
+    if (std::find(missing.begin(), missing.end(), fileName) != missing.end()) throw FileNotFoundException(fileName);
+    made.push_back(fileName);
+    return new FakeImage(fileName, w, h);
+}
+
+ScreenImage* RecordingCanvas::makeImage(const std::string& fileName) {
+    auto it = sizes.find(fileName);
+    return it == sizes.end() ? make(fileName, 32, 32) : make(fileName, it->second.first, it->second.second);
+}
+
+ScreenImage* RecordingCanvas::makeSizedImage(const std::string& fileName, int w, int h) { return make(fileName, w, h); }
+
+ScreenImage* RecordingCanvas::makeKeyedImage(const std::string& fileName, const Color&) {
+    return makeImage(fileName);
+}
+
+void RecordingCanvas::beginFrame() {
+    inFrame = true;
+    current.clear();
+}
+
+void RecordingCanvas::endFrame(const char*) {
+    inFrame = false;
+    ++frames;
+    lastFrame = current;
+    current.clear();
+}
+
+void RecordingCanvas::drawImage(ScreenImage* image, float x, float y) {
+    auto* fake = dynamic_cast<FakeImage*>(image);
+    Drawn d;
+    d.what = fake ? fake->name : std::string("?");
+    d.x = x;
+    d.y = y;
+    d.scale = fake ? fake->scale() : 1.0f;
+    d.blended = blending;
+    current.push_back(d);
+}
+
+void RecordingCanvas::drawText(Font*, float x, float y, const std::string& text) {
+    Drawn d;
+    d.what = "text:" + text;
+    d.x = x;
+    d.y = y;
+    d.color = color;
+    d.blended = blending;
+    current.push_back(d);
+}
+
+std::vector<std::string> RecordingCanvas::lastFrameNames() const {
+    std::vector<std::string> names;
+    for (const Drawn& d : lastFrame) names.push_back(d.what);
+    return names;
+}
+
+const Drawn* RecordingCanvas::find(const std::string& what) const {
+    for (const Drawn& d : lastFrame)
+        if (d.what == what) return &d;
+    return nullptr;
+}
+
+MenuAudio::ChannelHandle MenuAudio::playSample(SampleHandle sample, int volume, bool loop) {
+    if (sample >= 1 && sample <= loaded.size()) played.push_back(loaded[sample - 1]);
+    return CountingBackend::playSample(sample, volume, loop);
+}
+
+MenuAudio::StreamHandle MenuAudio::createStream(const std::string& file) {
+    ++calls;
+    streams.push_back(file);
+    return static_cast<StreamHandle>(streams.size());
+}
+
+std::string MenuAudio::streamName(StreamHandle stream) const {
+    return stream >= 1 && stream <= streams.size() ? streams[stream - 1] : std::string("?");
+}
+
+bool MenuAudio::playStream(StreamHandle stream, bool loop) {
+    ++calls;
+    streamEvents.push_back("play " + streamName(stream));
+    playing[stream] = streamsKeepPlaying;
+    return true;
+}
+
+void MenuAudio::stopStream(StreamHandle stream) {
+    ++calls;
+    streamEvents.push_back("stop " + streamName(stream));
+    playing[stream] = false;
+}
+
+MenuAudio::ChannelState MenuAudio::streamState(StreamHandle stream) {
+    ++calls;
+    auto it = playing.find(stream);
+    return it != playing.end() && it->second ? ChannelState::Playing : ChannelState::Stopped;
+}
+
+void MenuAudio::freeStream(StreamHandle stream) {
+    ++calls;
+    streamEvents.push_back("free " + streamName(stream));
+    playing[stream] = false;
+}
+
+}  // namespace menutest

@@ -1,0 +1,147 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Color.h"
+#include "graphics/Font.h"
+#include "graphics/ScreenImage.h"
+#include "shell/MenuCanvas.h"
+#include "tests/audio/AudioTestSupport.h"
+
+// What the menu tests share: a canvas that records what is drawn, a font of
+// fixed metrics, an audio backend that names what plays.
+namespace menutest {
+
+// A picture that knows the file it stands for and draws nothing.
+class FakeImage : public ScreenImage {
+public:
+    FakeImage(const std::string& name, int width, int height) : ScreenImage(nullptr, width, height), name(name) {
+        ++live;
+    }
+    ~FakeImage() override { --live; }
+    void draw(float, float) override {}
+    void updateTexture(const unsigned char*, int, int) override {}
+    float scale() const { return scale_; }
+    std::string name;
+    // Pictures made and not yet deleted.
+    static inline int live = 0;
+};
+
+// Every glyph 10 pixels wide; every line 18 high.
+class FakeFont : public Font {
+public:
+    void printf(float, float, const char*, ...) override { ++printfCalls; }
+    void drawString(float, float, const char*) override {}
+    int stringWidth(const char* text) override { return 10 * static_cast<int>(std::string(text).size()); }
+    int textHeight(const char*) override { return kLineHeight; }
+    static constexpr int kLineHeight = 18;
+    int printfCalls = 0;
+};
+
+struct Drawn {
+    std::string what;  // a picture's file name, or "text:" and the text
+    float x = 0;
+    float y = 0;
+    Color color;       // the colour set when a text was drawn
+    float scale = 1;   // a picture's scale
+    bool blended = false;
+};
+
+// Records frames, pictures, texts, warps and the cursor instead of drawing.
+// Pictures are made as FakeImage of the size given for their name
+// (32 x 32 by default); a name in `missing` throws FileNotFoundException.
+class RecordingCanvas : public MenuCanvas {
+public:
+    RecordingCanvas();
+    ~RecordingCanvas() override;
+
+    ScreenImage* makeImage(const std::string& fileName) override;
+    ScreenImage* makeSizedImage(const std::string& fileName, int width, int height) override;
+    ScreenImage* makeKeyedImage(const std::string& fileName, const Color& key) override;
+    Font* smallFont() override { return &font; }
+    void flatState(bool keepDepthWrites) override { ++flatStates; }
+    void menuState() override { ++menuStates; }
+    void reportErrors(const char*) override {}
+    void reshape(int width, int height) override { reshapes.push_back({width, height}); }
+    void beginFrame() override;
+    void endFrame(const char* source) override;
+    void setBlending(bool on) override { blending = on; }
+    void drawImage(ScreenImage* image, float x, float y) override;
+    void setColor(const Color& c) override { color = c; }
+    void drawText(Font* font, float x, float y, const std::string& text) override;
+    int windowWidth() override { return width; }
+    int windowHeight() override { return height; }
+    void warpPointer(int x, int y) override { warps.push_back({x, y}); }
+    void showSystemCursor(bool show) override { cursorShown = show; }
+
+    // The names of what the last complete frame drew, in order.
+    std::vector<std::string> lastFrameNames() const;
+    // The first item of the last frame with that name; null when none.
+    const Drawn* find(const std::string& what) const;
+
+    FakeFont font;
+    std::map<std::string, std::pair<int, int>> sizes;
+    std::vector<std::string> missing;
+    std::vector<std::string> made;  // every picture made, in order
+    int width = 640;
+    int height = 480;
+    int frames = 0;
+    int flatStates = 0;
+    int menuStates = 0;
+    bool inFrame = false;
+    bool blending = false;
+    bool cursorShown = true;
+    Color color;
+    std::vector<std::pair<int, int>> reshapes;
+    std::vector<std::pair<int, int>> warps;
+    std::vector<Drawn> current;    // the frame being drawn
+    std::vector<Drawn> lastFrame;  // the last frame ended
+
+private:
+    ScreenImage* make(const std::string& fileName, int width, int height);
+};
+
+// The OpenGL canvas, keeping each frame in the back buffer to be read.
+class KeptFrameCanvas : public GlMenuCanvas {
+protected:
+    void showFrame() override {}
+};
+
+// Installs a canvas for the scope.
+class ScopedCanvas {
+public:
+    explicit ScopedCanvas(MenuCanvas* canvas) { setMenuCanvas(canvas); }
+    ~ScopedCanvas() { setMenuCanvas(nullptr); }
+    ScopedCanvas(const ScopedCanvas&) = delete;
+    ScopedCanvas& operator=(const ScopedCanvas&) = delete;
+};
+
+// The counting backend, naming the samples that play and the streams made
+// and played.
+class MenuAudio : public audiotest::CountingBackend {
+public:
+    ChannelHandle playSample(SampleHandle sample, int volume, bool loop) override;
+    StreamHandle createStream(const std::string& file) override;
+    bool playStream(StreamHandle stream, bool loop) override;
+    void stopStream(StreamHandle stream) override;
+    ChannelState streamState(StreamHandle stream) override;
+    void freeStream(StreamHandle stream) override;
+
+    // Names of the samples played, in order, since the last clear.
+    std::vector<std::string> played;
+    // Stream files by handle, and what happened to them in order:
+    // "play NAME", "stop NAME", "free NAME".
+    std::vector<std::string> streams;
+    std::vector<std::string> streamEvents;
+    // Streams that read as playing.
+    std::map<StreamHandle, bool> playing;
+    // Streams that read as playing once played (false: they end at once).
+    bool streamsKeepPlaying = true;
+
+    std::string streamName(StreamHandle stream) const;
+};
+
+}  // namespace menutest

@@ -1,0 +1,212 @@
+// Makes the pictures of the menu dialogs and an empty save-game file from
+// nothing but code:
+//   dialog_data OUTDIR
+// OUTDIR gets "console.jpg" (the list panels), "callsignlogin.png",
+// "killboard.png", "debriefpanel.png" and "savegames.xml" with no saves. The dialogs stretch
+// their pictures over the 640 x 480 screen, so the pictures have that size;
+// their buttons and fields stand where the dialogs take presses and draw
+// their texts. Every value
+// comes from the code below, so every run writes the same bytes.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>
+
+#include "tools/imagewrite/ImageWrite.h"
+
+namespace {
+
+bool failed = false;
+
+struct Rgb {
+    float r, g, b;
+};
+
+uint8_t byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+Rgb mix(Rgb a, Rgb b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
+
+constexpr int kTextureWidth = 640;
+constexpr int kTextureHeight = 480;
+
+// x right and y up in pixels of the picture, from its lower-left corner.
+using Painter = std::function<Rgb(int x, int y)>;
+
+// Rows from the top, RGB.
+std::vector<uint8_t> topFirstRgb(const Painter& f) {
+    std::vector<uint8_t> rgb;
+    rgb.reserve(static_cast<size_t>(kTextureWidth) * kTextureHeight * 3);
+    for (int row = 0; row < kTextureHeight; ++row)
+        for (int x = 0; x < kTextureWidth; ++x) {
+            const Rgb c = f(x, kTextureHeight - 1 - row);
+            rgb.insert(rgb.end(), {byte(c.r), byte(c.g), byte(c.b)});
+        }
+    return rgb;
+}
+
+void png(const std::string& path, const Painter& f) {
+    const std::vector<uint8_t> rgb = topFirstRgb(f);
+    if (!imagewrite::writePng(path, kTextureWidth, kTextureHeight, 3, rgb.data())) {
+        std::cout << "Could not write " << path << std::endl;
+        failed = true;
+    }
+}
+
+// Baseline JPEG at quality 90 through libjpeg, whose output depends on
+// nothing but the pixels and these settings.
+void jpeg(const std::string& path, const Painter& f) {
+    std::vector<uint8_t> rgb = topFirstRgb(f);
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        std::cout << "Could not write " << path << std::endl;
+        failed = true;
+        return;
+    }
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    jpeg_stdio_dest(&info, file);
+    info.image_width = kTextureWidth;
+    info.image_height = kTextureHeight;
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 90, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = &rgb[static_cast<size_t>(info.next_scanline) * kTextureWidth * 3];
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    if (std::fclose(file) != 0) {
+        std::cout << "Could not write " << path << std::endl;
+        failed = true;
+    }
+}
+
+void writeText(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    if (!out) {
+        std::cout << "Could not write " << path << std::endl;
+        failed = true;
+    }
+}
+
+// A rectangle in window coordinates (origin top left, y down), as the
+// dialogs take their presses.
+struct WindowRect {
+    int x, y, w, h;
+    bool holds(int px, int py) const {
+        const int wy = 480 - 1 - py;
+        return px >= x && px <= x + w && wy >= y && wy <= y + h;
+    }
+};
+
+// A rectangle in drawing coordinates (origin bottom left, y up).
+struct DrawRect {
+    int x, y, w, h;
+    bool holds(int px, int py) const { return px >= x && px < x + w && py >= y && py < y + h; }
+};
+
+const Rgb kFrame{0.05f, 0.07f, 0.10f};
+const Rgb kPlate{0.16f, 0.20f, 0.26f};
+const Rgb kWell{0.03f, 0.05f, 0.08f};
+const Rgb kButton{0.30f, 0.36f, 0.44f};
+const Rgb kPaper{0.78f, 0.80f, 0.76f};
+
+// A brushed metal plate with a faint line every four rows.
+Rgb plate(int x, int y) {
+    const float shade = 0.04f * std::sin(static_cast<float>(x) * 0.05f) + ((y % 4) == 0 ? -0.02f : 0.0f);
+    return {kPlate.r + shade, kPlate.g + shade, kPlate.b + shade};
+}
+
+// A raised button: lighter top and left edges, darker bottom and right.
+Rgb button(const WindowRect& r, int x, int y) {
+    const int wy = 480 - 1 - y;
+    if (x == r.x || wy == r.y) return mix(kButton, Rgb{1, 1, 1}, 0.4f);
+    if (x == r.x + r.w || wy == r.y + r.h) return mix(kButton, Rgb{0, 0, 0}, 0.5f);
+    return kButton;
+}
+
+// The list panels: a well for the lines (x 75 to 380 from window y 50 down
+// to 440), a strip for the title and one for the status line, the labelled
+// button at the top right and the back button at the bottom right.
+Rgb console(int x, int y) {
+    const WindowRect back{502, 399, 66, 21};
+    const WindowRect labelled{502, 70, 66, 21};
+    if (back.holds(x, y)) return button(back, x, y);
+    if (labelled.holds(x, y)) return button(labelled, x, y);
+    if (DrawRect{68, 40, 318, 392}.holds(x, y)) return kWell;     // the lines
+    if (DrawRect{226, 428, 300, 30}.holds(x, y)) return kWell;    // the title
+    if (DrawRect{68, 52, 318, 26}.holds(x, y)) return kWell;      // the status line
+    if (x < 12 || x > 627 || y < 12 || y > 467) return kFrame;
+    return plate(x, y);
+}
+
+// The call-sign dialog: a light card for the black prompt at (94, 325), a
+// well for the call sign at (108, 153) and the OK button.
+Rgb callsignLogin(int x, int y) {
+    const WindowRect ok{519, 391, 60, 28};
+    if (ok.holds(x, y)) return button(ok, x, y);
+    if (DrawRect{84, 300, 472, 60}.holds(x, y)) return kPaper;
+    if (DrawRect{98, 138, 420, 40}.holds(x, y)) return kWell;
+    if (x < 12 || x > 627 || y < 12 || y > 467) return kFrame;
+    return plate(x, y);
+}
+
+// The kill board: three columns (call sign at 40, state at 281, kills at
+// 468) with faint row lines, a field for the total and the OK bar.
+Rgb killBoard(int x, int y) {
+    const WindowRect ok{308, 437, 258, 25};
+    if (ok.holds(x, y)) return button(ok, x, y);
+    if (DrawRect{458, 50, 80, 28}.holds(x, y)) return kWell;
+    if (DrawRect{30, 90, 580, 340}.holds(x, y)) {
+        if (x == 270 || x == 458) return kPlate;
+        return (y % 20) == 0 ? mix(kWell, kPlate, 0.5f) : kWell;
+    }
+    if (x < 12 || x > 627 || y < 12 || y > 467) return kFrame;
+    return plate(x, y);
+}
+
+// The debriefing: a strip for the mission's name, a well for the objectives
+// (from y 360 down), one for the performance table (y 120 up, columns to
+// x 556) and one for the overall status line at y 75.
+Rgb debriefPanel(int x, int y) {
+    if (DrawRect{70, 390, 500, 30}.holds(x, y)) return kWell;     // the name
+    if (DrawRect{70, 250, 500, 130}.holds(x, y)) return kWell;    // the objectives
+    if (DrawRect{70, 112, 500, 135}.holds(x, y)) {                // the table
+        if (x == 360 || x == 458 || x == 511) return kPlate;
+        return kWell;
+    }
+    if (DrawRect{70, 66, 500, 30}.holds(x, y)) return kWell;      // the status
+    if (x < 12 || x > 627 || y < 12 || y > 467) return kFrame;
+    return plate(x, y);
+}
+
+const char* const kNoSaves = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<savegames>\n</savegames>\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cout << "usage: dialog_data OUTDIR" << std::endl;
+        return 2;
+    }
+    const std::string out = argv[1];
+    jpeg(out + "/console.jpg", console);
+    png(out + "/callsignlogin.png", callsignLogin);
+    png(out + "/killboard.png", killBoard);
+    png(out + "/debriefpanel.png", debriefPanel);
+    writeText(out + "/savegames.xml", kNoSaves);
+    return failed ? 1 : 0;
+}

@@ -1,0 +1,301 @@
+// Makes the demo menu from nothing but code:
+//   menu_data OUTDIR
+// OUTDIR gets the splash picture, the menu cursor, "gameflow.xml" with two
+// rooms (the bridge and the hangar deck) and their pictures, and the frames
+// of the bridge's beacon. Room and splash pictures are 1024 x 512 textures
+// whose lower-left 640 x 480 is the screen; pure black is the transparent
+// colour of the cursor and the beacon. Every value comes from the code
+// below, so every run writes the same bytes.
+#include "tools/imagewrite/ImageWrite.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool failed = false;
+
+struct Rgb {
+    float r, g, b;
+};
+
+uint8_t byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+Rgb mix(Rgb a, Rgb b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
+
+// A repeatable value in 0..1 for integer coordinates.
+float hash2(int a, int b, int seed) {
+    uint32_t h = static_cast<uint32_t>(a) * 73856093u ^ static_cast<uint32_t>(b) * 19349663u ^
+                 static_cast<uint32_t>(seed) * 83492791u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    return static_cast<float>(h & 0xFFFF) / 65535.0f;
+}
+
+// x right and y up in pixels of the picture, from its lower-left corner.
+using Painter = std::function<Rgb(int x, int y)>;
+
+std::vector<uint8_t> paint(int w, int h, const Painter& f) {
+    std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const Rgb c = f(x, y);
+            uint8_t* p = &pixels[(static_cast<size_t>(y) * w + x) * 4];
+            p[0] = byte(c.r), p[1] = byte(c.g), p[2] = byte(c.b), p[3] = 255;
+        }
+    return pixels;
+}
+
+void png(const std::string& path, int w, int h, const Painter& f) {
+    if (!imagewrite::writeSimplePng(path, w, h, paint(w, h, f).data(), imagewrite::RowOrder::BottomFirst)) {
+        std::cout << "Could not write " << path << std::endl;
+        failed = true;
+    }
+}
+
+void bmp(const std::string& path, int w, int h, const Painter& f) {
+    std::vector<uint8_t> rgb;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const Rgb c = f(x, y);
+            rgb.insert(rgb.end(), {byte(c.r), byte(c.g), byte(c.b)});
+        }
+    if (!imagewrite::writeBmp(path, w, h, rgb.data())) {
+        std::cout << "Could not write " << path << std::endl;
+        failed = true;
+    }
+}
+
+void writeText(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    if (!out) {
+        std::cout << "Could not write " << path << std::endl;
+        failed = true;
+    }
+}
+
+// Screen-sized pictures live in the lower-left corner of a power-of-two texture.
+constexpr int kTextureWidth = 1024;
+constexpr int kTextureHeight = 512;
+
+// A rectangle in window coordinates (origin top left, y down), as the
+// hotspots of "gameflow.xml" give them.
+struct WindowRect {
+    int x, y, w, h;
+    // Whether the drawing-coordinate pixel (px, py) lies inside.
+    bool holds(int px, int py) const {
+        const int wy = 480 - 1 - py;
+        return px >= x && px < x + w && wy >= y && wy < y + h;
+    }
+};
+
+const WindowRect kHangarDoor{60, 180, 140, 240};
+const WindowRect kExitConsole{470, 360, 130, 90};
+const WindowRect kBridgeArch{260, 150, 120, 180};
+
+// Stars over a dark sky.
+Rgb space(int x, int y, int seed) {
+    Rgb c = mix(Rgb{0.01f, 0.01f, 0.05f}, Rgb{0.04f, 0.02f, 0.10f}, static_cast<float>(y) / 480.0f);
+    const float s = hash2(x, y, seed);
+    if (s > 0.997f) {
+        const float k = (s - 0.997f) / 0.003f;
+        c = mix(c, Rgb{0.9f, 0.9f, 1.0f}, 0.4f + 0.6f * k);
+    }
+    return c;
+}
+
+// A lit sphere of radius r about (cx, cy), or false outside it.
+bool planet(int x, int y, float cx, float cy, float r, Rgb base, Rgb& out) {
+    const float dx = (x - cx) / r, dy = (y - cy) / r;
+    const float d2 = dx * dx + dy * dy;
+    if (d2 > 1.0f) return false;
+    const float dz = std::sqrt(1.0f - d2);
+    const float light = std::max(0.0f, -0.5f * dx + 0.4f * dy + 0.75f * dz);
+    const float bands = 0.85f + 0.15f * std::sin(dy * 9.0f + dx * 2.0f);
+    out = {base.r * light * bands + 0.02f, base.g * light * bands + 0.02f, base.b * light * bands + 0.02f};
+    return true;
+}
+
+// Block letters, 5 x 7, for the splash title.
+const char* glyph(char c) {
+    switch (c) {
+    case 'V': return "10001100011000110001100010101000100";
+    case 'O': return "01110100011000110001100011000101110";
+    case 'R': return "11110100011000111110101001001010001";
+    case 'A': return "01110100011000111111100011000110001";
+    case 'N': return "10001110011010110011100011000110001";
+    case 'T': return "11111001000010000100001000010000100";
+    case 'I': return "01110001000010000100001000010001110";
+    case 'S': return "01111100001000001110000010000111110";
+    default: return "00000000000000000000000000000000000";
+    }
+}
+
+// Whether (x, y) lies on the title "VORANTIS", each glyph cell scale pixels,
+// its lower-left corner at (left, bottom).
+bool onTitle(int x, int y, int left, int bottom, int scale) {
+    const std::string title = "VORANTIS";
+    const int advance = 6 * scale;
+    if (x < left || y < bottom || y >= bottom + 7 * scale) return false;
+    const int index = (x - left) / advance;
+    if (index >= static_cast<int>(title.size())) return false;
+    const int col = ((x - left) % advance) / scale;
+    const int row = 6 - (y - bottom) / scale;  // rows from the top
+    if (col >= 5) return false;
+    return glyph(title[static_cast<size_t>(index)])[row * 5 + col] == '1';
+}
+
+Rgb splash(int x, int y) {
+    if (x >= 640 || y >= 480) return {0, 0, 0};
+    Rgb c = space(x, y, 3);
+    Rgb p;
+    if (planet(x, y, 470.0f, 60.0f, 260.0f, Rgb{0.35f, 0.55f, 0.85f}, p)) c = p;
+    // A thin ring around the planet.
+    const float rx = (x - 470.0f) / 380.0f, ry = (y - 60.0f) / 90.0f;
+    const float ring = std::fabs(std::sqrt(rx * rx + ry * ry) - 1.0f);
+    if (ring < 0.015f && !(y < 60 && planet(x, y, 470.0f, 60.0f, 260.0f, Rgb{1, 1, 1}, p)))
+        c = mix(c, Rgb{0.8f, 0.75f, 0.6f}, 0.7f);
+    if (onTitle(x, y, 80, 330, 10)) c = Rgb{0.95f, 0.78f, 0.30f};
+    else if (onTitle(x + 3, y + 3, 80, 330, 10)) c = Rgb{0.25f, 0.15f, 0.05f};  // the title's shadow
+    return c;
+}
+
+// Riveted wall panels.
+Rgb wall(int x, int y, Rgb base) {
+    const int pu = x / 80, pv = y / 60;
+    const float shade = 0.85f + 0.25f * hash2(pu, pv, 11);
+    const bool seam = x % 80 < 2 || y % 60 < 2;
+    const float k = seam ? 0.5f : shade;
+    return {base.r * k, base.g * k, base.b * k};
+}
+
+// A frame around a window rectangle, two pixels wide.
+bool onFrame(const WindowRect& r, int x, int y) {
+    const WindowRect outer{r.x - 3, r.y - 3, r.w + 6, r.h + 6};
+    return outer.holds(x, y) && !WindowRect{r.x - 1, r.y - 1, r.w + 2, r.h + 2}.holds(x, y);
+}
+
+Rgb bridge(int x, int y) {
+    if (x >= 640 || y >= 480) return {0, 0, 0};
+    // The great window over the stars, a planet low in it.
+    const WindowRect view{240, 30, 370, 200};
+    if (view.holds(x, y)) {
+        Rgb c = space(x, y, 5);
+        Rgb p;
+        if (planet(x, y, 520.0f, 250.0f, 90.0f, Rgb{0.8f, 0.45f, 0.25f}, p)) c = p;
+        return c;
+    }
+    if (onFrame(view, x, y)) return {0.55f, 0.58f, 0.62f};
+    // The door to the hangar: two leaves and a lit seam.
+    if (kHangarDoor.holds(x, y)) {
+        const int mid = kHangarDoor.x + kHangarDoor.w / 2;
+        if (std::abs(x - mid) < 2) return {0.9f, 0.7f, 0.2f};
+        return wall(x, y, Rgb{0.30f, 0.33f, 0.38f});
+    }
+    if (onFrame(kHangarDoor, x, y)) return {0.9f, 0.7f, 0.2f};
+    // The console that ends the game: a red button on a dark desk.
+    if (kExitConsole.holds(x, y)) {
+        const float dx = x - (kExitConsole.x + kExitConsole.w / 2.0f);
+        const float dy = (480 - 1 - y) - (kExitConsole.y + kExitConsole.h / 2.0f);
+        if (dx * dx + dy * dy < 22.0f * 22.0f) return {0.85f, 0.1f, 0.08f};
+        return {0.12f, 0.12f, 0.15f};
+    }
+    if (onFrame(kExitConsole, x, y)) return {0.6f, 0.15f, 0.1f};
+    // Floor below the console's top, wall above.
+    if (y < 110) return mix(Rgb{0.10f, 0.10f, 0.12f}, Rgb{0.18f, 0.18f, 0.20f}, y / 110.0f);
+    return wall(x, y, Rgb{0.20f, 0.24f, 0.30f});
+}
+
+Rgb hangar(int x, int y) {
+    if (x >= 640 || y >= 480) return {0, 0, 0};
+    // The arch back to the bridge, lit from inside.
+    if (kBridgeArch.holds(x, y)) {
+        const float t = static_cast<float>((480 - 1 - y) - kBridgeArch.y) / kBridgeArch.h;
+        return mix(Rgb{0.95f, 0.85f, 0.55f}, Rgb{0.55f, 0.45f, 0.25f}, t);
+    }
+    if (onFrame(kBridgeArch, x, y)) return {0.9f, 0.7f, 0.2f};
+    // A fighter on the deck: a dark wedge seen nose on.
+    const float fx = std::fabs(x - 150.0f), fy = y - 120.0f;
+    if (fy > 0 && fy < 60 - fx * 0.5f && fx < 110) return {0.15f, 0.17f, 0.2f};
+    if (y < 120) {
+        // Deck plates with guide lines running toward the arch.
+        const int u = (x - 320) * 60 / (130 - y);
+        const bool line = ((u % 64) + 64) % 64 < 3;
+        return line ? Rgb{0.6f, 0.55f, 0.2f} : wall(x, y, Rgb{0.28f, 0.28f, 0.30f});
+    }
+    return wall(x, y, Rgb{0.32f, 0.34f, 0.36f});
+}
+
+// The menu cursor: a ring with four ticks about its centre, which the menu
+// puts on the pointer.
+Rgb cursor(int x, int y) {
+    const float dx = x - 15.5f, dy = y - 15.5f;
+    const float d = std::sqrt(dx * dx + dy * dy);
+    if (std::fabs(d - 9.0f) < 1.2f) return {0.55f, 1.0f, 0.65f};
+    const bool tick = (std::fabs(dx) < 1.0f || std::fabs(dy) < 1.0f) && d > 11.0f && d < 15.5f;
+    if (tick) return {0.55f, 1.0f, 0.65f};
+    return {0, 0, 0};
+}
+
+// The beacon over the hangar door, frame i of 4: a light swelling as the
+// pointer comes.
+Painter beacon(int frame) {
+    return [frame](int x, int y) {
+        const float dx = x - 15.5f, dy = y - 15.5f;
+        const float d = std::sqrt(dx * dx + dy * dy);
+        const float radius = 4.0f + 3.5f * frame;
+        if (d > radius) return Rgb{0, 0, 0};
+        const float k = 1.0f - d / radius;
+        return Rgb{0.3f + 0.7f * k, 0.2f + 0.6f * k, 0.02f + 0.2f * k};
+    };
+}
+
+const char* const kGameflow =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<gameflow>\n"
+    "   <music debriefing_good_music=\"debriefgood.mp3\" debriefing_bad_music=\"debriefbad.mp3\" "
+    "background_sound=\"ambience.mp3\" default_music=\"menu.mp3\"/>\n"
+    "   <color r=\"0.95\" g=\"0.78\" b=\"0.3\"/>\n"
+    "   <room background=\"bridge.png\">\n"
+    "      <hotspot mouseovertext=\"Hangar deck\" sound=\"beep2.wav\">\n"
+    "         <rect x=\"60\" y=\"180\" width=\"140\" height=\"240\"/>\n"
+    "         <animation filebase=\"beacon\" numframes=\"4\" fps=\"12\" x=\"114\" y=\"306\"/>\n"
+    "         <command id=\"changeroom\" param=\"1\"/>\n"
+    "      </hotspot>\n"
+    "      <hotspot mouseovertext=\"Leave Vorantis\">\n"
+    "         <rect x=\"470\" y=\"360\" width=\"130\" height=\"90\"/>\n"
+    "         <command id=\"exit\"/>\n"
+    "      </hotspot>\n"
+    "   </room>\n"
+    "   <room background=\"hangar.png\">\n"
+    "      <hotspot mouseovertext=\"Back to the bridge\">\n"
+    "         <rect x=\"260\" y=\"150\" width=\"120\" height=\"180\"/>\n"
+    "         <command id=\"changeroom\" param=\"0\"/>\n"
+    "      </hotspot>\n"
+    "   </room>\n"
+    "</gameflow>\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cout << "usage: menu_data OUTDIR" << std::endl;
+        return 2;
+    }
+    const std::string out = argv[1];
+    png(out + "/splashscreen2.png", kTextureWidth, kTextureHeight, splash);
+    png(out + "/bridge.png", kTextureWidth, kTextureHeight, bridge);
+    png(out + "/hangar.png", kTextureWidth, kTextureHeight, hangar);
+    bmp(out + "/cursor.bmp", 32, 32, cursor);
+    for (int i = 0; i < 4; ++i) png(out + "/beacon" + std::to_string(i) + ".png", 32, 32, beacon(i));
+    writeText(out + "/gameflow.xml", kGameflow);
+    return failed ? 1 : 0;
+}
