@@ -108,6 +108,9 @@ public:
     bool isDamageReportVisible() const { return damageReportShown_; }
     bool isNavSelectedVisible() const { return navNameShown_; }
     bool isFrameRateShown() const { return frameRateShown_; }
+    // The pointer position, window pixels with y up.
+    int getCursorX() const { return pointerX_; }
+    int getCursorY() const { return pointerY_; }
     unsigned int getRadarCrossList() const { return radarCross_; }
     // The picture of a crosshair kind; null when its file is missing.
     TransparentImage* getCrosshair(CrosshairKind kind) const { return crosshairs_[kind].get(); }
