@@ -16,12 +16,14 @@
 #include "cockpit/ScriptedCamera.h"
 #include "cockpit/TextOverlay.h"
 #include "cockpit/cutscenes/ScriptedCutScene.h"
+#include "core/Timer.h"
 #include "mission/CommQueue.h"
 #include "mission/MissionStats.h"
 #include "mission/MusicManager.h"
 #include "mission/script/HostFunction.h"
 #include "mission/script/MissionBindings.h"
 #include "tests/scripting/ScriptingFixture.h"
+#include "tests/video/TestAvi.h"
 #include "tests/support/FakeClock.h"
 #include "world/World.h"
 #include "world/effects/EjectPod.h"
@@ -176,6 +178,23 @@ TEST_F(BindingTable, ShipFunctionsReadAndChangeTheirShips) {
              ASSERT_EQ(w1->getSelectedGunAmmo(), 4);
          },
          [](BindingTable& t) { EXPECT_EQ(t.s("w1")->getSelectedGunAmmo(), 5); }},
+        {"record(Ship_replenishMissiles('w1'))", "n=0",
+         [](BindingTable& t) {
+             // A lock on a ship ahead, then one missile away.
+             ship* w1 = t.s("w1");
+             ship* e2 = t.s("e2");
+             ASSERT_EQ(w1->getMissileAmmo(), 6);
+             e2->setPosition(w1->getPosition() + Vec3(0, 0, 300));
+             w1->setTarget(e2);
+             for (uint32_t ms = Timer::now() + 100; ms < 40000 && !w1->canFireMissile(); ms += 100) {
+                 clockAt(ms);
+                 w1->updateMissileLock();
+             }
+             ASSERT_TRUE(w1->canFireMissile());
+             ASSERT_NE(w1->fireMissile(), nullptr);
+             ASSERT_EQ(w1->getMissileAmmo(), 5);
+         },
+         [](BindingTable& t) { EXPECT_EQ(t.s("w1")->getMissileAmmo(), 6); }},
         {"record(Ship_jumpIn('e3'))", "n=0", nullptr,
          [](BindingTable& t) {
              EXPECT_TRUE(t.s("e3")->isJumpingIn());
@@ -346,7 +365,47 @@ TEST_F(BindingTable, MissionNavigationAndObjectiveFunctions) {
 }
 
 TEST_F(BindingTable, CommCameraCutSceneOverlayAndMusicFunctions) {
+    testavi::AviOptions small;
+    small.width = 32;
+    small.height = 32;
+    small.frames = 2;
+    testavi::writeVideoAvi("v.avi", small);
     const std::vector<Row> rows = {
+        {"record(Comm_playShipVideo('beep.wav', 'v.avi', 'On my way', 'w1'))", "n=0", nullptr,
+         [](BindingTable& t) {
+             ASSERT_EQ(CommQueue::size(), 1);
+             EXPECT_EQ(CommQueue::getSpeaker(), "Wing One");
+             EXPECT_EQ(CommQueue::getCaption(), "On my way");
+             EXPECT_TRUE(CommQueue::isFriendly());
+             EXPECT_EQ(CommQueue::getShip(), t.s("w1"));
+             EXPECT_NE(CommQueue::getVideo(), nullptr);
+             CommQueue::clear();
+         }},
+        {"record(Comm_playVideo('beep.wav', 'v.avi', 'Raider', -1, 'Surrender'))", "n=0", nullptr,
+         [](BindingTable&) {
+             ASSERT_EQ(CommQueue::size(), 1);
+             EXPECT_EQ(CommQueue::getSpeaker(), "Raider");
+             EXPECT_EQ(CommQueue::getCaption(), "Surrender");
+             EXPECT_FALSE(CommQueue::isFriendly());
+             EXPECT_FALSE(CommQueue::isNeutral());
+             EXPECT_EQ(CommQueue::getShip(), nullptr);
+             CommQueue::clear();
+         }},
+        {"Comm_playVideo('beep.wav', 'v.avi', 'Four', 0.9)", "n=-1", nullptr,
+         [](BindingTable&) {
+             ASSERT_EQ(CommQueue::size(), 1);
+             EXPECT_EQ(CommQueue::getCaption(), "");
+             EXPECT_TRUE(CommQueue::isNeutral());
+             CommQueue::clear();
+         }},
+        {"Comm_playVideo('beep.wav', 'v.avi', 'Six', 1, 'not shown', 'extra')", "n=-1", nullptr,
+         [](BindingTable&) {
+             ASSERT_EQ(CommQueue::size(), 1);
+             EXPECT_EQ(CommQueue::getCaption(), "") << "only exactly five arguments give a caption";
+             CommQueue::clear();
+         }},
+        {"Comm_playVideo('beep.wav', 'missing.avi', 'Nobody', 1, 'x')", "n=-1", nullptr,
+         [](BindingTable&) { EXPECT_EQ(CommQueue::size(), 0); }},
         {"record(Comm_playSound('beep.wav', 'Hello'))", "n=0", nullptr,
          [](BindingTable&) {
              EXPECT_EQ(CommQueue::size(), 1);
