@@ -39,6 +39,17 @@ struct MissionSwitch {
     }
 };
 
+// The running mission's setter of a whole number.
+template <void (RunningMission::*operation)(int)>
+struct MissionWholeNumber {
+    int value;
+    void read(lua_State* L) { value = checkIntArg(L, 1); }
+    int run(lua_State*) const {
+        if (RunningMission* m = mission()) (m->*operation)(value);
+        return 0;
+    }
+};
+
 int checkNavpointIndex(lua_State* L, int n) {
     return truncateToInt(static_cast<float>(luaL_checknumber(L, n)));
 }
@@ -98,15 +109,6 @@ struct Mission_addShip {
     }
 };
 
-struct Mission_setFormation {
-    int formation;
-    void read(lua_State* L) { formation = checkIntArg(L, 1); }
-    int run(lua_State*) const {
-        if (RunningMission* m = mission()) m->setFormation(formation);
-        return 0;
-    }
-};
-
 struct Mission_setDebugText {
     const char* text;
     void read(lua_State* L) { text = luaL_checkstring(L, 1); }
@@ -131,15 +133,6 @@ struct Mission_isPlayerTraitor {
         RunningMission* m = mission();
         lua_pushboolean(L, m && m->isPlayerTraitor());
         return 1;
-    }
-};
-
-struct Mission_setTotalScore {
-    int score;
-    void read(lua_State* L) { score = checkIntArg(L, 1); }
-    int run(lua_State*) const {
-        if (RunningMission* m = mission()) m->setTotalScore(score);
-        return 0;
     }
 };
 
@@ -236,12 +229,12 @@ void addMissionFunctions(HostFunctionTable& table) {
     table.add("Mission_setComplete", hostFunction<MissionAction<&RunningMission::setComplete>>);
     table.add("Mission_addShip", hostFunction<Mission_addShip>);
     table.add("Mission_setEnemiesAreAlive", hostFunction<MissionSwitch<&RunningMission::setEnemiesAreAlive>>);
-    table.add("Mission_setFormation", hostFunction<Mission_setFormation>);
+    table.add("Mission_setFormation", hostFunction<MissionWholeNumber<&RunningMission::setFormation>>);
     table.add("Mission_setDebugText", hostFunction<Mission_setDebugText>);
     table.add("Mission_setCollisionDetectionEnabled", hostFunction<Mission_setCollisionDetectionEnabled>);
     table.add("Mission_isPlayerTraitor", hostFunction<Mission_isPlayerTraitor>);
     table.add("Mission_setPlayerTraitor", hostFunction<MissionAction<&RunningMission::setPlayerTraitor>>);
-    table.add("Mission_setTotalScore", hostFunction<Mission_setTotalScore>);
+    table.add("Mission_setTotalScore", hostFunction<MissionWholeNumber<&RunningMission::setTotalScore>>);
     table.add("Mission_setOverallPercent", hostFunction<Mission_setOverallPercent>);
     table.add("Navpoint_setVisitable", hostFunction<Navpoint_setVisitable>);
     table.add("Navpoint_setAllVisitable", hostFunction<MissionAction<&RunningMission::setAllNavpointsVisitable>>);

@@ -27,25 +27,22 @@ struct IdArg {
     void read(lua_State* L) { id = luaL_checkstring(L, 1); }
 };
 
-// An id and a flag.
-struct IdFlagArgs {
+// An id and one more argument, read by check: luaL_checkboolean for a flag,
+// checkFloatArg for a float, checkIntArg for a whole number.
+template <class T, T (*check)(lua_State*, int)>
+struct IdAndArg {
     const char* id;
-    int flag;
+    T value;
     void read(lua_State* L) {
         id = luaL_checkstring(L, 1);
-        flag = luaL_checkboolean(L, 2);
+        value = check(L, 2);
     }
 };
 
-// An id and a number the ship takes as a float.
-struct IdFloatArgs {
-    const char* id;
-    float value;
-    void read(lua_State* L) {
-        id = luaL_checkstring(L, 1);
-        value = checkFloatArg(L, 2);
-    }
-};
+using IdFlagArgs = IdAndArg<int, luaL_checkboolean>;
+using IdFloatArgs = IdAndArg<float, checkFloatArg>;
+// A facing of shields or armor.
+using IdFacingArgs = IdAndArg<int, checkIntArg>;
 
 // An id and a flag read only when the id names a ship.
 struct IdLazyFlagArgs {
@@ -56,16 +53,6 @@ struct IdLazyFlagArgs {
         id = luaL_checkstring(L, 1);
         found = findShipInRead(L, id);
         if (found) flag = luaL_checkboolean(L, 2);
-    }
-};
-
-// An id and a facing of shields or armor.
-struct IdFacingArgs {
-    const char* id;
-    int facing;
-    void read(lua_State* L) {
-        id = luaL_checkstring(L, 1);
-        facing = checkIntArg(L, 2);
     }
 };
 
@@ -91,10 +78,79 @@ int pushBoolean(lua_State* L, bool value) {
     return 1;
 }
 
+int pushValue(lua_State* L, bool value) { return pushBoolean(L, value); }
+int pushValue(lua_State* L, double value) { return pushNumber(L, value); }
+
 int pushNil(lua_State* L) {
     lua_pushnil(L);
     return 1;
 }
+
+// The shapes most functions share; each is given what it does to the ship.
+
+// act(ship) on the ship of the id.
+template <auto act>
+struct ShipAction : IdArg {
+    int run(lua_State*) const {
+        if (ship* s = findShip(id)) act(s);
+        return 0;
+    }
+};
+
+// answer(ship), a flag or a number; nil for an unknown id.
+template <auto answer>
+struct ShipQuery : IdArg {
+    int run(lua_State* L) const {
+        ship* s = findShip(id);
+        return s ? pushValue(L, answer(s)) : pushNil(L);
+    }
+};
+
+// set(ship, flag).
+template <auto set>
+struct ShipSwitch : IdFlagArgs {
+    int run(lua_State*) const {
+        if (ship* s = findShip(id)) set(s, value != 0);
+        return 0;
+    }
+};
+
+// set(ship, flag), the flag read only for a known ship.
+template <auto set>
+struct ShipLazySwitch : IdLazyFlagArgs {
+    int run(lua_State*) const {
+        if (found) set(found, flag != 0);
+        return 0;
+    }
+};
+
+// set(ship, value) with a float.
+template <auto set>
+struct ShipFloatSetter : IdFloatArgs {
+    int run(lua_State*) const {
+        if (ship* s = findShip(id)) set(s, value);
+        return 0;
+    }
+};
+
+// The current or maximum value of a facing of a gauge; 0 for a facing
+// outside 0 to 3, nil for an unknown id.
+template <auto valueOf>
+struct GaugeQuery : IdFacingArgs {
+    int run(lua_State* L) const {
+        ship* s = findShip(id);
+        return s ? pushNumber(L, valueOf(s, value)) : pushNil(L);
+    }
+};
+
+// Sets a facing of gauge(ship); a facing outside 0 to 3 changes nothing.
+template <auto gauge>
+struct GaugeSetter : IdFacingValueArgs {
+    int run(lua_State*) const {
+        if (ship* s = findShip(id)) gauge(s)->set(facing, value);
+        return 0;
+    }
+};
 
 struct Ship_setIff {
     const char* id;
@@ -114,34 +170,6 @@ struct Ship_getIff : IdArg {
     int run(lua_State* L) const {
         ship* s = findShip(id);
         return s ? pushNumber(L, s->getIff()) : 0;
-    }
-};
-
-struct Ship_destroy : IdArg {
-    int run(lua_State*) const {
-        if (ship* s = findShip(id)) s->destroy();
-        return 0;
-    }
-};
-
-struct Ship_eject : IdArg {
-    int run(lua_State*) const {
-        if (ship* s = findShip(id)) s->eject();
-        return 0;
-    }
-};
-
-struct Ship_replenishGuns : IdArg {
-    int run(lua_State*) const {
-        if (ship* s = findShip(id)) s->replenishGuns();
-        return 0;
-    }
-};
-
-struct Ship_replenishMissiles : IdArg {
-    int run(lua_State*) const {
-        if (ship* s = findShip(id)) s->replenishMissiles();
-        return 0;
     }
 };
 
@@ -167,27 +195,6 @@ struct Ship_isActive : IdArg {
     int run(lua_State* L) const { return pushBoolean(L, findShip(id) != nullptr); }
 };
 
-struct Ship_getHitPoints : IdArg {
-    int run(lua_State* L) const {
-        ship* s = findShip(id);
-        return s ? pushNumber(L, 1.0f - s->getDamage()) : pushNil(L);
-    }
-};
-
-struct Ship_setHitPoints : IdFloatArgs {
-    int run(lua_State*) const {
-        if (ship* s = findShip(id)) s->setHitPointsFraction(value);
-        return 0;
-    }
-};
-
-struct Ship_setAfterburner : IdFlagArgs {
-    int run(lua_State*) const {
-        if (ship* s = findShip(id)) s->setAfterburner(flag != 0);
-        return 0;
-    }
-};
-
 struct Ship_setLocation {
     const char* id;
     Vec3 at;
@@ -197,24 +204,6 @@ struct Ship_setLocation {
     }
     int run(lua_State*) const {
         if (ship* s = findShip(id)) s->setPosition(at.x, at.y, at.z);
-        return 0;
-    }
-};
-
-struct Ship_setDesiredVelocity : IdFloatArgs {
-    int run(lua_State*) const {
-        if (ship* s = findShip(id)) s->setThrottle(value);
-        return 0;
-    }
-};
-
-struct Ship_setMaxVelocity : IdFloatArgs {
-    int run(lua_State*) const {
-        if (ship* s = findShip(id)) {
-            s->setMaxSpeed(value);
-            s->setDesiredToMax();
-            s->setInstantSpeed(true);
-        }
         return 0;
     }
 };
@@ -270,58 +259,14 @@ struct Ship_setTarget {
     }
 };
 
-CapitalShip* capitalShip(const char* id) {
-    ship* s = findShip(id);
-    return s && s->isKind(CAPITAL_SHIP) ? static_cast<CapitalShip*>(s) : nullptr;
-}
-
-// 0 for a ship that is no capital ship and for an unknown id.
-struct Ship_getNumTurrets : IdArg {
-    int run(lua_State* L) const {
-        CapitalShip* c = capitalShip(id);
-        return pushNumber(L, c ? c->getLiveTurretCount() : 0);
-    }
-};
-
-struct Ship_getNumComponents : IdArg {
-    int run(lua_State* L) const {
-        CapitalShip* c = capitalShip(id);
-        return pushNumber(L, c ? c->getLiveNonTurretCount() : 0);
-    }
-};
-
-struct Ship_getSpeed : IdArg {
+// A count of a capital ship's live parts; 0 for a ship that is no capital
+// ship and for an unknown id.
+template <auto count>
+struct CapitalCount : IdArg {
     int run(lua_State* L) const {
         ship* s = findShip(id);
-        return s ? pushNumber(L, s->getSpeed()) : pushNil(L);
-    }
-};
-
-struct Ship_getRadius : IdArg {
-    int run(lua_State* L) const {
-        ship* s = findShip(id);
-        return s ? pushNumber(L, s->getRadius()) : pushNil(L);
-    }
-};
-
-struct Ship_setFuel : IdFloatArgs {
-    int run(lua_State*) const {
-        if (ship* s = findShip(id)) s->setFuelFraction(value);
-        return 0;
-    }
-};
-
-struct Ship_setForceEject : IdFlagArgs {
-    int run(lua_State*) const {
-        if (ship* s = findShip(id)) s->setForceEject(flag != 0);
-        return 0;
-    }
-};
-
-struct Ship_setAutopilot : IdFlagArgs {
-    int run(lua_State*) const {
-        if (ship* s = findShip(id)) s->setAutopilot(flag != 0);
-        return 0;
+        const bool capital = s && s->isKind(CAPITAL_SHIP);
+        return pushNumber(L, capital ? count(static_cast<CapitalShip*>(s)) : 0);
     }
 };
 
@@ -334,27 +279,6 @@ struct Ship_setCargo {
     }
     int run(lua_State*) const {
         if (ship* s = findShip(id)) s->setCargo(cargo);
-        return 0;
-    }
-};
-
-struct Ship_setAIEnabled : IdLazyFlagArgs {
-    int run(lua_State*) const {
-        if (found) found->setAIEnabled(flag != 0);
-        return 0;
-    }
-};
-
-struct Ship_setVisible : IdLazyFlagArgs {
-    int run(lua_State*) const {
-        if (found) found->setVisible(flag != 0);
-        return 0;
-    }
-};
-
-struct Ship_setScanAllowed : IdLazyFlagArgs {
-    int run(lua_State*) const {
-        if (found) found->setScanAllowed(flag != 0);
         return 0;
     }
 };
@@ -379,126 +303,54 @@ struct Ship_setLandOn {
     }
 };
 
-struct Ship_isCargoIdentified : IdArg {
-    int run(lua_State* L) const {
-        ship* s = findShip(id);
-        return s ? pushBoolean(L, s->isCargoIdentified()) : pushNil(L);
-    }
-};
-
-struct Ship_getArmor : IdFacingArgs {
-    int run(lua_State* L) const {
-        ship* s = findShip(id);
-        return s ? pushNumber(L, s->getArmor().get(facing)) : pushNil(L);
-    }
-};
-
-struct Ship_getMaxArmor : IdFacingArgs {
-    int run(lua_State* L) const {
-        ship* s = findShip(id);
-        return s ? pushNumber(L, s->getArmor().getMax(facing)) : pushNil(L);
-    }
-};
-
-struct Ship_getShields : IdFacingArgs {
-    int run(lua_State* L) const {
-        ship* s = findShip(id);
-        return s ? pushNumber(L, s->getShields().get(facing)) : pushNil(L);
-    }
-};
-
-struct Ship_getMaxShields : IdFacingArgs {
-    int run(lua_State* L) const {
-        ship* s = findShip(id);
-        return s ? pushNumber(L, s->getShields().getMax(facing)) : pushNil(L);
-    }
-};
-
-struct Ship_setArmor : IdFacingValueArgs {
-    int run(lua_State*) const {
-        if (ship* s = findShip(id)) s->armorGauge()->set(facing, value);
-        return 0;
-    }
-};
-
-struct Ship_setShields : IdFacingValueArgs {
-    int run(lua_State*) const {
-        if (ship* s = findShip(id)) s->shieldsGauge()->set(facing, value);
-        return 0;
-    }
-};
-
-struct Ship_isAfterburning : IdArg {
-    int run(lua_State* L) const {
-        ship* s = findShip(id);
-        return s ? pushBoolean(L, s->isAfterburning()) : pushNil(L);
-    }
-};
-
-struct Ship_jumpOut : IdArg {
-    int run(lua_State*) const {
-        if (ship* s = findShip(id)) s->jumpOut();
-        return 0;
-    }
-};
-
-struct Ship_jumpIn : IdArg {
-    int run(lua_State*) const {
-        if (ship* s = findShip(id)) s->jumpIn();
-        return 0;
-    }
-};
-
-struct Ship_remove : IdArg {
-    int run(lua_State*) const {
-        if (ship* s = findShip(id)) s->remove();
-        return 0;
-    }
-};
-
 }  // namespace
 
 void addShipFunctions(HostFunctionTable& table) {
-#define SHIP_FUNCTION(name) table.add(#name, hostFunction<name>)
-    SHIP_FUNCTION(Ship_setIff);
-    SHIP_FUNCTION(Ship_getIff);
-    SHIP_FUNCTION(Ship_destroy);
-    SHIP_FUNCTION(Ship_eject);
-    SHIP_FUNCTION(Ship_replenishGuns);
-    SHIP_FUNCTION(Ship_replenishMissiles);
-    SHIP_FUNCTION(Ship_getLocation);
-    SHIP_FUNCTION(Ship_isActive);
-    SHIP_FUNCTION(Ship_getHitPoints);
-    SHIP_FUNCTION(Ship_setHitPoints);
-    SHIP_FUNCTION(Ship_setAfterburner);
-    SHIP_FUNCTION(Ship_setLocation);
-    SHIP_FUNCTION(Ship_setDesiredVelocity);
-    SHIP_FUNCTION(Ship_setMaxVelocity);
-    SHIP_FUNCTION(Ship_setOrientation);
-    SHIP_FUNCTION(Ship_isWithinRange);
-    SHIP_FUNCTION(Ship_setTarget);
-    SHIP_FUNCTION(Ship_getNumTurrets);
-    SHIP_FUNCTION(Ship_getNumComponents);
-    SHIP_FUNCTION(Ship_getSpeed);
-    SHIP_FUNCTION(Ship_getRadius);
-    SHIP_FUNCTION(Ship_setFuel);
-    SHIP_FUNCTION(Ship_setForceEject);
-    SHIP_FUNCTION(Ship_setAutopilot);
-    SHIP_FUNCTION(Ship_setCargo);
-    SHIP_FUNCTION(Ship_setAIEnabled);
-    SHIP_FUNCTION(Ship_setVisible);
-    SHIP_FUNCTION(Ship_setLandOn);
-    SHIP_FUNCTION(Ship_setScanAllowed);
-    SHIP_FUNCTION(Ship_isCargoIdentified);
-    SHIP_FUNCTION(Ship_getArmor);
-    SHIP_FUNCTION(Ship_getMaxArmor);
-    SHIP_FUNCTION(Ship_setArmor);
-    SHIP_FUNCTION(Ship_setShields);
-    SHIP_FUNCTION(Ship_getShields);
-    SHIP_FUNCTION(Ship_getMaxShields);
-    SHIP_FUNCTION(Ship_isAfterburning);
-    SHIP_FUNCTION(Ship_jumpOut);
-    SHIP_FUNCTION(Ship_jumpIn);
-    SHIP_FUNCTION(Ship_remove);
-#undef SHIP_FUNCTION
+    table.add("Ship_setIff", hostFunction<Ship_setIff>);
+    table.add("Ship_getIff", hostFunction<Ship_getIff>);
+    table.add("Ship_destroy", hostFunction<ShipAction<[](ship* s) { s->destroy(); }>>);
+    table.add("Ship_eject", hostFunction<ShipAction<[](ship* s) { s->eject(); }>>);
+    table.add("Ship_replenishGuns", hostFunction<ShipAction<[](ship* s) { s->replenishGuns(); }>>);
+    table.add("Ship_replenishMissiles", hostFunction<ShipAction<[](ship* s) { s->replenishMissiles(); }>>);
+    table.add("Ship_getLocation", hostFunction<Ship_getLocation>);
+    table.add("Ship_isActive", hostFunction<Ship_isActive>);
+    table.add("Ship_getHitPoints",
+              hostFunction<ShipQuery<[](ship* s) { return static_cast<double>(1.0f - s->getDamage()); }>>);
+    table.add("Ship_setHitPoints", hostFunction<ShipFloatSetter<[](ship* s, float f) { s->setHitPointsFraction(f); }>>);
+    table.add("Ship_setAfterburner", hostFunction<ShipSwitch<[](ship* s, bool on) { s->setAfterburner(on); }>>);
+    table.add("Ship_setLocation", hostFunction<Ship_setLocation>);
+    table.add("Ship_setDesiredVelocity", hostFunction<ShipFloatSetter<[](ship* s, float f) { s->setThrottle(f); }>>);
+    // The ship moves at exactly that speed from its next update.
+    table.add("Ship_setMaxVelocity", hostFunction<ShipFloatSetter<[](ship* s, float speed) {
+                  s->setMaxSpeed(speed);
+                  s->setDesiredToMax();
+                  s->setInstantSpeed(true);
+              }>>);
+    table.add("Ship_setOrientation", hostFunction<Ship_setOrientation>);
+    table.add("Ship_isWithinRange", hostFunction<Ship_isWithinRange>);
+    table.add("Ship_setTarget", hostFunction<Ship_setTarget>);
+    table.add("Ship_getNumTurrets", hostFunction<CapitalCount<[](CapitalShip* c) { return c->getLiveTurretCount(); }>>);
+    table.add("Ship_getNumComponents",
+              hostFunction<CapitalCount<[](CapitalShip* c) { return c->getLiveNonTurretCount(); }>>);
+    table.add("Ship_getSpeed", hostFunction<ShipQuery<[](ship* s) { return static_cast<double>(s->getSpeed()); }>>);
+    table.add("Ship_getRadius", hostFunction<ShipQuery<[](ship* s) { return static_cast<double>(s->getRadius()); }>>);
+    table.add("Ship_setFuel", hostFunction<ShipFloatSetter<[](ship* s, float f) { s->setFuelFraction(f); }>>);
+    table.add("Ship_setForceEject", hostFunction<ShipSwitch<[](ship* s, bool on) { s->setForceEject(on); }>>);
+    table.add("Ship_setAutopilot", hostFunction<ShipSwitch<[](ship* s, bool on) { s->setAutopilot(on); }>>);
+    table.add("Ship_setCargo", hostFunction<Ship_setCargo>);
+    table.add("Ship_setAIEnabled", hostFunction<ShipLazySwitch<[](ship* s, bool on) { s->setAIEnabled(on); }>>);
+    table.add("Ship_setVisible", hostFunction<ShipLazySwitch<[](ship* s, bool on) { s->setVisible(on); }>>);
+    table.add("Ship_setLandOn", hostFunction<Ship_setLandOn>);
+    table.add("Ship_setScanAllowed", hostFunction<ShipLazySwitch<[](ship* s, bool on) { s->setScanAllowed(on); }>>);
+    table.add("Ship_isCargoIdentified", hostFunction<ShipQuery<[](ship* s) { return s->isCargoIdentified(); }>>);
+    table.add("Ship_getArmor", hostFunction<GaugeQuery<[](ship* s, int f) { return s->getArmor().get(f); }>>);
+    table.add("Ship_getMaxArmor", hostFunction<GaugeQuery<[](ship* s, int f) { return s->getArmor().getMax(f); }>>);
+    table.add("Ship_setArmor", hostFunction<GaugeSetter<[](ship* s) { return s->armorGauge(); }>>);
+    table.add("Ship_setShields", hostFunction<GaugeSetter<[](ship* s) { return s->shieldsGauge(); }>>);
+    table.add("Ship_getShields", hostFunction<GaugeQuery<[](ship* s, int f) { return s->getShields().get(f); }>>);
+    table.add("Ship_getMaxShields", hostFunction<GaugeQuery<[](ship* s, int f) { return s->getShields().getMax(f); }>>);
+    table.add("Ship_isAfterburning", hostFunction<ShipQuery<[](ship* s) { return s->isAfterburning(); }>>);
+    table.add("Ship_jumpOut", hostFunction<ShipAction<[](ship* s) { s->jumpOut(); }>>);
+    table.add("Ship_jumpIn", hostFunction<ShipAction<[](ship* s) { s->jumpIn(); }>>);
+    table.add("Ship_remove", hostFunction<ShipAction<[](ship* s) { s->remove(); }>>);
 }

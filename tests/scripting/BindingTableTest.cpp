@@ -157,7 +157,8 @@ TEST_F(BindingTable, ShipFunctionsReadAndChangeTheirShips) {
          }},
         {"record(Ship_setLandOn('w1', true))", "n=0", nullptr,
          [](BindingTable& t) { EXPECT_EQ(t.m().getLandingShip(), t.s("cap")); }},
-        {"record(Ship_getArmor('w1', 0), Ship_getMaxArmor('w1', 1), Ship_getArmor('w1', 4), Ship_getMaxArmor('w1', -1))",
+        {"record(Ship_getArmor('w1', 0), Ship_getMaxArmor('w1', 1), Ship_getArmor('w1', 4), "
+         "Ship_getMaxArmor('w1', -1))",
          "n=4 v1=60 v2=45 v3=0 v4=0", nullptr, nullptr},
         {"record(Ship_setArmor('w1', 1, 12.9)); Ship_setArmor('w1', 4, 1)", "n=0", nullptr,
          [](BindingTable& t) {

@@ -72,7 +72,8 @@ int duplicateId() {
     int status = 0;
     if (!w1 || w1->getPilot() != "First") status = 3;
     bool after = false;
-    for (const Variable& v : mission->getSavedVars()) after = after || (v.getName() == "after" && v.getValue() == "true");
+    for (const Variable& v : mission->getSavedVars())
+        after = after || (v.getName() == "after" && v.getValue() == "true");
     if (!after) status = 4;
     missionplay::endMission(mission);
     return status;
