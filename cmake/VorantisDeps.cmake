@@ -14,6 +14,8 @@ pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(XRANDR REQUIRED IMPORTED_TARGET xrandr x11)
+# Synthetic key and pointer events, for the input tests only.
+pkg_check_modules(XTST REQUIRED IMPORTED_TARGET xtst)
 pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)
@@ -24,10 +26,12 @@ pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.1)
 include(GoogleTest)
 
 # Adds a GoogleTest program whose tests carry the given CTest labels.
-#   vorantis_add_gtest(NAME name SOURCES ... LIBS ... LABELS ... [GL] [ENVIRONMENT ...])
+#   vorantis_add_gtest(NAME name SOURCES ... LIBS ... LABELS ... [GL] [SERIAL] [ENVIRONMENT ...])
 # GL programs get the shared GL test main (one GLUT window per program).
+# SERIAL tests run while no other test runs (they change state the whole
+# display shares).
 function(vorantis_add_gtest)
-  cmake_parse_arguments(T "GL;NO_MAIN" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(T "GL;NO_MAIN;SERIAL" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} vorantis_testsupport GTest::gtest GTest::gmock)
   if(T_GL)
@@ -41,9 +45,13 @@ function(vorantis_add_gtest)
     set(T_TIMEOUT 300)
   endif()
   set(env "LIBGL_ALWAYS_SOFTWARE=1" ${T_ENVIRONMENT})
+  set(serial "")
+  if(T_SERIAL)
+    set(serial RUN_SERIAL TRUE)
+  endif()
   gtest_discover_tests(${T_NAME}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT ${T_TIMEOUT})
+    PROPERTIES TIMEOUT ${T_TIMEOUT} ${serial})
   # Discovered tests take one value per property; lists (labels, environment) are set
   # by a script that runs after the discovered tests are defined.
   set(label_script "${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_labels.cmake")

@@ -7,9 +7,5 @@ cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$root/build" -j "$(nproc)"
 # The game starts the speech tool from its working directory.
 cp -f "$root/build/narrato" "$root/data/narrato"
-if [ ! -x "$root/build/Vorantis" ]; then
-  echo "Vorantis cannot start yet: the game program is not part of this build."
-  exit 1
-fi
 cd "$root/data"
 exec "$root/build/Vorantis"

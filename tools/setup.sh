@@ -13,6 +13,8 @@ packages=(
   # OpenGL, window toolkit and extension loader; software rendering under Xvfb
   freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri libglew-dev xvfb xauth libpng-dev
   libxrandr-dev libx11-dev
+  # synthetic key and pointer events for the input tests
+  libxtst-dev
   # images and fonts
   libsdl2-image-dev libfreetype-dev fonts-dejavu-core
   # models

@@ -2,7 +2,7 @@
 // it must print the missing-file line and end with status 1.
 #include <iostream>
 
-#include "core/Startup.h"
+#include "shell/Startup.h"
 
 int main() {
     runStartup();

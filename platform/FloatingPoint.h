@@ -1,0 +1,5 @@
+#pragma once
+
+// Sets the x87 floating-point unit's precision control to 24 bits (single
+// precision) for the whole process; nothing on processors without one.
+void setSinglePrecisionFpu();

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <exception>
+
+// The window toolkit's events, each handed to the screen that is current
+// when it arrives (GameFlowManager::getCurrentHandler), so a screen switch
+// made while one event is handled takes effect with the next.
+//
+// No C++ exception may travel through the toolkit's C frames: a callback
+// keeps the first exception that reaches it, asks the main loop to return
+// (the desktop is restored first) and ignores every later event; the start
+// path rethrows it once the loop has returned.
+
+void onDisplay();
+void onReshape(int width, int height);
+void onKeyboard(unsigned char key, int x, int y);
+void onKeyboardUp(unsigned char key, int x, int y);
+void onSpecial(int key, int x, int y);
+void onSpecialUp(int key, int x, int y);
+// Ticks the frame clock, runs the screen's idle step, then reports pending
+// toolkit errors.
+void onIdle();
+// State 0: mouseDown, 1: mouseUp, anything else nothing. Only buttons 0 to 2
+// are passed on: the wheel's clicks (3 to 6) are no buttons.
+void onMouse(int button, int state, int x, int y);
+// Motion with and without a button held.
+void onMotion(int x, int y);
+
+// Registers the nine callbacks with the current window (ten registrations:
+// motion and passive motion both go to onMotion).
+void registerGlutCallbacks();
+
+// The exception a callback kept, or null.
+std::exception_ptr pendingEventException();
+// Rethrows the kept exception, if any, and forgets it.
+void rethrowPendingEventException();
+// Forgets a kept exception, so events are handled again (tests).
+void clearPendingEventException();

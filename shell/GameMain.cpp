@@ -1,0 +1,62 @@
+#include "shell/GameMain.h"
+
+#include <iostream>
+
+#include "audio/SoundFactory.h"
+#include "core/Exceptions.h"
+#include "core/Settings.h"
+#include "graphics/GlCapabilitiesReader.h"
+#include "input/JoystickManager.h"
+#include "platform/FloatingPoint.h"
+#include "shell/EventDispatch.h"
+#include "shell/GameWindow.h"
+#include "shell/GraphicsReport.h"
+#include "shell/ScreenFactory.h"
+#include "shell/Startup.h"
+
+#include <GL/freeglut.h>
+
+namespace {
+
+void startSoundSystem() { SoundFactory::getInstance(); }
+
+// After a fatal data error or at the end: the desktop back, the window and
+// the audio service gone.
+int finish(int status) {
+    std::cout.flush();
+    GameWindow::current().close();
+    SoundFactory::destroyInstance();
+    return status;
+}
+
+}  // namespace
+
+int gameMain(int argc, char** argv) {
+    setSinglePrecisionFpu();
+    runStartup();
+    std::cout << "Vorantis 1.6" << std::endl;
+    try {
+        GameWindow& window = GameWindow::current();
+        window.open(argc, argv);
+        window.setMode(DisplayMode(640, 480, 16));
+        loadGlCapabilities();
+        reportGraphicsCapabilities();
+        probeJoystick();
+        startSoundSystem();
+        if (!installedScreenFactory()) {
+            std::cout << "Vorantis cannot start yet: the menus are not part of this build." << std::endl;
+            return finish(1);
+        }
+        window.registerCallbacks();
+        glutReportErrors();
+        glutMainLoop();
+        rethrowPendingEventException();
+    } catch (const FileNotFoundException& e) {
+        e.print(std::cout);
+        return finish(1);
+    } catch (const OutOfBoundsException& e) {
+        printOutOfBounds(std::cout, e);
+        return finish(1);
+    }
+    return finish(0);
+}

@@ -1,0 +1,26 @@
+#include "shell/MissionScreenParts.h"
+
+#include "core/Exceptions.h"
+
+namespace {
+
+MissionScreenParts* installed = nullptr;
+
+MissionScreenParts& ownParts() {
+    static MissionScreenParts parts;
+    return parts;
+}
+
+}  // namespace
+
+std::unique_ptr<CockpitDisplay> MissionScreenParts::makeCockpit(ship*) { return nullptr; }
+
+std::unique_ptr<BriefingMapView> MissionScreenParts::makeBriefingMap(const std::string& briefingFile) {
+    throw FileNotFoundException(briefingFile);
+}
+
+CutScene* MissionScreenParts::makeTakeOff(ship*) { return nullptr; }
+
+MissionScreenParts& missionScreenParts() { return installed ? *installed : ownParts(); }
+
+void installMissionScreenParts(MissionScreenParts* parts) { installed = parts; }

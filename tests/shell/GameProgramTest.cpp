@@ -1,0 +1,66 @@
+// The game's start path run as programs of their own in folders holding the
+// demo data: the game itself, and test programs that install screens of
+// their own.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/shell/GameFolder.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+using testsupport::runInFolder;
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+TEST(GameProgram, InAnEmptyFolderOnlyTheMissingConstantsAreReported) {
+    testsupport::TempDir empty;
+    const testsupport::ProgramRun run = runInFolder({VORANTIS_PROGRAM}, empty.path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "Could not find file constants.xml\n");
+}
+
+// Until the menus are built, the game reports and says so.
+TEST(GameProgram, WithoutScreensTheGameReportsThenSaysItCannotStart) {
+    shelltest::GameFolder folder;
+    const testsupport::ProgramRun run = runInFolder({VORANTIS_PROGRAM}, folder.path());
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    const size_t title = run.out.find("Vorantis 1.6\n");
+    const size_t graphics = run.out.find("\nGraphics: ");
+    const size_t joystick = run.out.find("Joystick not found\n");
+    const size_t cannot = run.out.find("Vorantis cannot start yet: the menus are not part of this build.\n");
+    ASSERT_NE(title, std::string::npos) << run.out;
+    EXPECT_LT(title, graphics);
+    EXPECT_LT(graphics, joystick);
+    EXPECT_LT(joystick, cannot);
+    EXPECT_NE(cannot, std::string::npos) << run.out;
+    EXPECT_TRUE(contains(run.out, "\nCube mapping found\n")) << run.out;
+}
+
+struct ExceptionCase {
+    const char* kind;
+    const char* line;
+};
+
+class DataErrorInTheLoop : public ::testing::TestWithParam<ExceptionCase> {};
+
+// Each data error thrown from a key handler in the real main loop prints
+// its line, ends the game with status 1, and no later event is handled.
+TEST_P(DataErrorInTheLoop, IsReportedOnceAndEndsTheGame) {
+    shelltest::GameFolder folder;
+    const testsupport::ProgramRun run = runInFolder({EXCEPTION_RUN, GetParam().kind}, folder.path());
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    EXPECT_TRUE(contains(run.out, std::string("keyboard a\n") + GetParam().line + "\n")) << run.out;
+    EXPECT_FALSE(contains(run.out, "later")) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, DataErrorInTheLoop,
+    ::testing::Values(ExceptionCase{"file", "Could not find file rooms.xml"},
+                      ExceptionCase{"mesh", "Could not find file hull.mesh.bin (byte 12: vertex count)"},
+                      ExceptionCase{"data", "Bad data in gameflow.xml: no room"},
+                      ExceptionCase{"bounds", "You used too many elements in hotspots , please declare more"}),
+    [](const ::testing::TestParamInfo<ExceptionCase>& info) { return std::string(info.param.kind); });
+
+}  // namespace

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The display as a user sees it: pictures of its top left corner and keys
+// typed into it.
+namespace shelltest {
+
+class DisplayConnection {
+public:
+    // Connects to the display the environment names; isOpen tells.
+    DisplayConnection();
+    ~DisplayConnection();
+    DisplayConnection(const DisplayConnection&) = delete;
+    DisplayConnection& operator=(const DisplayConnection&) = delete;
+
+    bool isOpen() const { return display_ != nullptr; }
+    // The top left width x height pixels, RGB, rows top down; empty when
+    // they cannot be read.
+    std::vector<uint8_t> grab(int width, int height);
+    // Moves the pointer to (x, y), then presses and releases the key named
+    // as the display names it ("Escape", "space", "a").
+    void typeKeyAt(int x, int y, const std::string& keyName);
+
+private:
+    void* display_;
+};
+
+// Share of the pixels that are clearly blue and not dark.
+double blueShare(const std::vector<uint8_t>& rgb);
+
+}  // namespace shelltest
