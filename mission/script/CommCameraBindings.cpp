@@ -18,6 +18,7 @@
 #include "mission/script/BindingSupport.h"
 #include "mission/script/HostFunction.h"
 #include "mission/script/LuaArgs.h"
+#include "shell/GameEngine.h"
 #include "world/ship/Ship.h"
 
 namespace {
@@ -294,6 +295,16 @@ struct Music_play {
     }
 };
 
+// The whole file name as given: no ending is added.
+struct Sector_change {
+    const char* file;
+    void read(lua_State* L) { file = luaL_checkstring(L, 1); }
+    int run(lua_State*) const {
+        if (GameEngine* engine = GameEngine::instance()) engine->changeSector(file);
+        return 0;
+    }
+};
+
 }  // namespace
 
 void addViewFunctions(HostFunctionTable& table) {
@@ -323,4 +334,5 @@ void addCommCameraFunctions(HostFunctionTable& table) {
     table.add("Cutscene_end", hostFunction<Cutscene_end>);
     table.add("Overlay_setEnabled", hostFunction<Overlay_setEnabled>);
     table.add("Music_play", hostFunction<Music_play>);
+    table.add("Sector_change", hostFunction<Sector_change>);
 }

@@ -12,6 +12,7 @@
 #include "mission/script/BindingSupport.h"
 #include "mission/script/HostFunction.h"
 #include "mission/script/LuaArgs.h"
+#include "shell/GameEngine.h"
 #include "world/World.h"
 
 namespace {
@@ -127,6 +128,19 @@ struct Mission_setCollisionDetectionEnabled {
     }
 };
 
+// The end time and the player's damage are taken now; the mission screen
+// ends the mission at the end of this frame, failed or accomplished.
+struct Mission_exit {
+    void read(lua_State*) {}
+    int run(lua_State*) const {
+        RunningMission* m = mission();
+        if (!m) return 0;
+        m->exitMission();
+        if (GameEngine* engine = GameEngine::instance()) engine->setMissionOver(m->isFailed() ? 0 : 1);
+        return 0;
+    }
+};
+
 struct Mission_isPlayerTraitor {
     void read(lua_State*) {}
     int run(lua_State* L) const {
@@ -232,6 +246,7 @@ void addMissionFunctions(HostFunctionTable& table) {
     table.add("Mission_setFormation", hostFunction<MissionWholeNumber<&RunningMission::setFormation>>);
     table.add("Mission_setDebugText", hostFunction<Mission_setDebugText>);
     table.add("Mission_setCollisionDetectionEnabled", hostFunction<Mission_setCollisionDetectionEnabled>);
+    table.add("Mission_exit", hostFunction<Mission_exit>);
     table.add("Mission_isPlayerTraitor", hostFunction<Mission_isPlayerTraitor>);
     table.add("Mission_setPlayerTraitor", hostFunction<MissionAction<&RunningMission::setPlayerTraitor>>);
     table.add("Mission_setTotalScore", hostFunction<MissionWholeNumber<&RunningMission::setTotalScore>>);

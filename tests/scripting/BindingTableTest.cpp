@@ -22,6 +22,7 @@
 #include "mission/MusicManager.h"
 #include "mission/script/HostFunction.h"
 #include "mission/script/MissionBindings.h"
+#include "shell/GameEngine.h"
 #include "tests/scripting/ScriptingFixture.h"
 #include "tests/video/TestAvi.h"
 #include "tests/support/FakeClock.h"
@@ -521,6 +522,72 @@ TEST_F(BindingTable, CommCameraCutSceneOverlayAndMusicFunctions) {
     TextOverlay::getInstance()->setText("");
 }
 
+
+// Travel: which navigation points the autopilot may choose, their names,
+// and a landing without the conditions a landing by collision needs.
+TEST_F(BindingTable, NavigationPointAndLandingFunctions) {
+    const std::vector<Row> rows = {
+        {"record(Navpoint_setVisitable(2.9, true))", "n=0", nullptr,
+         [](BindingTable& t) {
+             EXPECT_FALSE(t.m().getNavpoint(1)->isVisitable());
+             EXPECT_TRUE(t.m().getNavpoint(2)->isVisitable());
+         }},
+        {"Navpoint_setVisitable(-1, true); record(Navpoint_setVisitable(3, true))", "n=0", nullptr,
+         [](BindingTable& t) {
+             for (int i : {0, 1}) EXPECT_FALSE(t.m().getNavpoint(i)->isVisitable()) << i;
+         }},
+        {"record(Navpoint_setAllVisitable())", "n=0", nullptr,
+         [](BindingTable& t) {
+             EXPECT_FALSE(t.m().getNavpoint(0)->isVisitable()) << "the current one";
+             EXPECT_TRUE(t.m().getNavpoint(1)->isVisitable());
+             EXPECT_TRUE(t.m().getNavpoint(2)->isVisitable());
+         }},
+        {"record(Navpoint_setName(1.9, 'Bravo')); Navpoint_setName(3, 'None')", "n=0", nullptr,
+         [](BindingTable& t) {
+             EXPECT_EQ(t.m().getNavpoint(1)->getName(), "Bravo");
+             EXPECT_EQ(t.m().getNavpoint(2)->getName(), "Gamma");
+         }},
+        {"record(Mission_doLanding())", "n=0", nullptr,
+         [](BindingTable&) {
+             ASSERT_NE(CutScene::getCurrent(), nullptr);
+             EXPECT_TRUE(CutScene::getCurrent()->isA("LandingCutScene"));
+         }},
+    };
+    runRows(rows);
+}
+
+// The two functions that act through the mission screen.
+TEST_F(BindingTable, MissionExitAndSectorChangeGoThroughTheMissionScreen) {
+    GameEngine engine;
+    testsupport::writeFile("sky.sector.xml",
+                           "<?xml version=\"1.0\"?>\n<sector stars=\"true\">\n<lights num_lights=\"1\">"
+                           "<ambientlight><color r=\"0.2\" g=\"0.2\" b=\"0.2\"/></ambientlight></lights>\n"
+                           "</sector>\n");
+    auto exitedWith = [](int status) {
+        return [status](BindingTable&) {
+            GameEngine* screen = GameEngine::instance();
+            ASSERT_NE(screen, nullptr);
+            EXPECT_TRUE(screen->isMissionOver());
+            EXPECT_EQ(screen->getEndStatus(), status);
+        };
+    };
+    const std::vector<Row> rows = {
+        {"record(Mission_exit())", "n=0", nullptr, exitedWith(1)},
+        {"Mission_setFailed(); record(Mission_exit())", "n=0", nullptr, exitedWith(0)},
+        {"Mission_setAccomplished(); record(Mission_exit())", "n=0", nullptr, exitedWith(1)},
+        {"record(Sector_change('sky.sector.xml'))", "n=0", nullptr,
+         [](BindingTable&) {
+             EXPECT_NE(GameEngine::instance()->getSector(), nullptr);
+             EXPECT_NE(GameEngine::instance()->getStarField(), nullptr);
+         }},
+    };
+    runRows(rows);
+    clockAt(9000);
+    std::unique_ptr<MissionStats> stats(mission_->createDebriefing());
+    EXPECT_EQ(stats->getMissionTime(), 0) << "the end time was taken at the exit";
+    engine.deleteSector();
+}
+
 // The names registered for mission scripts are exactly the game's 87.
 TEST(MissionScriptNames, AreTheGamesTable) {
     HostFunctionTable table;
@@ -554,13 +621,7 @@ TEST(MissionScriptNames, AreTheGamesTable) {
         "Camera_setLookAtRelative", "Camera_setLookAtInterpolatedShips", "Camera_setShowDust", "Cutscene_start",
         "Cutscene_end", "Overlay_setText", "Overlay_setEnabled", "Music_play", "Sector_change"};
     ASSERT_EQ(expected.size(), 87u);
-    // These two end the mission and change the sky through the mission
-    // screen, which this build does not hold yet.
-    const std::set<std::string> awaitingTheMissionScreen = {"Mission_exit", "Sector_change"};
-    std::set<std::string> built;
-    for (const std::string& name : expected)
-        if (!awaitingTheMissionScreen.count(name)) built.insert(name);
-    EXPECT_EQ(names, built);
+    EXPECT_EQ(names, expected);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "mission/script/Script.h"
 #include "tests/scripting/ScriptingFixture.h"
 #include "world/World.h"
+#include "shell/GameEngine.h"
 #include "world/ship/ShipFactory.h"
 
 namespace {
@@ -185,6 +186,18 @@ TEST_F(ScriptErrors, ExceptionsUnderABindingReachTheCaller) {
     }
     for (int i = 0; i < CommMenu::LINES; ++i) EXPECT_EQ(CommMenu::getInstance()->getText(i), lines[i]) << i;
     EXPECT_EQ(m.getFormation(), 99);
+}
+
+// A sector file that is not there: the reader's exception, and the game
+// goes on without a sky.
+TEST_F(ScriptErrors, AMissingSectorFileReachesTheCaller) {
+    GameEngine engine;
+    start("function sky() Sector_change('none.sector.xml') end\nfunction fine() record(Ship_isActive('p')) end\n");
+    EXPECT_THROW(call("sky"), FileNotFoundException);
+    EXPECT_TRUE(exits().empty());
+    EXPECT_EQ(engine.getSector(), nullptr);
+    call("fine");
+    EXPECT_EQ(recorded(), "n=1 v1=true");
 }
 
 }  // namespace
