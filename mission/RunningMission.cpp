@@ -9,6 +9,7 @@
 #include "core/Timer.h"
 #include "mission/MissionFile.h"
 #include "mission/MissionStats.h"
+#include "mission/script/MissionBindings.h"
 #include "mission/script/Script.h"
 #include "world/Asteroid.h"
 #include "world/World.h"
@@ -47,7 +48,11 @@ RunningMission::RunningMission(const std::string& missionFile, const std::vector
     complete_ = false;
     lastDuringTime_ = 0;
 
-    script_ = std::make_unique<Script>(Script::MISSION, scriptFileFor(missionFile), &savedVars, true);
+    addMissionScriptFunctions();
+    // Made first and run once it is the mission's, so that the main chunk
+    // already finds it (a scripted cut scene started there calls it later).
+    script_ = std::make_unique<Script>(Script::MISSION, scriptFileFor(missionFile), &savedVars, false);
+    script_->run();
 
     // What the main chunk set of these is undone; its script control stays.
     enemiesAlive_ = false;

@@ -38,6 +38,8 @@ public:
     // The mission ends with that status once the present frame is done.
     void setMissionOver(int status);
     bool isMissionOver() const { return missionOver_; }
+    // The status setMissionOver was given.
+    int getEndStatus() const { return endStatus_; }
     // The sky from another sector file.
     void changeSector(const std::string& sectorFile);
 

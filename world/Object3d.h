@@ -89,6 +89,7 @@ public:
     void throttleDown();
     void setAcceleration(float a) { acceleration = a; }
     void setInstantSpeed(bool on) { instantSpeed = on; }
+    bool isInstantSpeed() const { return instantSpeed; }
     void rollPositiveBy(float f) { desiredRoll = maxRoll * f; }
     void rollNegativeBy(float f) { desiredRoll = -maxRoll * f; }
     void pitchPositiveBy(float f) { desiredPitch = maxPitch * f; }

@@ -166,6 +166,7 @@ public:
     int getMaxHitPoints() const { return maxHitPoints; }
     void setInvulnerable(bool on) { invulnerable = on; }
     void setForceEject(bool on) { forceEject = on; }
+    bool isForceEject() const { return forceEject; }
     bool isDying() override { return dying; }
     void setMissileIncoming(bool incoming) override { missileIncoming = incoming; }
     bool isMissileIncoming() const { return missileIncoming; }
@@ -295,6 +296,7 @@ public:
     bool isKeepTarget() const { return keepTarget; }
     void scanTargetCargo();
     void setScanAllowed(bool on) { scanAllowed = on; }
+    bool isScanAllowed() const { return scanAllowed; }
 
     // ---- Energy and fuel ----
     float getEnergyValue() const { return energy; }

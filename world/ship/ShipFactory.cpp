@@ -4,6 +4,7 @@
 
 #include "audio/SoundFactory.h"
 #include "cockpit/Camera.h"
+#include "cockpit/ScriptedCamera.h"
 #include "core/Exceptions.h"
 #include "graphics/Mesh.h"
 #include "graphics/TextureFactory.h"
@@ -122,8 +123,10 @@ void ShipFactory::loadCombatAssets() {
 }
 
 void ShipFactory::clearShips() {
-    // The cameras follow one object for all of them; it is about to go.
+    // The cameras follow one object for all of them, and the scripted
+    // camera may be bound to ships; they are about to go.
     Camera::setTarget(nullptr);
+    ScriptedCamera::getInstance()->forgetObjects();
     for (int i = 0; i < created_; ++i) {
         delete createdShips_[i];
         createdShips_[i] = nullptr;
