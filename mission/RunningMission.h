@@ -173,27 +173,59 @@ public:
 
     // ---- Travel, refuelling, landing and take-off ----
 
+    // Not for a traitor; under script control once the script enabled it
+    // and chose a destination; otherwise once every enemy here is gone and
+    // this is not the last navigation point.
     bool canAutopilot() override;
+    // Friends other than the player that follow the next jump.
     int countAutopilotFollowers();
+    // The fly-by: the followers take formation slots and fly with the
+    // player, the friends that stay behind lose their AI. Nothing without a
+    // player or while the autopilot is not allowed.
     void startAutopilot();
+    // Moves the indexes on (under script control: to the script's
+    // destination, and the ships that do not follow wait here).
     void advanceNavpoint();
+    // The end of the fly-by: the cockpit camera, the next navigation point,
+    // the arrival music.
     void jumpToNextNavpoint();
+    // The destination's name ("Nav <number>" for an unnamed one); the
+    // current one's at the last point; empty under script control without a
+    // destination.
     std::string getNextNavName() override;
+    // A point 1,000,000 away from here toward the destination; false (point
+    // untouched) without one.
     bool getNextNavDirection(Vec3& point) override;
+    // Under script control: the next visitable point after the destination
+    // (or the current point), wrapping round, never the start itself; -1
+    // for none.
     void selectNextVisitableNav();
+    // Both ignore an index outside the navigation points.
     void setNavpointVisitable(int index, bool visitable);
-    void setAllNavpointsVisitable();
     void setNavpointName(int index, const std::string& name);
+    // Every point visitable but the current one.
+    void setAllNavpointsVisitable();
+    // The player touched the tanker: the refuel scene and a full tank, once
+    // per navigation point, only while the autopilot is allowed and no
+    // other cut scene is current.
     void startRefuel(ship* refueller) override;
+    // The landing scene; the end time and the player's damage are taken
+    // now. Nothing without a player.
     void doLanding() override;
     ship* getLandingShip() override { return landingShip_; }
     void setLandingShip(ship* s) { landingShip_ = s; }
+    // The cockpit camera becomes current.
     void resetCamera();
     // Whether the player refuelled at this navigation point.
     bool hasRefuelledHere() const { return refuelledHere_; }
     void setRefuelledHere(bool on) { refuelledHere_ = on; }
+    // Whether a friend other than the player is in the ship list.
     bool hasFriendlies() override;
+    // The ship of the take-off scene, from the "player" record of wave 0 of
+    // the first navigation point (with the player ship file); it stays out
+    // of the ship list. Null without such a record.
     ship* createTakeOffShip();
+    // Reads every record's own ship file ahead.
     void preloadShipTypes();
 
 private:

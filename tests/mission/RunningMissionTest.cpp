@@ -10,6 +10,7 @@
 
 #include "cockpit/Camera.h"
 #include "cockpit/Cameras.h"
+#include "cockpit/cutscenes/CutScene.h"
 #include "core/Constants.h"
 #include "core/Exceptions.h"
 #include "core/GameRandom.h"
@@ -455,6 +456,9 @@ TEST_F(RunningMissionTest, PlayerDeathMakesTheFixedCameraCurrent) {
         EXPECT_EQ(m.isFailed(), c.failed);
         EXPECT_EQ(CommQueue::size(), 0) << "ejecting fails silently";
         EXPECT_EQ(m.getNonEnemyLosses(), 1);
+        // The ejected pilot's rescue follows.
+        CutScene* scene = CutScene::getCurrent();
+        EXPECT_EQ(scene != nullptr && scene->isA("EjectCutscene"), c.ejected);
         tickAt(9000);
         std::unique_ptr<MissionStats> stats(m.createDebriefing());
         EXPECT_EQ(stats->getHullDamage(), 1.0f);
