@@ -95,9 +95,19 @@ protected:
         Timer::tick();
         manager.getCurrentHandler()->idle();
     }
-    void startInSpace() {
-        manager.startMission("smoke.mission.xml", "none");
+    void startInSpace(const std::string& missionFile = "smoke.mission.xml") {
+        manager.startMission(missionFile, "none");
         engine().reshape(640, 480);
+    }
+    // The smoke mission with a second, empty navigation point to fly on to.
+    void addTravelMission() {
+        std::string text = testsupport::readFile(folder.file("smoke.mission.xml"));
+        const std::string second = "      <navpoint name=\"Far\" numships=\"0\">\n"
+                                   "         <location><point x=\"0\" y=\"0\" z=\"5000\"/></location>\n"
+                                   "      </navpoint>\n   </navpoints>";
+        text.replace(text.find("   </navpoints>"), 15, second);
+        text.replace(text.find("number=\"1\""), 10, "number=\"2\"");
+        folder.write("travel.mission.xml", text);
     }
 
     shelltest::GameFolder folder;
@@ -221,7 +231,8 @@ class FinishedSceneTest : public MissionRunTest, public ::testing::WithParamInte
 // scenes end the mission in that step; the others are deleted and the
 // mission goes on in the cockpit.
 TEST_P(FinishedSceneTest, TheFrameActsOnTheKind) {
-    startInSpace();
+    addTravelMission();
+    startInSpace("travel.mission.xml");
     frame();
     new FakeScene(log, GetParam().name, true);
     log.clear();
@@ -238,6 +249,9 @@ TEST_P(FinishedSceneTest, TheFrameActsOnTheKind) {
     }
     EXPECT_EQ(entriesStartingWith(log, "cockpit draw").size(), 1u);
     EXPECT_EQ(Camera::getCurrent(), CockpitCamera::getInstance());
+    // Only the autopilot's end takes the mission on to the next point.
+    const bool autopilot = std::string(GetParam().name) == "AutoPilotCutScene";
+    EXPECT_EQ(engine().getMission()->getCurrentNavpoint(), autopilot ? 1 : 0);
     engine().keyboard(kEscape, 0, 0);
 }
 
