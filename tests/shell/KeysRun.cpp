@@ -48,6 +48,12 @@ void sendSpace(bool press) {
 
 }  // namespace
 
+// Mesa's software rasteriser keeps a frame buffer of the window to the end of
+// the process; it is built without frame pointers, so the leak checker's fast
+// unwinder stops in it with no module name and the driver suppressions in
+// tools/lsan.supp cannot match. The full unwinder finds the driver's frames.
+extern "C" const char* __lsan_default_options() { return "fast_unwind_on_malloc=0"; }
+
 int main(int argc, char** argv) {
     const bool allowRepeat = argc > 1 && std::strcmp(argv[1], "--allow-repeat") == 0;
     int presses = 0;

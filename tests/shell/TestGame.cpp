@@ -6,13 +6,6 @@
 #include "shell/GameMain.h"
 #include "tests/shell/ScreenGrab.h"
 
-// Mesa's software rasteriser keeps a frame buffer of the game's window to the
-// end of the process; it is built without frame pointers, so the leak
-// checker's fast unwinder stops in it with no module name and the driver
-// suppressions in tools/lsan.supp cannot match. The programs that run the
-// start path unwind fully.
-extern "C" const char* __lsan_default_options() { return "fast_unwind_on_malloc=0"; }
-
 namespace shelltest {
 
 void ScriptedSplash::display() {
