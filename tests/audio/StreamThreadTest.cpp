@@ -50,12 +50,16 @@ protected:
 };
 
 TEST_F(StreamThreadTest, TheFlagRisesOnlyAfterTheStreamHasPlayed) {
-    std::unique_ptr<Music> music(MusicFactory::getInstance()->getMusic("short.wav", false));
+    writeTone(dir.file("medium.wav"), 0.4, 2, 44100);
+    std::unique_ptr<Music> music(MusicFactory::getInstance()->getMusic("medium.wav", false));
     auto start = Clock::now();
     music->play();
     milliseconds took = waitForEnd(start, milliseconds(5000));
     ASSERT_GE(took.count(), 0) << "no end reported";
-    EXPECT_GE(took.count(), 180);
+    // A flag raised when the last buffer is queued comes within a few
+    // milliseconds. The device's mixer may catch up after the machine stalled
+    // it, so wall time can fall somewhat short of the 400 ms played.
+    EXPECT_GE(took.count(), 200);
     auto stopped = Clock::now();
     while (music->isPlaying() && Clock::now() - stopped < milliseconds(2000)) {
         std::this_thread::sleep_for(milliseconds(5));
