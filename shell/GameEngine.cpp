@@ -1,25 +1,54 @@
 #include "shell/GameEngine.h"
 
 #include <GL/glew.h>
+#include <GL/freeglut.h>
 #include <GL/glu.h>
 
-#include <cstdlib>
 #include <iostream>
 
 #include "audio/SoundFactory.h"
+#include "audio/SoundSource.h"
 #include "cockpit/Camera.h"
 #include "cockpit/Cameras.h"
+#include "cockpit/TextOverlay.h"
+#include "cockpit/cutscenes/CutScene.h"
+#include "core/Exceptions.h"
 #include "core/GLError.h"
 #include "core/GameRandom.h"
+#include "core/GlCapabilities.h"
 #include "core/Settings.h"
 #include "core/Timer.h"
 #include "graphics/CubeMap.h"
+#include "graphics/Decoration.h"
+#include "graphics/Font.h"
+#include "graphics/LightManager.h"
+#include "graphics/Mesh.h"
+#include "graphics/TextureFactory.h"
+#include "graphics/Thruster.h"
+#include "input/ForceEffectSet.h"
 #include "input/Joystick.h"
 #include "input/JoystickManager.h"
+#include "mission/CommQueue.h"
+#include "mission/MissionStats.h"
+#include "mission/MusicManager.h"
+#include "mission/RunningMission.h"
 #include "mission/Sector.h"
+#include "shell/GameFlowManager.h"
 #include "shell/GameWindow.h"
+#include "shell/MissionFiles.h"
+#include "shell/MissionScreenParts.h"
+#include "video/MovieFactory.h"
+#include "world/World.h"
+#include "world/effects/EjectPod.h"
+#include "world/effects/Explosion.h"
+#include "world/effects/JumpHole.h"
 #include "world/effects/LensFlare.h"
+#include "world/effects/Shockwave.h"
 #include "world/effects/StarField.h"
+#include "world/ship/Ship.h"
+#include "world/ship/ShipFactory.h"
+#include "world/weapons/Decoy.h"
+#include "world/weapons/WeaponsFactory.h"
 
 namespace {
 
@@ -27,6 +56,7 @@ GameEngine* theEngine = nullptr;
 
 constexpr int kStarDensity = 128;
 constexpr int kEnvironmentMapSize = 256;
+constexpr unsigned char kEscape = 27;
 
 void check(int line) { checkGLError(line, "GameEngine"); }
 
@@ -43,11 +73,88 @@ GameEngine::~GameEngine() {
 
 GameEngine* GameEngine::instance() { return theEngine; }
 
-void GameEngine::startMission(bool, bool, const std::string&, std::string, const std::vector<Variable>*,
-                              const std::string&) {
-    std::cout << "Vorantis cannot fly missions yet: the running mission is not part of this build." << std::endl;
-    GameWindow::current().restoreDesktop();
-    std::exit(1);
+void GameEngine::startMission(bool briefing, bool skipTakeOff, const std::string& missionFile, std::string callsign,
+                              const std::vector<Variable>* savedVars, const std::string& playerShipFile) {
+    skipTakeOff_ = skipTakeOff;
+    Settings* settings = Settings::instance();
+    GameWindow& window = GameWindow::current();
+    window.setMode(settings->getDisplayMode());
+    window.registerCallbacks();
+    if (glCapabilities().swapControl) window.setSwapInterval(settings->isVsync() ? 1 : 0);
+    SoundFactory::getInstance()->init();
+    bindJoystick();
+    lensFlare_ = std::make_unique<LensFlare>();
+    applyRenderingHints();
+    setMissionGlState();
+
+    World* world = World::instance();
+    world->clear();
+    world->setCollisionsEnabled(false);
+    Decoy::releaseTextures();
+    Explosion::releaseTextures();
+    MovieFactory::getInstance();
+
+    controlledTurret_ = nullptr;
+    Timer::init();
+    Timer::tick();
+
+    mission_ = std::make_unique<RunningMission>(missionFile, savedVars ? *savedVars : std::vector<Variable>(),
+                                                playerShipFile);
+    mission_->setPlayerCommName(callsign);
+    MusicManager::getInstance()->setMission(mission_.get());
+    createSector(mission_->getSectorFile());
+
+    briefingShowing_ = false;
+    if (briefing) {
+        try {
+            briefingMap_ = missionScreenParts().makeBriefingMap(briefingFileName(missionFile));
+            briefingShowing_ = true;
+            TextOverlay::getInstance()->setEnabled(true);
+            MusicManager::getInstance()->playBriefing();
+            world->addEffect(briefingMap_->asObject());
+        } catch (const FileNotFoundException& e) {
+            briefingMap_.reset();
+            briefingShowing_ = false;
+            e.print(std::cout);
+            // The mission starts at once; its end is the mission's end.
+            GameFlowManager::instance()->briefingFailed();
+            if (skipTakeOff_) {
+                startInSpace();
+            } else {
+                startWithTakeOff();
+            }
+        }
+    } else {
+        briefingMap_.reset();
+        if (skipTakeOff_) {
+            startInSpace();
+        } else {
+            startWithTakeOff();
+        }
+    }
+    check(__LINE__);
+}
+
+void GameEngine::applyRenderingHints() {
+    const GLenum quality = Settings::instance()->isSmooth() ? GL_NICEST : GL_FASTEST;
+    glHint(GL_LINE_SMOOTH_HINT, quality);
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, quality);
+    glHint(GL_POINT_SMOOTH_HINT, quality);
+    glHint(GL_POLYGON_SMOOTH_HINT, quality);
+    glDisable(GL_DITHER);
+}
+
+void GameEngine::setMissionGlState() {
+    glEnable(GL_POINT_SMOOTH);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_DECAL);
+    glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
+    glEnable(GL_COLOR_MATERIAL);
 }
 
 void GameEngine::createSector(const std::string& sectorFile) {
@@ -86,6 +193,40 @@ void GameEngine::releaseJoystick() {
     xAxis_ = yAxis_ = rzAxis_ = throttleAxis_ = nullptr;
 }
 
+void GameEngine::startWithTakeOff() {
+    MissionScreenParts& parts = missionScreenParts();
+    if (!parts.hasTakeOff()) {
+        startInSpace();
+        return;
+    }
+    World* world = World::instance();
+    world->clear();
+    world->setCollisionsEnabled(true);
+    TextOverlay::getInstance()->setEnabled(false);
+    ship* takeOffShip = mission_->createTakeOffShip();
+    Camera::setTarget(takeOffShip);
+    mission_->preloadShipTypes();
+    parts.makeTakeOff(takeOffShip)->start();
+}
+
+void GameEngine::startInSpace() {
+    World* world = World::instance();
+    world->clear();
+    world->setCollisionsEnabled(true);
+    TextOverlay::getInstance()->setEnabled(false);
+    MusicManager::getInstance()->requestNextTrack();
+    enterSpace();
+    clearControls();
+}
+
+void GameEngine::enterSpace() {
+    mission_->enterNavpoint();
+    ship* player = mission_->getPlayer();
+    Camera::setTarget(player);
+    Camera::setCurrent(CockpitCamera::getInstance());
+    if (player) player->setDesiredToMax();
+}
+
 void GameEngine::clearControls() {
     keyUp_ = keyDown_ = keyLeft_ = keyRight_ = keyFire_ = keyRollPositive_ = keyRollNegative_ = false;
     for (bool& latch : buttonLatches_) latch = false;
@@ -95,6 +236,158 @@ void GameEngine::clearControls() {
 void GameEngine::setMissionOver(int status) {
     missionOver_ = true;
     endStatus_ = status;
+}
+
+void GameEngine::freeMissionCaches() {
+    Mesh::deleteAll();
+    EjectPod::releaseMesh();
+    JumpHole::releaseMesh();
+    Shockwave::releaseMesh();
+    CubeMap::setCurrent(nullptr);
+    cubeMap_.reset();
+    environmentMapDone_ = false;
+    freeAllTextures();
+    ShipFactory::instance()->clearShips();
+    weaponsfactory::destroy();
+    Thruster::releaseTextures();
+    MusicManager::getInstance()->reset();
+    // The comms manager's voices come with the radio; the queue is emptied here.
+    CommQueue::clear();
+    DecorationFactory::getInstance()->clear();
+    ForceEffectSet::destroy();
+    SoundFactory::getInstance()->deleteAll();
+    LightManager::getInstance().clear();
+    MovieFactory::getInstance().clear();
+    FontSet::destroy();
+}
+
+void GameEngine::endMission(int status) {
+    // The World deletes its shots and effects while the ships they name
+    // still exist; the briefing map is deleted below.
+    World::instance()->endMissionCleanUp(briefingMap_ ? briefingMap_->asObject() : nullptr);
+    // The statistics read the player's ship: they are taken before the ship
+    // factory deletes it with the other caches.
+    MissionStats* stats = mission_->createDebriefing();
+    // 1. The briefing map.
+    briefingMap_.reset();
+    briefingShowing_ = false;
+    // 2. What the next mission makes again.
+    freeMissionCaches();
+    // 3. The script's saved variables; no mission runs any more.
+    std::vector<Variable> savedVars = mission_->getSavedVars();
+    Mission::clearInstance();
+    missionScreenParts().resetCommMenu();
+    // 4. The mission's own pieces.
+    cockpit_.reset();
+    deleteSector();
+    releaseJoystick();
+    CutScene::deleteCurrent();
+    joystick_ = nullptr;
+    Timer::shutdown();
+    lensFlare_.reset();
+    // 5. Back to the menus' mode.
+    GameWindow& window = GameWindow::current();
+    window.setMode(DisplayMode(640, 480, 16));
+    window.registerCallbacks();
+    // 6. The mission goes.
+    mission_.reset();
+    missionOver_ = false;
+    // 7.
+    GameFlowManager::instance()->missionEnded(status, stats, std::move(savedVars));
+}
+
+void GameEngine::idle() {
+    CutScene::reapRetired();
+    if (paused_ || !mission_) return;
+    Timer::tick();
+    if (CutScene* scene = CutScene::getCurrent()) {
+        if (handleCutScene(scene)) return;
+    } else if (mission_ && mission_->getPlayer()) {
+        // The player's keys, mouse and joystick come here.
+    }
+    updateFrame();
+    if (missionOver_) endMission(endStatus_);
+}
+
+bool GameEngine::handleCutScene(CutScene* scene) {
+    if (!scene->isFinished()) {
+        scene->update();
+        return false;
+    }
+    if (scene->isA("AutoPilotCutScene")) {
+        mission_->jumpToNextNavpoint();
+        clearControls();
+    } else if (scene->isA("RefuelCutScene")) {
+        mission_->resetCamera();
+        clearControls();
+    } else if (scene->isA("TakeOffCutScene")) {
+        CutScene::deleteCurrent();
+        enterSpace();
+        clearControls();
+    } else if (scene->isA("EjectCutscene")) {
+        // Ending the mission deletes the scene; a scene a new mission made
+        // meanwhile stays.
+        endMission(mission_->canEject() ? 0 : 3);
+        return true;
+    } else if (scene->isA("LandingCutScene")) {
+        endMission(mission_->isFailed() ? 0 : 1);
+        return true;
+    }
+    CutScene* current = CutScene::getCurrent();
+    if (current && current->isFinished()) CutScene::deleteCurrent();
+    return false;
+}
+
+void GameEngine::updateFrame() {
+    MusicManager::getInstance()->update();
+    CommQueue::update();
+    World::instance()->update();
+    SoundFactory* sounds = SoundFactory::getInstance();
+    sounds->reapFinished();
+    if (starField_) starField_->update();
+    Camera* camera = Camera::getCurrent();
+    if (Listener* listener = sounds->getListener()) {
+        const Vec3 position = camera->getPosition();
+        const Vec3 front = camera->getDirection();
+        const Vec3 top = camera->getUp();
+        listener->setPosition(position.x, position.y, position.z);
+        listener->setFront(front.x, front.y, front.z);
+        listener->setTop(top.x, top.y, top.z);
+        listener->applyPosition();
+    }
+    if (mission_) mission_->updateScripts();
+    display();
+}
+
+void GameEngine::display() {
+    if (!environmentMapDone_) {
+        if (glCapabilities().cubeMap && Settings::instance()->isReflections()) buildEnvironmentMap();
+        environmentMapDone_ = true;
+    }
+    ship* player = mission_ ? mission_->getPlayer() : nullptr;
+
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glViewport(0, 0, width_, height_);
+    check(__LINE__);
+    glColor3f(0.5f, 0.5f, 0.5f);
+    glLoadIdentity();
+    if (starField_) starField_->draw();
+    Camera::getCurrent()->apply();
+    if (sector_) sector_->draw();
+    if (CutScene* scene = CutScene::getCurrent(); scene && !scene->isFinished()) scene->draw();
+    World::instance()->draw();
+    check(__LINE__);
+    if (!cockpit_ && player) cockpit_ = missionScreenParts().makeCockpit(player);
+    if (lensFlare_) lensFlare_->render();
+    if (Camera::getCurrent()->showsCockpit() && cockpit_) cockpit_->draw();
+    check(__LINE__);
+    if (briefingShowing_ && briefingMap_) briefingMap_->drawLabels();
+    TextOverlay* overlay = TextOverlay::getInstance();
+    if (overlay->isEnabled()) overlay->draw();
+    glFlush();
+    glutSwapBuffers();
+    check(__LINE__);
+    glViewport(0, 0, width_, height_);
 }
 
 void GameEngine::reshape(int width, int height) {
@@ -163,4 +456,33 @@ void GameEngine::resume() {
     SoundFactory::getInstance()->resumeAll();
     Timer::resume();
     clearControls();
+}
+
+void GameEngine::keyboard(unsigned char key, int, int) {
+    if (paused_ && key != 'p') return;
+    if (CutScene* scene = CutScene::getCurrent()) {
+        if (!scene->isFinished()) scene->skip();
+        return;
+    }
+    if (!mission_ || !mission_->getPlayer()) {
+        if (key == kEscape) {
+            endMission(briefingShowing_ ? 2 : 3);
+        } else if (key == 'r' && briefingShowing_ && briefingMap_) {
+            briefingMap_->restart();
+        }
+        return;
+    }
+    if (key == kEscape) {
+        endMission(2);
+        return;
+    }
+    if (controlledTurret_) return;
+    if (key == 'p') {
+        if (paused_) {
+            resume();
+        } else {
+            pause();
+        }
+        paused_ = !paused_;
+    }
 }

@@ -7,10 +7,14 @@
 #include "core/Variable.h"
 #include "shell/MissionScreen.h"
 
+class BriefingMapView;
+class CockpitDisplay;
 class CubeMap;
+class CutScene;
 class Joystick;
 class JoystickAxis;
 class LensFlare;
+class RunningMission;
 class Sector;
 class StarField;
 class Turret;
@@ -35,6 +39,9 @@ public:
 
     void startMission(bool briefing, bool skipTakeOff, const std::string& missionFile, std::string callsign,
                       const std::vector<Variable>* savedVars, const std::string& playerShipFile) override;
+    // Tears the briefing or mission down, returns the window to the menus'
+    // mode and reports to GameFlowManager::missionEnded.
+    void endMission(int status);
     // The mission ends with that status once the present frame is done.
     void setMissionOver(int status);
     bool isMissionOver() const { return missionOver_; }
@@ -45,6 +52,17 @@ public:
 
     // Keeps the size; a 45 degree perspective from 0.5 to 5000.
     void reshape(int width, int height) override;
+    // One frame: the current cut scene or the player's controls, then
+    // updateFrame; a mission marked over ends after it. Nothing while paused.
+    void idle() override;
+    // Star field, camera view, sector, cut scene, World, lens flare,
+    // cockpit, briefing labels and text overlay, then the buffer swap.
+    void display() override;
+    // While paused only 'p' counts; a running cut scene is skipped by any
+    // key; without a player ship Esc ends the briefing (2) or the mission
+    // (3) and 'r' restarts the briefing; Esc ends the mission (2); 'p'
+    // pauses and resumes (not in a turret).
+    void keyboard(unsigned char key, int x, int y) override;
 
     // Sounds and the frame clock stop; resume starts them again and forgets
     // every held key and button.
@@ -52,6 +70,11 @@ public:
     void resume();
     bool isPaused() const { return paused_; }
 
+    // Acts on the current cut scene; true when it ended the mission.
+    bool handleCutScene(CutScene* scene);
+    // Music, radio, World, sounds, star field, listener, scripts, then the
+    // frame is drawn.
+    void updateFrame();
     // Clears the key flags, the joystick button latches and the mouse buttons.
     void clearControls();
 
@@ -59,10 +82,20 @@ public:
     void deleteSector();
     void bindJoystick();
     void releaseJoystick();
+    // The mission begins at its current navigation point, without a
+    // take-off.
+    void startInSpace();
+    // The take-off cut scene; where there is none yet, startInSpace.
+    void startWithTakeOff();
+    // The mission enters its current navigation point; the cameras follow
+    // the player from the cockpit, which flies at full desired speed.
+    void enterSpace();
     // The reflection cube map of the sky, seen from the origin; it becomes
     // the current cube map.
     void buildEnvironmentMap();
 
+    RunningMission* getMission() const { return mission_.get(); }
+    bool isBriefingShowing() const { return briefingShowing_; }
     int getWidth() const { return width_; }
     int getHeight() const { return height_; }
     StarField* getStarField() const { return starField_.get(); }
@@ -71,7 +104,13 @@ public:
     Joystick* getJoystick() const { return joystick_; }
 
 private:
+    void applyRenderingHints();
+    void setMissionGlState();
+    // Emptied at the end of a mission: what the next one makes again.
+    void freeMissionCaches();
+
     std::unique_ptr<StarField> starField_;
+    std::unique_ptr<CockpitDisplay> cockpit_;
     int width_ = 0;
     int height_ = 0;
     // Arrow up, down, left, right, fire (space), roll positive, roll negative.
@@ -83,6 +122,7 @@ private:
     bool keyRollPositive_ = false;
     bool keyRollNegative_ = false;
     std::unique_ptr<Sector> sector_;
+    std::unique_ptr<RunningMission> mission_;
     bool ordersMenuOpen_ = false;
     bool damageReportVisible_ = false;
     bool navLabelVisible_ = true;
@@ -110,5 +150,6 @@ private:
     bool mouseMiddle_ = false;
     bool mouseMiddleBefore_ = false;
     Turret* controlledTurret_ = nullptr;
+    std::unique_ptr<BriefingMapView> briefingMap_;
     bool paused_ = false;
 };

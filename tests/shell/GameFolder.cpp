@@ -30,7 +30,7 @@ void GameFolder::addSmokeMission() const {
           "   <navpoints number=\"1\">\n"
           "      <navpoint name=\"Start\" numships=\"1\">\n"
           "         <ship name=\"kestrel\" pilot=\"player\" alignment=\"friend\" scriptid=\"player\">\n"
-          "            <location><point x=\"0\" y=\"0\" z=\"0\"/></location>\n"
+          "            <location><point x=\"100\" y=\"50\" z=\"-200\"/></location>\n"
           "         </ship>\n"
           "         <location><point x=\"0\" y=\"0\" z=\"0\"/></location>\n"
           "      </navpoint>\n"

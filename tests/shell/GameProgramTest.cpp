@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/shell/GameFolder.h"
 #include "tests/support/TestSupport.h"
@@ -36,6 +37,26 @@ TEST(GameProgram, WithoutScreensTheGameReportsThenSaysItCannotStart) {
     EXPECT_LT(joystick, cannot);
     EXPECT_NE(cannot, std::string::npos) << run.out;
     EXPECT_TRUE(contains(run.out, "\nCube mapping found\n")) << run.out;
+}
+
+// A mission drawn after the window and its GL context were made anew at
+// every mode switch (as leaving and entering game mode does) shows the same
+// picture as one drawn in the window that was only resized.
+TEST(GameProgram, AMissionDrawsTheSameInANewWindow) {
+    shelltest::GameFolder folder;
+    folder.addSmokeMission();
+    const testsupport::ProgramRun run = runInFolder({RECREATE_RUN}, folder.path());
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    std::vector<std::string> frames;
+    for (size_t at = run.out.find("frame "); at != std::string::npos; at = run.out.find("frame ", at + 1)) {
+        frames.push_back(run.out.substr(at, run.out.find('\n', at) - at));
+    }
+    ASSERT_EQ(frames.size(), 2u) << run.out;
+    EXPECT_EQ(frames[0], frames[1]);
+    const int blue = std::stoi(frames[0].substr(frames[0].find("blue ") + 5));
+    EXPECT_GT(blue, 50) << frames[0];
+    EXPECT_TRUE(contains(run.out, "Mission ended with status 2\n")) << run.out;
+    EXPECT_FALSE(contains(run.out, "GL error")) << run.out;
 }
 
 struct ExceptionCase {

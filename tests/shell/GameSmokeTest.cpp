@@ -1,0 +1,129 @@
+// The game's start path on real screens of its own: a test menu starts the
+// smoke mission in space ("none"); the test watches the display until the
+// mission's blue sky shows, keeps that picture, presses Esc and expects the
+// game to end cleanly.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/shell/GameFolder.h"
+#include "tests/shell/ScreenGrab.h"
+#include "tests/support/TestSupport.h"
+#include "tools/imagewrite/ImageWrite.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+
+// The game running in a folder, its standard output in a file there.
+class RunningGame {
+public:
+    RunningGame(const std::string& program, const std::string& dir) : out_(dir + "/stdout.txt") {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+        std::vector<char*> argv = {const_cast<char*>(program.c_str()), nullptr};
+        if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~RunningGame() {
+        if (pid_ > 0 && !exited_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    RunningGame(const RunningGame&) = delete;
+    RunningGame& operator=(const RunningGame&) = delete;
+
+    bool started() const { return pid_ > 0; }
+    // The exit status once the game has ended within the time, else -1.
+    int waitForExit(std::chrono::seconds limit) {
+        const Clock::time_point end = Clock::now() + limit;
+        while (Clock::now() < end) {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                exited_ = true;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return -1;
+    }
+    bool hasExited() {
+        int status = 0;
+        if (!exited_ && waitpid(pid_, &status, WNOHANG) == pid_) exited_ = true;
+        return exited_;
+    }
+    std::string output() const { return testsupport::readFile(out_); }
+
+private:
+    std::string out_;
+    pid_t pid_ = -1;
+    bool exited_ = false;
+};
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
+        out.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return out;
+}
+
+TEST(GameSmoke, AMissionShowsItsSkyAndEndsOnEscape) {
+    shelltest::GameFolder folder("800x600:16", true);
+    folder.addSmokeMission();
+    shelltest::DisplayConnection display;
+    ASSERT_TRUE(display.isOpen());
+    RunningGame game(GAME_SMOKE_RUN, folder.path());
+    ASSERT_TRUE(game.started());
+
+    std::vector<uint8_t> shot;
+    double share = 0.0;
+    const Clock::time_point limit = Clock::now() + std::chrono::seconds(60);
+    while (Clock::now() < limit && !game.hasExited()) {
+        shot = display.grab(kWidth, kHeight);
+        share = shelltest::blueShare(shot);
+        if (share > 0.5) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    ASSERT_GT(share, 0.5) << "no blue sky within 60 s; output:\n" << game.output();
+    EXPECT_TRUE(imagewrite::writePng("game_smoke.png", kWidth, kHeight, 3, shot.data()));
+
+    display.typeKeyAt(kWidth / 2, kHeight / 2, "Escape");
+    const int status = game.waitForExit(std::chrono::seconds(10));
+    const std::string out = game.output();
+    EXPECT_EQ(status, 0) << out;
+
+    // Only the speech client's probe speaks before the title line; the
+    // report follows it.
+    const std::vector<std::string> said = lines(out);
+    size_t title = 0;
+    while (title < said.size() && said[title] != "Vorantis 1.6") ++title;
+    ASSERT_LT(title, said.size()) << out;
+    for (size_t i = 0; i < title; ++i) EXPECT_EQ(said[i].rfind("Text to speech", 0), 0u) << said[i];
+    ASSERT_GT(said.size(), title + 2);
+    EXPECT_EQ(said[title + 1], "Game mode 640x480:16 not available, using a full-screen window");
+    EXPECT_EQ(said[title + 2].rfind("Graphics: ", 0), 0u) << said[title + 2];
+    EXPECT_NE(out.find("Game mode 800x600:16 not available, using a full-screen window\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("GL error"), std::string::npos) << out;
+}
+
+}  // namespace

@@ -1,0 +1,280 @@
+// The mission screen flying the smoke mission in the test window: the
+// window is a recorder, the game flow manager has fake menu screens, and
+// the parts that come later (cockpit, cut scenes) are recorders too.
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "cockpit/Camera.h"
+#include "cockpit/Cameras.h"
+#include "cockpit/cutscenes/CutScene.h"
+#include "core/Constants.h"
+#include "core/Timer.h"
+#include "mission/Mission.h"
+#include "mission/RunningMission.h"
+#include "shell/GameEngine.h"
+#include "shell/GameFlowManager.h"
+#include "shell/MissionScreenParts.h"
+#include "tests/shell/GameFolder.h"
+#include "tests/shell/ShellFakes.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/GlTest.h"
+#include "world/World.h"
+#include "world/ship/Ship.h"
+
+namespace {
+
+using shelltest::entriesStartingWith;
+using shelltest::Log;
+
+constexpr unsigned char kEscape = 27;
+
+class RecordingCockpit : public CockpitDisplay {
+public:
+    explicit RecordingCockpit(Log& log) : log_(log) {}
+    ~RecordingCockpit() override { log_.push_back("cockpit deleted"); }
+    void draw() override { log_.push_back("cockpit draw"); }
+
+private:
+    Log& log_;
+};
+
+class RecordingParts : public MissionScreenParts {
+public:
+    explicit RecordingParts(Log& log) : log_(log) {}
+    std::unique_ptr<CockpitDisplay> makeCockpit(ship*) override {
+        log_.push_back("cockpit made");
+        return std::make_unique<RecordingCockpit>(log_);
+    }
+    void resetCommMenu() override { log_.push_back("comm menu reset"); }
+
+private:
+    Log& log_;
+};
+
+// A cut scene of any kind name, finished or not.
+class FakeScene : public CutScene {
+public:
+    FakeScene(Log& log, const char* name, bool ended) : log_(log), name_(name), ended_(ended) {}
+    ~FakeScene() override { log_.push_back(std::string("scene ") + name_ + " deleted"); }
+    bool isA(const char* name) const override { return sameName(name, name_); }
+    void start() override {}
+    void update() override { log_.push_back(std::string("scene ") + name_ + " update"); }
+
+protected:
+    bool hasEnded() override { return ended_; }
+
+private:
+    Log& log_;
+    const char* name_;
+    bool ended_;
+};
+
+class MissionRunTest : public testsupport::GlTest {
+protected:
+    void SetUp() override {
+        GlTest::SetUp();
+        folder.addSmokeMission();
+        cwd = std::make_unique<testsupport::ScopedWorkingDir>(folder.path());
+        loadGlobalConstants("constants.xml");
+        installMissionScreenParts(&parts);
+        manager.advance();  // past the splash screen
+        log.clear();
+    }
+    void TearDown() override {
+        installMissionScreenParts(nullptr);
+        cwd.reset();
+        GlTest::TearDown();
+    }
+
+    GameEngine& engine() { return *GameEngine::instance(); }
+    // One idle step of the toolkit, as the event dispatch runs it.
+    void frame() {
+        Timer::tick();
+        manager.getCurrentHandler()->idle();
+    }
+    void startInSpace(const std::string& missionFile = "smoke.mission.xml") {
+        manager.startMission(missionFile, "none");
+        engine().reshape(640, 480);
+    }
+    // The smoke mission with a second, empty navigation point to fly on to.
+    void addTravelMission() {
+        std::string text = testsupport::readFile(folder.file("smoke.mission.xml"));
+        const std::string second = "      <navpoint name=\"Far\" numships=\"0\">\n"
+                                   "         <location><point x=\"0\" y=\"0\" z=\"5000\"/></location>\n"
+                                   "      </navpoint>\n   </navpoints>";
+        text.replace(text.find("   </navpoints>"), 15, second);
+        text.replace(text.find("number=\"1\""), 10, "number=\"2\"");
+        folder.write("travel.mission.xml", text);
+    }
+
+    shelltest::GameFolder folder;
+    std::unique_ptr<testsupport::ScopedWorkingDir> cwd;
+    Log log;
+    shelltest::RecordingWindow window{log};
+    shelltest::ScopedWindow installedWindow{window};
+    RecordingParts parts{log};
+    shelltest::FakeScreens screens{log, true};
+    GameFlowManager manager{screens};
+};
+
+// Without a take-off the player is at the navigation point at once, seen
+// from the cockpit, at full desired speed; no cut scene runs.
+TEST_F(MissionRunTest, SkippingTheTakeOffStartsAtThePointInTheCockpit) {
+    startInSpace();
+    RunningMission* mission = engine().getMission();
+    ASSERT_NE(mission, nullptr);
+    ship* player = mission->getPlayer();
+    ASSERT_NE(player, nullptr);
+    const Vec3 at = player->getPosition();
+    EXPECT_NEAR(at.x, 100.0f, 1e-3);
+    EXPECT_NEAR(at.y, 50.0f, 1e-3);
+    EXPECT_NEAR(at.z, -200.0f, 1e-3);
+    EXPECT_EQ(Camera::getCurrent(), CockpitCamera::getInstance());
+    EXPECT_EQ(Camera::getTarget(), player);
+    EXPECT_GT(player->getMaxSpeed(), 0.0f);
+    EXPECT_EQ(player->getDesiredSpeed(), player->getMaxSpeed());
+    EXPECT_EQ(CutScene::getCurrent(), nullptr);
+    EXPECT_EQ(manager.getState(), 6);
+    // Vertical sync is off in the settings.
+    EXPECT_EQ(log, (Log{"window mode 640x480:16", "window callbacks", "window swap 0"}));
+    engine().keyboard(kEscape, 0, 0);
+}
+
+// A script's end of the mission waits for the end of the frame: the frame
+// is drawn, then the window goes back to the menus' mode, then the manager
+// hears of it.
+TEST_F(MissionRunTest, AMissionMarkedOverEndsAfterItsFrame) {
+    startInSpace();
+    frame();
+    log.clear();
+    engine().setMissionOver(1);
+    EXPECT_EQ(engine().getMission() != nullptr, true) << "nothing ends at once";
+    frame();
+    EXPECT_EQ(log, (Log{"cockpit draw", "comm menu reset", "cockpit deleted", "window mode 640x480:16",
+                        "window callbacks", "menu returnFromMission 1 stats nohooks vars 0 next ''",
+                        "menu display"}));
+    EXPECT_EQ(engine().getMission(), nullptr);
+    EXPECT_EQ(Mission::getInstance(), nullptr);
+    EXPECT_FALSE(engine().isMissionOver());
+    EXPECT_EQ(manager.getCurrentHandler(), screens.menu);
+}
+
+// While paused neither the clock nor the picture moves; 'p' again resumes.
+TEST_F(MissionRunTest, WhilePausedNothingTicksOrDraws) {
+    testsupport::useFakeClock();
+    testsupport::tickAt(1000);
+    startInSpace();
+    frame();
+    engine().keyboard('p', 0, 0);
+    EXPECT_TRUE(engine().isPaused());
+    log.clear();
+    const uint32_t before = Timer::now();
+    testsupport::fakeTime() += 500;
+    engine().idle();
+    engine().keyboard(kEscape, 0, 0);  // ignored while paused
+    EXPECT_TRUE(log.empty()) << log.front();
+    EXPECT_EQ(Timer::now(), before);
+    engine().keyboard('p', 0, 0);
+    EXPECT_FALSE(engine().isPaused());
+    engine().idle();
+    EXPECT_EQ(log, Log{"cockpit draw"});
+    EXPECT_GT(Timer::now(), before);
+    testsupport::restoreClock();
+    engine().keyboard(kEscape, 0, 0);
+}
+
+// An effect still flying when the mission ends, recording its deletion.
+class LoggedEffect : public Object3d {
+public:
+    explicit LoggedEffect(Log& log) : log_(log) {}
+    ~LoggedEffect() override { log_.push_back("effect deleted"); }
+    void update() override {}
+    void draw() override {}
+
+private:
+    Log& log_;
+};
+
+// Esc ends the mission as aborted; the effects still flying are deleted
+// with it, before the manager hears of the end, and the World is empty for
+// the next mission.
+TEST_F(MissionRunTest, EscapeEndsTheMissionAndLeavesNothingBehind) {
+    startInSpace();
+    frame();
+    World::instance()->addEffect(new LoggedEffect(log));
+    log.clear();
+    engine().keyboard(kEscape, 0, 0);
+    EXPECT_EQ(log.front(), "effect deleted");
+    EXPECT_EQ(entriesStartingWith(log, "effect"), Log{"effect deleted"});
+    EXPECT_EQ(entriesStartingWith(log, "menu returnFromMission"),
+              Log{"menu returnFromMission 2 stats nohooks vars 0 next ''"});
+    EXPECT_EQ(Mission::getInstance(), nullptr);
+    EXPECT_EQ(CutScene::getCurrent(), nullptr);
+    EXPECT_TRUE(World::instance()->objects().empty());
+    EXPECT_TRUE(World::instance()->effects().empty());
+    EXPECT_EQ(World::instance()->targetCount(), 0);
+}
+
+struct SceneCase {
+    const char* name;
+    // What follows one frame with the scene finished: the mission's end
+    // status, or -1 while it goes on.
+    int endStatus;
+};
+
+class FinishedSceneTest : public MissionRunTest, public ::testing::WithParamInterface<SceneCase> {};
+
+// The frame after a scene finishes acts on its kind: the eject and landing
+// scenes end the mission in that step; the others are deleted and the
+// mission goes on in the cockpit.
+TEST_P(FinishedSceneTest, TheFrameActsOnTheKind) {
+    addTravelMission();
+    startInSpace("travel.mission.xml");
+    frame();
+    new FakeScene(log, GetParam().name, true);
+    log.clear();
+    frame();
+    const std::string deleted = std::string("scene ") + GetParam().name + " deleted";
+    EXPECT_EQ(entriesStartingWith(log, "scene"), Log{deleted});
+    EXPECT_EQ(CutScene::getCurrent(), nullptr);
+    if (GetParam().endStatus >= 0) {
+        EXPECT_EQ(entriesStartingWith(log, "menu returnFromMission"),
+                  Log{"menu returnFromMission " + std::to_string(GetParam().endStatus) +
+                      " stats nohooks vars 0 next ''"});
+        EXPECT_EQ(entriesStartingWith(log, "cockpit draw").size(), 0u) << "no frame after the end";
+        return;
+    }
+    EXPECT_EQ(entriesStartingWith(log, "cockpit draw").size(), 1u);
+    EXPECT_EQ(Camera::getCurrent(), CockpitCamera::getInstance());
+    // Only the autopilot's end takes the mission on to the next point.
+    const bool autopilot = std::string(GetParam().name) == "AutoPilotCutScene";
+    EXPECT_EQ(engine().getMission()->getCurrentNavpoint(), autopilot ? 1 : 0);
+    engine().keyboard(kEscape, 0, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, FinishedSceneTest,
+                         ::testing::Values(SceneCase{"AutoPilotCutScene", -1}, SceneCase{"RefuelCutScene", -1},
+                                           SceneCase{"TakeOffCutScene", -1}, SceneCase{"EjectCutscene", 0},
+                                           SceneCase{"LandingCutScene", 1}, SceneCase{"ScriptedCutScene", -1}),
+                         [](const ::testing::TestParamInfo<SceneCase>& info) { return std::string(info.param.name); });
+
+// An unfinished scene runs instead of the controls; any key marks it
+// skipped and does nothing else, Esc included.
+TEST_F(MissionRunTest, ARunningSceneUpdatesAndAKeyOnlySkipsIt) {
+    startInSpace();
+    frame();
+    FakeScene* scene = new FakeScene(log, "ScriptedCutScene", false);
+    log.clear();
+    frame();
+    engine().keyboard(kEscape, 0, 0);
+    EXPECT_TRUE(scene->isSkipped());
+    EXPECT_EQ(entriesStartingWith(log, "scene"), Log{"scene ScriptedCutScene update"});
+    EXPECT_EQ(manager.getCurrentHandler(), &engine());
+    CutScene::deleteCurrent();
+    engine().keyboard(kEscape, 0, 0);
+}
+
+}  // namespace
