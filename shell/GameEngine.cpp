@@ -262,6 +262,10 @@ void GameEngine::freeMissionCaches() {
 }
 
 void GameEngine::endMission(int status) {
+    // A scene ended early still owns what it put into the World (the hangar
+    // of a take-off or landing) and the light it lent the light manager: it
+    // takes them back before the World deletes what it lists.
+    CutScene::deleteCurrent();
     // The World deletes its shots and effects while the ships they name
     // still exist; the briefing map is deleted below.
     World::instance()->endMissionCleanUp(briefingMap_ ? briefingMap_->asObject() : nullptr);
@@ -281,7 +285,6 @@ void GameEngine::endMission(int status) {
     cockpit_.reset();
     deleteSector();
     releaseJoystick();
-    CutScene::deleteCurrent();
     joystick_ = nullptr;
     Timer::shutdown();
     lensFlare_.reset();
