@@ -2,7 +2,7 @@
 
 #include "audio/SoundFactory.h"
 #include "graphics/ScreenImage.h"
-#include "shell/MenuCanvas.h"
+#include "shell/menus/MenuCanvas.h"
 
 const Rect CallsignLogin::kOkRect(519, 391, 60, 28);
 

@@ -8,7 +8,7 @@
 #include "graphics/ScreenImage.h"
 #include "mission/MissionStats.h"
 #include "mission/script/LuaArgs.h"
-#include "shell/MenuCanvas.h"
+#include "shell/menus/MenuCanvas.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "audio/SoundFactory.h"
 #include "graphics/Font.h"
 #include "graphics/ScreenImage.h"
-#include "shell/MenuCanvas.h"
+#include "shell/menus/MenuCanvas.h"
 
 const Rect KillBoard::kOkRect(308, 437, 258, 25);
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/Rect.h"
-#include "shell/KillBoardXmlHandler.h"
+#include "shell/menus/KillBoardXmlHandler.h"
 #include "shell/dialogs/MenuDialogs.h"
 
 class Font;

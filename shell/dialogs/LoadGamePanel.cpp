@@ -1,6 +1,6 @@
 #include "shell/dialogs/LoadGamePanel.h"
 
-#include "shell/SaveGameReader.h"
+#include "shell/menus/SaveGameReader.h"
 #include "shell/dialogs/SaveGamePanel.h"
 
 LoadGamePanel::LoadGamePanel() {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/SaveGame.h"
+#include "shell/menus/SaveGame.h"
 #include "shell/dialogs/OverlayScreen.h"
 
 class MissionStats;

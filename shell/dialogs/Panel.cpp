@@ -5,7 +5,7 @@
 #include "audio/SoundFactory.h"
 #include "graphics/Font.h"
 #include "graphics/ScreenImage.h"
-#include "shell/MenuCanvas.h"
+#include "shell/menus/MenuCanvas.h"
 
 const Rect Panel::kBackRect(502, 399, 66, 21);
 const Rect Panel::kButtonRect(502, 70, 66, 21);

@@ -5,8 +5,8 @@
 
 #include "core/SafeWrite.h"
 #include "core/XmlWriter.h"
-#include "shell/DamagedCopy.h"
-#include "shell/SaveGameReader.h"
+#include "shell/menus/DamagedCopy.h"
+#include "shell/menus/SaveGameReader.h"
 
 namespace {
 

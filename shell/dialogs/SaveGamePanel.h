@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "shell/SaveGame.h"
+#include "shell/menus/SaveGame.h"
 #include "shell/dialogs/MenuDialogs.h"
 #include "shell/dialogs/Panel.h"
 

@@ -3,7 +3,7 @@
 #include "audio/SoundFactory.h"
 #include "graphics/Font.h"
 #include "graphics/ScreenImage.h"
-#include "shell/MenuCanvas.h"
+#include "shell/menus/MenuCanvas.h"
 
 const Rect TextScreen::kOkRect(567, 436, 54, 29);
 const Rect TextScreen::kSelectRect(567, 23, 54, 29);

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "mission/Campaign.h"
-#include "shell/GameFlow.h"
+#include "shell/menus/GameFlow.h"
 #include "world/Object3d.h"
 #include "world/World.h"
-#include "shell/HighScores.h"
+#include "shell/menus/HighScores.h"
 #include "mission/MissionStats.h"
-#include "shell/SaveGameReader.h"
+#include "shell/menus/SaveGameReader.h"
 #include "shell/dialogs/CallsignLogin.h"
 #include "shell/dialogs/CampaignChooser.h"
 #include "shell/dialogs/KillBoard.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "shell/FrameAnimation.h"
+#include "shell/menus/FrameAnimation.h"
 #include "tests/shell/MenuTestSupport.h"
 #include "tests/support/FakeClock.h"
 

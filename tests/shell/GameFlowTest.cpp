@@ -4,8 +4,8 @@
 
 #include "audio/SoundFactory.h"
 #include "core/Exceptions.h"
-#include "shell/FrameAnimation.h"
-#include "shell/GameFlow.h"
+#include "shell/menus/FrameAnimation.h"
+#include "shell/menus/GameFlow.h"
 #include "tests/shell/MenuTestSupport.h"
 #include "tests/shell/RecordingDialogs.h"
 #include "tests/support/FakeClock.h"

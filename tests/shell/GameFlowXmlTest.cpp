@@ -3,8 +3,8 @@
 #include <sstream>
 
 #include "core/Exceptions.h"
-#include "shell/FrameAnimation.h"
-#include "shell/GameFlowXmlHandler.h"
+#include "shell/menus/FrameAnimation.h"
+#include "shell/menus/GameFlowXmlHandler.h"
 #include "tests/shell/MenuTestSupport.h"
 #include "tests/support/TestSupport.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/KillBoardXmlHandler.h"
+#include "shell/menus/KillBoardXmlHandler.h"
 #include "shell/dialogs/KillBoard.h"
 #include "tests/shell/DialogTestSupport.h"
 

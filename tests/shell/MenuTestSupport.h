@@ -8,7 +8,7 @@
 #include "core/Color.h"
 #include "graphics/Font.h"
 #include "graphics/ScreenImage.h"
-#include "shell/MenuCanvas.h"
+#include "shell/menus/MenuCanvas.h"
 #include "tests/audio/AudioTestSupport.h"
 
 // What the menu tests share: a canvas that records what is drawn, a font of

@@ -3,7 +3,7 @@
 #include "audio/SoundFactory.h"
 #include "graphics/Font.h"
 #include "graphics/TextureFactory.h"
-#include "shell/MenuCanvas.h"
+#include "shell/menus/MenuCanvas.h"
 #include "shell/dialogs/Panel.h"
 #include "shell/dialogs/SaveGamePanel.h"
 #include "tests/audio/AudioTestSupport.h"

@@ -14,8 +14,8 @@
 
 #include "core/Exceptions.h"
 #include "core/XmlWriter.h"
-#include "shell/DamagedCopy.h"
-#include "shell/SaveGameReader.h"
+#include "shell/menus/DamagedCopy.h"
+#include "shell/menus/SaveGameReader.h"
 #include "shell/dialogs/LoadGamePanel.h"
 #include "shell/dialogs/SaveGamePanel.h"
 #include "tests/shell/DialogTestSupport.h"

@@ -1,9 +1,9 @@
-#include "shell/SplashScreen.h"
+#include "shell/menus/SplashScreen.h"
 
 #include "audio/Music.h"
 #include "audio/SoundFactory.h"
 #include "graphics/ScreenImage.h"
-#include "shell/MenuCanvas.h"
+#include "shell/menus/MenuCanvas.h"
 
 namespace {
 

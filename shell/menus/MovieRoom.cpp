@@ -1,9 +1,9 @@
-#include "shell/MovieRoom.h"
+#include "shell/menus/MovieRoom.h"
 
 #include "audio/Music.h"
 #include "core/Timer.h"
 #include "graphics/ScreenImage.h"
-#include "shell/MenuCanvas.h"
+#include "shell/menus/MenuCanvas.h"
 #include "video/Movie.h"
 #include "video/MovieFactory.h"
 

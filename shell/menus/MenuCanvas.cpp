@@ -1,4 +1,4 @@
-#include "shell/MenuCanvas.h"
+#include "shell/menus/MenuCanvas.h"
 
 #include <GL/glew.h>
 #include <GL/freeglut.h>

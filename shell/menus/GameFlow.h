@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "core/Variable.h"
-#include "shell/GameFlowMusic.h"
+#include "shell/menus/GameFlowMusic.h"
 #include "shell/GlutHandler.h"
-#include "shell/Room.h"
-#include "shell/SaveGame.h"
+#include "shell/menus/Room.h"
+#include "shell/menus/SaveGame.h"
 #include "shell/dialogs/MenuDialogs.h"
 
 class Campaign;

@@ -1,4 +1,4 @@
-#include "shell/KillBoardXmlHandler.h"
+#include "shell/menus/KillBoardXmlHandler.h"
 
 KillBoardXmlHandler::KillBoardXmlHandler(const std::string& fileName) {
     if (!fileExists(fileName.c_str())) return;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/Hotspot.h"
+#include "shell/menus/Hotspot.h"
 
 // One menu room: a 640 x 480 background picture and its hotspots in
 // document order, which it owns.

@@ -1,10 +1,10 @@
-#include "shell/Hotspot.h"
+#include "shell/menus/Hotspot.h"
 
 #include <climits>
 #include <cstdlib>
 
 #include "audio/Sound.h"
-#include "shell/FrameAnimation.h"
+#include "shell/menus/FrameAnimation.h"
 
 Hotspot::Hotspot(const Rect& rect, const std::string& mouseOverText, int command, const std::string& param,
                  Sound* sound, FrameAnimation* animation)

@@ -1,8 +1,8 @@
-#include "shell/GameFlowXmlHandler.h"
+#include "shell/menus/GameFlowXmlHandler.h"
 
 #include "audio/Sound.h"
 #include "core/Exceptions.h"
-#include "shell/FrameAnimation.h"
+#include "shell/menus/FrameAnimation.h"
 
 namespace {
 

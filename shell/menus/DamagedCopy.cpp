@@ -1,4 +1,4 @@
-#include "shell/DamagedCopy.h"
+#include "shell/menus/DamagedCopy.h"
 
 #include <fcntl.h>
 #include <unistd.h>

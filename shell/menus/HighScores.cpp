@@ -1,4 +1,4 @@
-#include "shell/HighScores.h"
+#include "shell/menus/HighScores.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "core/Color.h"
 #include "core/Rect.h"
 #include "core/Sax.h"
-#include "shell/GameFlowMusic.h"
-#include "shell/Room.h"
+#include "shell/menus/GameFlowMusic.h"
+#include "shell/menus/Room.h"
 
 class FrameAnimation;
 class Sound;

@@ -1,4 +1,4 @@
-#include "shell/SaveGameReader.h"
+#include "shell/menus/SaveGameReader.h"
 
 #include <iostream>
 

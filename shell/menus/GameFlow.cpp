@@ -1,4 +1,4 @@
-#include "shell/GameFlow.h"
+#include "shell/menus/GameFlow.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -15,10 +15,10 @@
 #include "graphics/Thruster.h"
 #include "mission/Campaign.h"
 #include "mission/MissionStats.h"
-#include "shell/FrameAnimation.h"
-#include "shell/GameFlowXmlHandler.h"
-#include "shell/HighScores.h"
-#include "shell/MenuCanvas.h"
+#include "shell/menus/FrameAnimation.h"
+#include "shell/menus/GameFlowXmlHandler.h"
+#include "shell/menus/HighScores.h"
+#include "shell/menus/MenuCanvas.h"
 #include "shell/dialogs/DialogFactory.h"
 #include "shell/dialogs/Panel.h"
 #include "world/World.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/Sax.h"
-#include "shell/SaveGame.h"
+#include "shell/menus/SaveGame.h"
 
 // Reads the save games of "savegames.xml" in file order. A save element
 // that lacks one of its attributes takes the value of the save before it;

@@ -1,10 +1,10 @@
-#include "shell/FrameAnimation.h"
+#include "shell/menus/FrameAnimation.h"
 
 #include <cmath>
 
 #include "core/Timer.h"
 #include "graphics/ScreenImage.h"
-#include "shell/MenuCanvas.h"
+#include "shell/menus/MenuCanvas.h"
 
 FrameAnimation::FrameAnimation(const std::string& fileBase, int frameCount, float fps, int x, int y, bool loop)
     : x_(x), y_(y), fps_(fps), startTime_(Timer::now()), mode_(loop ? LOOP : HOLD) {
