@@ -5,6 +5,7 @@
 // OBJ models that tools/demo-data/generate turns into ".mesh.bin" files.
 // Every model faces +z (x right, y up). Every value comes from the code
 // below, so every run writes the same bytes.
+#include "tools/demo-data/DemoPaint.h"
 #include "tools/imagewrite/ImageWrite.h"
 
 #include <algorithm>
@@ -21,16 +22,9 @@
 
 namespace {
 
-bool failed = false;
-
-void writeText(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    if (!out) {
-        std::cout << "Could not write " << path << std::endl;
-        failed = true;
-    }
-}
+using demopaint::byte;
+using demopaint::report;
+using demopaint::writeText;
 
 // ---------------------------------------------------------------- numbers
 
@@ -231,8 +225,6 @@ struct Rgba {
     float r = 0, g = 0, b = 0, a = 1;
 };
 
-uint8_t byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
-
 void put16(std::string& out, uint32_t v) {
     out += static_cast<char>(v & 0xFF);
     out += static_cast<char>((v >> 8) & 0xFF);
@@ -257,21 +249,14 @@ std::vector<uint8_t> paint(int w, int h, int channels, const Painter& f) {
     return pixels;
 }
 
-void reportUnwritten(bool written, const std::string& path) {
-    if (!written) {
-        std::cout << "Could not write " << path << std::endl;
-        failed = true;
-    }
-}
-
 // A 24-bit BMP.
 void bmp(const std::string& path, int w, int h, const Painter& f) {
-    reportUnwritten(imagewrite::writeBmp(path, w, h, paint(w, h, 3, f).data()), path);
+    report(imagewrite::writeBmp(path, w, h, paint(w, h, 3, f).data()), path);
 }
 
 // An RGBA PNG.
 void png(const std::string& path, int w, int h, const Painter& f) {
-    reportUnwritten(imagewrite::writeSimplePng(path, w, h, paint(w, h, 4, f).data(), imagewrite::RowOrder::BottomFirst),
+    report(imagewrite::writeSimplePng(path, w, h, paint(w, h, 4, f).data(), imagewrite::RowOrder::BottomFirst),
                     path);
 }
 
@@ -1170,5 +1155,5 @@ int main(int argc, char** argv) {
     makePictures(out);
     makeSounds(out);
     makeXml(out);
-    return failed ? 1 : 0;
+    return demopaint::anyFailed() ? 1 : 0;
 }
