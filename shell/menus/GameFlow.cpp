@@ -552,7 +552,7 @@ void GameFlow::returnFromMission(int status, MissionStats* stats, bool noHooks, 
 }
 
 void GameFlow::saveSimulatorScore(const std::string& missionFile, MissionStats* stats) {
-    const std::string fileName = missionFile.substr(0, missionFile.find('.')) + ".highscores.xml";
+    const std::string fileName = highScoreFileOf(missionFile);
     HighScoreBook* book = highScoreBook();
     if (book && stats) book->addScore(fileName, callsign_, stats->getTotalScore());
 }

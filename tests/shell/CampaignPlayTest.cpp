@@ -65,6 +65,7 @@ protected:
                   "<mission file=\"first.mission.xml\" win=\"second.mission.xml\"/>\n"
                   "<mission file=\"second.mission.xml\"/>\n</campaign>\n");
         writeFile("first.killboard.xml", "<board>\n<kill callsign=\"Raven\" kills=\"2\" alive=\"true\"/>\n</board>\n");
+        writeFile("simulator.xml", "<simulator/>\n");
     }
     void TearDown() override {
         menu.reset();

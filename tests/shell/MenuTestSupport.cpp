@@ -49,6 +49,16 @@ void RecordingCanvas::drawImage(ScreenImage* image, float x, float y) {
     current.push_back(d);
 }
 
+void RecordingCanvas::drawObject(Object3d* drawn, const Vec3& from, const Vec3& at, const Vec3& upward) {
+    object = drawn;
+    eye = from;
+    lookAt = at;
+    up = upward;
+    Drawn d;
+    d.what = "object";
+    current.push_back(d);
+}
+
 void RecordingCanvas::drawText(Font*, float x, float y, const std::string& text) {
     Drawn d;
     d.what = "text:" + text;

@@ -72,6 +72,8 @@ public:
     void drawImage(ScreenImage* image, float x, float y) override;
     void setColor(const Color& c) override { color = c; }
     void drawText(Font* font, float x, float y, const std::string& text) override;
+    // Recorded as "object", with the view kept in the fields below.
+    void drawObject(Object3d* object, const Vec3& eye, const Vec3& lookAt, const Vec3& up) override;
     int windowWidth() override { return width; }
     int windowHeight() override { return height; }
     void warpPointer(int x, int y) override { warps.push_back({x, y}); }
@@ -83,6 +85,8 @@ public:
     const Drawn* find(const std::string& what) const;
 
     FakeFont font;
+    Object3d* object = nullptr;  // the last object drawn, seen from eye
+    Vec3 eye, lookAt, up;
     std::map<std::string, std::pair<int, int>> sizes;
     std::vector<std::string> missing;
     std::vector<std::string> made;  // every picture made, in order
