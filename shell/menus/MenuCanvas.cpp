@@ -6,6 +6,7 @@
 #include "core/GLError.h"
 #include "graphics/Font.h"
 #include "graphics/ScreenImage.h"
+#include "shell/GameWindow.h"
 
 ScreenImage* GlMenuCanvas::makeImage(const std::string& fileName) { return ImageFactory::createImage(fileName); }
 
@@ -94,7 +95,11 @@ int GlMenuCanvas::windowHeight() { return glutGet(GLUT_WINDOW_HEIGHT); }
 
 void GlMenuCanvas::warpPointer(int x, int y) { glutWarpPointer(x, y); }
 
-void GlMenuCanvas::showSystemCursor(bool show) { glutSetCursor(show ? GLUT_CURSOR_INHERIT : GLUT_CURSOR_NONE); }
+// Through the window, which gives a window made at a later mode switch the
+// same cursor.
+void GlMenuCanvas::showSystemCursor(bool show) {
+    GameWindow::current().setCursor(show ? GLUT_CURSOR_INHERIT : GLUT_CURSOR_NONE);
+}
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "shell/menus/GameFlow.h"
 #include "tests/shell/MenuTestSupport.h"
 #include "tests/shell/RecordingDialogs.h"
+#include "tests/shell/ShellFakes.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/TestSupport.h"
 
@@ -95,6 +96,7 @@ protected:
     ScopedCanvas useCanvas{&canvas};
     RecordingDialogFactory dialogs;
     ScopedDialogs useDialogs{&dialogs};
+    shelltest::FakeManager flow;
     std::unique_ptr<GameFlow> menu;
 };
 
