@@ -223,7 +223,7 @@ TEST_F(CampaignFlowTest, ChooseFlySaveAndLoad) {
 // that play in the order queued, and the music comes back after them.
 TEST_F(CampaignFlowTest, PlaymovieRunsItsHookAndPlaysItsMovies) {
     writeFile("default.gameflow.lua",
-              "function films() Gameflow_addMovie(\"a.avi\", \"a.wav\") Gameflow_addMovie(\"b.avi\", 7) end\n");
+              "function Default_films() Gameflow_addMovie(\"a.avi\", \"a.wav\") Gameflow_addMovie(\"b.avi\", 7) end\n");
     menu->display();
     audio.streamEvents.clear();
     click(FILMS_X, 10);

@@ -263,7 +263,7 @@ TEST_F(FollowUpTest, SimulatorThenShipViewer) {
     EXPECT_EQ(menu->getCurrentMission(), "sim.mission.xml");
     // The manager starts the simulator with the chosen ship.
     EXPECT_EQ(shelltest::entriesStartingWith(flow.log, "engine"),
-              shelltest::Log{"engine startMission mission takeoff sim.mission.xml  vars 0 ship 'b.ship.xml'"});
+              shelltest::Log{"engine startMission mission takeoff sim.mission.xml Ace vars 0 ship 'b.ship.xml'"});
 
     // The menu is let go for the mission: rooms, their pictures and cursor,
     // the panels' shared picture, the music.

@@ -132,7 +132,10 @@ TEST_F(MovieRoomGlTest, QueuedMoviesPlayInOrderThenTheMenuDrawsAgain) {
     GlutHandler* second = manager.getCurrentHandler();
     ASSERT_NE(second, manager.getGameFlow());
     ASSERT_NE(second, nullptr);
-    testsupport::tickAt(11200);  // past its three frames: the last, grey 40, stays
+    testsupport::tickAt(10800);  // started at 10550: its frame 2, grey 40, the last
+    second->idle();
+    EXPECT_TRUE(near(centre(), 40, 40, 40)) << int(centre()[0]);
+    testsupport::tickAt(11200);  // past its end: the last frame stays
     second->idle();
     EXPECT_TRUE(near(centre(), 40, 40, 40)) << int(centre()[0]);
     play(0.3);
