@@ -242,6 +242,21 @@ TEST_F(CampaignFlowTest, PlaymovieRunsItsHookAndPlaysItsMovies) {
     EXPECT_EQ(audio.streamEvents.back(), "play menu.mp3");
 }
 
+// Movies still queued when a mission returns to the menu play at once; the
+// menu is current again after them.
+TEST_F(CampaignFlowTest, MoviesQueuedAtTheReturnPlayThen) {
+    menu->loadCampaign("iron.campaign.xml");
+    click(FLY_X, 10);
+    ASSERT_EQ(manager->getCurrentHandler(), manager->getMissionScreen());
+    manager->addMovie("late.avi", "late.wav");
+    manager->missionEnded(2, stats(0), {});
+    EXPECT_EQ(shelltest::entriesStartingWith(log, "movie "), shelltest::Log{"movie late.avi late.wav made"});
+    EXPECT_NE(manager->getCurrentHandler(), menu);
+    manager->advance();  // as the movie room does when it ends
+    EXPECT_EQ(manager->getCurrentHandler(), menu);
+    EXPECT_EQ(manager->getState(), 1);
+}
+
 // The four functions, in game-flow scripts only.
 TEST_F(CampaignFlowTest, TheBindingsExistOnlyInGameflowScripts) {
     writeFile("probe.lua",
