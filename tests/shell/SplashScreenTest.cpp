@@ -1,3 +1,5 @@
+// The splash screen ends on a key or a button release and hands over to the
+// game flow manager; a movie room that cannot open its movie says which.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,18 +9,10 @@
 #include "shell/GameFlowManager.h"
 #include "shell/menus/MovieRoom.h"
 #include "shell/menus/SplashScreen.h"
-#include "tests/shell/MenuTestSupport.h"
+#include "tests/shell/DialogTestSupport.h"
 #include "tests/shell/ShellFakes.h"
-#include "tests/support/TestSupport.h"
 
 namespace {
-
-using menutest::MenuAudio;
-using menutest::RecordingCanvas;
-using menutest::ScopedCanvas;
-using testsupport::ScopedWorkingDir;
-using testsupport::TempDir;
-using testsupport::writeFile;
 
 // The manager's fake screens, with the real splash screen.
 class RealSplash : public shelltest::FakeScreens {
@@ -27,24 +21,14 @@ public:
     std::unique_ptr<GlutHandler> makeSplash() override { return std::make_unique<SplashScreen>(); }
 };
 
-class SplashScreenTest : public ::testing::Test {
+// The splash screen and movie rooms in a folder of their own, with the
+// recording canvas and the naming audio backend.
+class SplashScreenTest : public menutest::DialogTest {
 protected:
-    void SetUp() override {
-        audiotest::setAudioSettings(true, true);
-        writeFile("sounds.xml", audiotest::soundsXml());
-    }
-    void TearDown() override { SoundFactory::destroyInstance(); }
-
     int count(const std::string& event) const {
         return static_cast<int>(std::count(audio.streamEvents.begin(), audio.streamEvents.end(), event));
     }
 
-    TempDir dir;
-    ScopedWorkingDir inside{dir.path()};
-    MenuAudio audio;
-    audiotest::ScopedBackend useAudio{&audio};
-    RecordingCanvas canvas;
-    ScopedCanvas useCanvas{&canvas};
     shelltest::Log log;
     RealSplash screens{log};
 };
