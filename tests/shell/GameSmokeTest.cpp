@@ -175,6 +175,11 @@ TEST(GameSmoke, TheGameStartsAtTheSplashAndWalksTheRooms) {
     const std::vector<uint8_t> bridge = demoScreen("bridge.png");
     const std::vector<uint8_t> hangar = demoScreen("hangar.png");
     ASSERT_FALSE(splash.empty() || bridge.empty() || hangar.empty());
+    // Mesa's software rasteriser keeps the window's buffers to the end of
+    // the process, in frames the leak checker cannot name: the game's own
+    // leak check is left to the tests that run its screens in process.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
     RunningGame game(VORANTIS_PROGRAM, folder.path());
     ASSERT_TRUE(game.started());
 
