@@ -10,6 +10,7 @@
 #include "core/GLError.h"
 #include "graphics/Font.h"
 #include "graphics/ScreenImage.h"
+#include "shell/GameWindow.h"
 #include "world/Object3d.h"
 
 ScreenImage* GlMenuCanvas::makeImage(const std::string& fileName) { return ImageFactory::createImage(fileName); }
@@ -132,7 +133,11 @@ int GlMenuCanvas::windowHeight() { return glutGet(GLUT_WINDOW_HEIGHT); }
 
 void GlMenuCanvas::warpPointer(int x, int y) { glutWarpPointer(x, y); }
 
-void GlMenuCanvas::showSystemCursor(bool show) { glutSetCursor(show ? GLUT_CURSOR_INHERIT : GLUT_CURSOR_NONE); }
+// Through the window, which gives a window made at a later mode switch the
+// same cursor.
+void GlMenuCanvas::showSystemCursor(bool show) {
+    GameWindow::current().setCursor(show ? GLUT_CURSOR_INHERIT : GLUT_CURSOR_NONE);
+}
 
 namespace {
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -113,6 +114,12 @@ class KeptFrameCanvas : public GlMenuCanvas {
 protected:
     void showFrame() override {}
 };
+
+// A picture of one colour, as PNG; a 16 x 16 red square with black (the
+// colour key) corners, as BMP. Both fail the test when they cannot be
+// written.
+void writePlainPng(const std::string& path, int w, int h, uint8_t r, uint8_t g, uint8_t b);
+void writeCursor(const std::string& path);
 
 // Installs a canvas for the scope.
 class ScopedCanvas {
