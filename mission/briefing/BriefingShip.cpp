@@ -50,12 +50,22 @@ void BriefingShip::setLocationRelativeTo(Object3d* reference) {
     locationReference_ = reference;
 }
 
+void BriefingShip::Glide::begin(const Vec3& a, const Vec3& b, float duration) {
+    from = a;
+    to = b;
+    durationMs = duration;
+    start = Timer::now();
+}
+
+float BriefingShip::Glide::fraction() const {
+    if (!(durationMs > 0.0f)) return 1.0f;
+    const float t = static_cast<float>(Timer::now() - start) / durationMs;
+    return t > 1.0f ? 1.0f : t;
+}
+
 void BriefingShip::setLocationInterpolated(const Vec3& from, const Vec3& to, float durationMs) {
     locationMode_ = INTERPOLATED;
-    locationFrom_ = from;
-    locationTo_ = to;
-    locationDuration_ = durationMs;
-    locationStart_ = Timer::now();
+    location_.begin(from, to, durationMs);
 }
 
 void BriefingShip::setHeadingDirection(const Vec3& direction) {
@@ -70,10 +80,7 @@ void BriefingShip::setHeadingRelative(Object3d* reference) {
 
 void BriefingShip::setHeadingInterpolated(const Vec3& from, const Vec3& to, float durationMs) {
     headingMode_ = INTERPOLATED;
-    headingFrom_ = from;
-    headingTo_ = to;
-    headingDuration_ = durationMs;
-    headingStart_ = Timer::now();
+    heading_.begin(from, to, durationMs);
 }
 
 void BriefingShip::setColor(const Color& color) {
@@ -88,35 +95,31 @@ void BriefingShip::reset() {
     visible = true;
 }
 
-float BriefingShip::fraction(uint32_t start, float durationMs) {
-    if (!(durationMs > 0.0f)) return 1.0f;
-    const float t = static_cast<float>(Timer::now() - start) / durationMs;
-    return t > 1.0f ? 1.0f : t;
-}
-
 void BriefingShip::update() {
     if (locationMode_ == RELATIVE && locationReference_) {
         Object3d* r = locationReference_;
         setPosition(r->getPosition() + r->getRight() * offset_.x + r->getUp() * offset_.y +
                     r->getForward() * offset_.z);
     } else if (locationMode_ == INTERPOLATED) {
-        const float t = fraction(locationStart_, locationDuration_);
-        setPosition(locationFrom_ * (1.0f - t) + locationTo_ * t);
+        const float t = location_.fraction();
+        setPosition(location_.from * (1.0f - t) + location_.to * t);
     }
 
     if (headingMode_ == INTERPOLATED) {
-        const float t = fraction(headingStart_, headingDuration_);
-        const Vec3 rightFrom = headingFrom_.cross(kUp);
-        const Vec3 rightTo = headingTo_.cross(kUp);
+        const float t = heading_.fraction();
+        const Vec3& from = heading_.from;
+        const Vec3& to = heading_.to;
+        const Vec3 rightFrom = from.cross(kUp);
+        const Vec3 rightTo = to.cross(kUp);
         Vec3 f;
         Vec3 third;
-        if (headingFrom_ + headingTo_ == Vec3()) {
+        if (from + to == Vec3()) {
             // Opposite directions: half a turn about the vertical instead of
             // passing through nothing.
-            f = headingFrom_.rotate(kUp, t * kHalfTurn);
+            f = from.rotate(kUp, t * kHalfTurn);
             third = rightFrom.rotate(kUp, t * kHalfTurn);
         } else {
-            f = headingFrom_ * (1.0f - t) + headingTo_ * t;
+            f = from * (1.0f - t) + to * t;
             third = rightFrom * (1.0f - t) + rightTo * t;
         }
         f = f.normalized();

@@ -62,9 +62,18 @@ public:
     Object3d* getHeadingReference() const { return headingReference_; }
 
 private:
-    // The part of the glide done now: 0 at its start, 1 at its end and
-    // after; a glide of no length is at its end at once.
-    static float fraction(uint32_t start, float durationMs);
+    // Two ends and a length, started on the frame clock.
+    struct Glide {
+        Vec3 from;
+        Vec3 to;
+        float durationMs = 0.0f;
+        uint32_t start = 0;
+        void begin(const Vec3& a, const Vec3& b, float duration);
+        // The part done now: 0 at its start, 1 at its end and after; a
+        // glide of no length is at its end at once.
+        float fraction() const;
+    };
+
     // Sets forward, up (0, 1, 0) and forward x up from a forward that may
     // not be unit; false (nothing changed) when it has no horizontal part.
     bool faceAlong(const Vec3& forward);
@@ -76,12 +85,6 @@ private:
     int headingMode_ = FIXED;
     Object3d* locationReference_ = nullptr;
     Object3d* headingReference_ = nullptr;
-    Vec3 locationFrom_;
-    Vec3 locationTo_;
-    float locationDuration_ = 0.0f;
-    uint32_t locationStart_ = 0;
-    Vec3 headingFrom_;
-    Vec3 headingTo_;
-    float headingDuration_ = 0.0f;
-    uint32_t headingStart_ = 0;
+    Glide location_;
+    Glide heading_;
 };

@@ -8,10 +8,10 @@
 
 #include "audio/Sound.h"
 #include "audio/TextToSpeech.h"
-#include "cockpit/ScriptedCamera.h"
 #include "mission/briefing/Briefing.h"
 #include "mission/briefing/BriefingNav.h"
 #include "mission/briefing/BriefingShip.h"
+#include "mission/script/CameraBindings.h"
 #include "mission/script/HostFunction.h"
 #include "mission/script/LuaArgs.h"
 #include "mission/script/MissionBindings.h"
@@ -52,7 +52,8 @@ int pushLocation(lua_State* L, bool known, const Vec3& p) {
     return 3;
 }
 
-ScriptedCamera& scriptedCamera() { return *ScriptedCamera::getInstance(); }
+Object3d* findShipObject(const char* id) { return findShip(id); }
+Object3d* findShipObjectInRead(lua_State* L, const char* id) { return findShipInRead(L, id); }
 
 struct Briefing_playSound {
     const char* file;
@@ -217,56 +218,6 @@ struct BriefingShip_setHeadingRelative {
     }
 };
 
-// A briefing ship id, then an offset read only when the id is known.
-struct ShipOffsetArgs {
-    BriefingShip* found;
-    Vec3 offset;
-    void read(lua_State* L) {
-        found = findShipInRead(L, luaL_checkstring(L, 1));
-        if (found) offset = checkVec3Args(L, 2);
-    }
-};
-
-struct Camera_setLocationRelative : ShipOffsetArgs {
-    int run(lua_State*) const {
-        if (found) scriptedCamera().setLocationRelative(found, offset.x, offset.y, offset.z);
-        return 0;
-    }
-};
-
-struct Camera_setLocationRelativeObject : ShipOffsetArgs {
-    int run(lua_State*) const {
-        if (found) scriptedCamera().setLocationRelativeObject(found, offset.x, offset.y, offset.z);
-        return 0;
-    }
-};
-
-struct Camera_setLookAtRelative : IdArg {
-    int run(lua_State*) const {
-        if (BriefingShip* s = findShip(id)) scriptedCamera().setLookAtRelative(s);
-        return 0;
-    }
-};
-
-// Both ids are read before either is looked up; the duration only when both
-// are known.
-struct Camera_setLookAtInterpolatedShips {
-    BriefingShip* from;
-    BriefingShip* to;
-    int durationMs;
-    void read(lua_State* L) {
-        const char* fromId = luaL_checkstring(L, 1);
-        const char* toId = luaL_checkstring(L, 2);
-        from = findShipInRead(L, fromId);
-        to = findShipInRead(L, toId);
-        if (from && to) durationMs = checkIntArg(L, 3);
-    }
-    int run(lua_State*) const {
-        if (from && to) scriptedCamera().setLookAtInterpolatedObjects(from, to, durationMs);
-        return 0;
-    }
-};
-
 }  // namespace
 
 void addBriefingFunctions(HostFunctionTable& table) {
@@ -283,10 +234,7 @@ void addBriefingFunctions(HostFunctionTable& table) {
     table.add("BriefingShip_setHeadingInterpolated", hostFunction<BriefingShip_setHeadingInterpolated>);
     table.add("BriefingShip_setLocationRelative", hostFunction<BriefingShip_setLocationRelative>);
     table.add("BriefingShip_setHeadingRelative", hostFunction<BriefingShip_setHeadingRelative>);
-    table.add("Camera_setLocationRelative", hostFunction<Camera_setLocationRelative>);
-    table.add("Camera_setLocationRelativeObject", hostFunction<Camera_setLocationRelativeObject>);
-    table.add("Camera_setLookAtRelative", hostFunction<Camera_setLookAtRelative>);
-    table.add("Camera_setLookAtInterpolatedShips", hostFunction<Camera_setLookAtInterpolatedShips>);
+    binding::addCameraObjectFunctions<&findShipObject, &findShipObjectInRead>(table);
     addViewFunctions(table);
 }
 

@@ -1,6 +1,5 @@
 #include "tests/briefing/BriefingFixture.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <sstream>
 
@@ -13,23 +12,12 @@
 #include "mission/briefing/Briefing.h"
 #include "mission/script/Script.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/LuaRecord.h"
 
 namespace fs = std::filesystem;
 
 namespace briefingtest {
 
-const char* const kRecordLua = R"(
-out = {}
-function record(...)
-    out = {}
-    local n = select('#', ...)
-    out.n = n
-    for i = 1, n do
-        local v = select(i, ...)
-        if v == nil then out['v' .. i] = 'nil' else out['v' .. i] = v end
-    end
-end
-)";
 
 namespace {
 
@@ -160,7 +148,7 @@ void BriefingTest::TearDown() {
 
 void BriefingTest::writeBriefing(const std::string& xml, const std::string& lua, const std::string& file) {
     testsupport::writeFile(file, xml);
-    if (!lua.empty()) testsupport::writeFile(NavGrid::scriptNameFor(file), kRecordLua + lua);
+    if (!lua.empty()) testsupport::writeFile(NavGrid::scriptNameFor(file), testsupport::kLuaRecordFunction + lua);
 }
 
 NavGrid& BriefingTest::makeGrid(const std::string& file) {
@@ -203,22 +191,7 @@ std::vector<int>& BriefingTest::exits() { return exitList(); }
 std::string recorded(Script* script) {
     std::vector<Variable> list;
     script->collectSavedVars("out", list);
-    std::string n;
-    std::vector<std::pair<int, std::string>> values;
-    for (const Variable& v : list) {
-        std::string value = v.getValue();
-        if (v.getType() == Variable::NUMBER) {
-            std::ostringstream text;
-            text << std::stod(value);
-            value = text.str();
-        }
-        if (v.getName() == "n") n = value;
-        else if (v.getName().size() > 1 && v.getName()[0] == 'v') values.emplace_back(std::stoi(v.getName().substr(1)), value);
-    }
-    std::sort(values.begin(), values.end());
-    std::string text = "n=" + n;
-    for (const auto& [i, value] : values) text += " v" + std::to_string(i) + "=" + value;
-    return text;
+    return testsupport::recordedText(list);
 }
 
 }  // namespace briefingtest

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/Vec3.h"
+#include "mission/script/Script.h"
 #include "mission/briefing/NavGrid.h"
 #include "tests/audio/AudioTestSupport.h"
 #include "tests/support/GlTest.h"
@@ -83,10 +84,8 @@ protected:
     std::unique_ptr<NavGrid> grid_;
 };
 
-// The Lua function record(...) that keeps its arguments in the global table
-// "out" (n, v1, v2, ...; nil kept as "nil"), and what it kept as text:
-// "n=2 v1=1.5 v2=nil".
-extern const char* const kRecordLua;
+// What the script's record(...) (testsupport::kLuaRecordFunction) kept last,
+// as testsupport::recordedText gives it.
 std::string recorded(Script* script);
 
 }  // namespace briefingtest

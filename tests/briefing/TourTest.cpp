@@ -145,7 +145,7 @@ TEST_F(TourTest, OnlyTheTourMovesWithoutFrameTicks) {
                   "calls = 0\nfunction startup() end\nfunction advance() calls = calls + 1; record(calls) end\n");
     NavGrid& scripted = makeGrid();
     run(30000, 20, false);
-    EXPECT_EQ(briefingtest::recorded(scripted.getScript()), "n=");
+    EXPECT_EQ(briefingtest::recorded(scripted.getScript()), "n=-1");
     run(30000, 3, true);
     EXPECT_EQ(briefingtest::recorded(scripted.getScript()), "n=1 v1=1");
 }
