@@ -75,11 +75,7 @@ int draw(const std::string& out) {
     World::instance()->update();
 
     // As the mission screen draws a briefing frame.
-    testsupport::beginPerspectiveFrame(kWidth, kHeight, kFovY, 0.5, 5000.0);
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_TEXTURE_2D);
-    glEnable(GL_CULL_FACE);
+    testsupport::beginMissionFrame(kWidth, kHeight);
     Camera::getCurrent()->apply();
     World::instance()->draw();
     grid->drawLabels();
