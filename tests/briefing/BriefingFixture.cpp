@@ -66,7 +66,8 @@ NamingAudio::StreamHandle NamingAudio::createStream(const std::string& file) {
 }
 
 bool NamingAudio::playStream(StreamHandle stream, bool loop) {
-    if (stream >= 1 && stream <= streamNames_.size()) streams.push_back("play " + streamNames_[stream - 1]);
+    if (stream >= 1 && stream <= streamNames_.size())
+        streams.push_back("play " + streamNames_[stream - 1] + (loop ? " looped" : ""));
     return CountingBackend::playStream(stream, loop);
 }
 

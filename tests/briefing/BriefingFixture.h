@@ -30,7 +30,8 @@ public:
 
     // Sample files played, in order.
     std::vector<std::string> played;
-    // "make NAME", "play NAME", "stop NAME", "free NAME" for streams.
+    // "make NAME", "play NAME" (" looped" after a looped one), "stop NAME",
+    // "free NAME" for streams.
     std::vector<std::string> streams;
 
 private:

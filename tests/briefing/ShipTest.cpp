@@ -156,6 +156,24 @@ TEST_F(ShipTest, TheScriptAdvancesEveryThirdFrame) {
     EXPECT_EQ(recorded(grid.getScript()), "n=2 v1=2 v2=3");
 }
 
+// Ticks are compared by difference: across the clock's wrap "advance"
+// still waits its 250 ms.
+TEST_F(ShipTest, TheScriptsTicksWaitAcrossTheClocksWrap) {
+    const uint32_t start = 0xFFFFFF00u;
+    testsupport::tickAt(start - 100);
+    testsupport::tickAt(start);
+    writeBriefing(briefingtest::threePointBriefing(),
+                  "calls = 0\nfunction startup() end\nfunction advance() calls = calls + 1; record(calls) end\n");
+    NavGrid& grid = makeGrid();
+    std::vector<std::string> seen;
+    for (uint32_t step = 1; step <= 6; ++step) {
+        frame(start + 100 * step);
+        seen.push_back(recorded(grid.getScript()));
+    }
+    const std::vector<std::string> expected = {"n=-1", "n=-1", "n=1 v1=1", "n=1 v1=1", "n=1 v1=1", "n=1 v1=2"};
+    EXPECT_EQ(seen, expected);
+}
+
 // An error in "advance" ends the game: a mission function such as
 // Ship_getIff is not there for a briefing script.
 TEST_F(ShipTest, AMissionFunctionInAdvanceIsFatal) {

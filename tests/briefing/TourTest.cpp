@@ -174,6 +174,27 @@ TEST_F(TourTest, RestartingMidTourBeginsAgainAtTheFirstPoint) {
     EXPECT_EQ(seen[1], (Announcement{50200, "nav0_leaving.wav", "Leave 0"}));
 }
 
+// The tour's camera looks at the player's model itself, whatever point an
+// earlier script left the scripted camera looking at.
+TEST_F(TourTest, TheCameraLooksAtThePlayersModel) {
+    ScriptedCamera* camera = ScriptedCamera::getInstance();
+    camera->setLookAtFixed(500, 40, -300);
+    writeBriefing(briefingtest::threePointBriefing());
+    NavGrid& grid = makeGrid();
+    run(5100, 3);
+    camera->recompute();
+    EXPECT_EQ(camera->getLookAtMode(), ScriptedCamera::LOOK_OBJECT);
+    EXPECT_EQ(camera->getTargetPoint(), grid.getPlayerShip()->getPosition());
+    // Behind the model: (-50, 20, -30) in its own axes.
+    BriefingShip* player = grid.getPlayerShip();
+    const Vec3 expected = player->getPosition() + player->getRight() * -50.0f + player->getUp() * 20.0f +
+                          player->getForward() * -30.0f;
+    const Vec3 eye = camera->getPosition();
+    EXPECT_NEAR(eye.x, expected.x, 1e-3f);
+    EXPECT_NEAR(eye.y, expected.y, 1e-3f);
+    EXPECT_NEAR(eye.z, expected.z, 1e-3f);
+}
+
 // Without the player's model or a second point there is no tour: the map
 // shows, nothing is announced, nothing fails.
 TEST_F(TourTest, NoTourWithoutAPlayerModelOrTwoPoints) {
