@@ -32,6 +32,7 @@
 #include "mission/MissionStats.h"
 #include "mission/MusicManager.h"
 #include "mission/RunningMission.h"
+#include "mission/briefing/NavGrid.h"
 #include "mission/Sector.h"
 #include "shell/GameFlowManager.h"
 #include "shell/GameWindow.h"
@@ -107,11 +108,11 @@ void GameEngine::startMission(bool briefing, bool skipTakeOff, const std::string
     briefingShowing_ = false;
     if (briefing) {
         try {
-            briefingMap_ = missionScreenParts().makeBriefingMap(briefingFileName(missionFile));
+            briefingMap_ = std::make_unique<NavGrid>(briefingFileName(missionFile));
             briefingShowing_ = true;
             TextOverlay::getInstance()->setEnabled(true);
             MusicManager::getInstance()->playBriefing();
-            world->addEffect(briefingMap_->asObject());
+            world->addEffect(briefingMap_.get());
         } catch (const FileNotFoundException& e) {
             briefingMap_.reset();
             briefingShowing_ = false;
@@ -268,7 +269,7 @@ void GameEngine::endMission(int status) {
     CutScene::deleteCurrent();
     // The World deletes its shots and effects while the ships they name
     // still exist; the briefing map is deleted below.
-    World::instance()->endMissionCleanUp(briefingMap_ ? briefingMap_->asObject() : nullptr);
+    World::instance()->endMissionCleanUp(briefingMap_.get());
     // The statistics read the player's ship: they are taken before the ship
     // factory deletes it with the other caches.
     MissionStats* stats = mission_->createDebriefing();

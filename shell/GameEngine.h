@@ -7,13 +7,13 @@
 #include "core/Variable.h"
 #include "shell/MissionScreen.h"
 
-class BriefingMapView;
 class CockpitDisplay;
 class CubeMap;
 class CutScene;
 class Joystick;
 class JoystickAxis;
 class LensFlare;
+class NavGrid;
 class RunningMission;
 class Sector;
 class StarField;
@@ -96,6 +96,8 @@ public:
 
     RunningMission* getMission() const { return mission_.get(); }
     bool isBriefingShowing() const { return briefingShowing_; }
+    // The briefing map while the briefing shows, else null.
+    NavGrid* getBriefingMap() const { return briefingMap_.get(); }
     int getWidth() const { return width_; }
     int getHeight() const { return height_; }
     StarField* getStarField() const { return starField_.get(); }
@@ -150,6 +152,6 @@ private:
     bool mouseMiddle_ = false;
     bool mouseMiddleBefore_ = false;
     Turret* controlledTurret_ = nullptr;
-    std::unique_ptr<BriefingMapView> briefingMap_;
+    std::unique_ptr<NavGrid> briefingMap_;
     bool paused_ = false;
 };

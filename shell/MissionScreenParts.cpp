@@ -15,10 +15,6 @@ MissionScreenParts& ownParts() {
 
 std::unique_ptr<CockpitDisplay> MissionScreenParts::makeCockpit(ship*) { return nullptr; }
 
-std::unique_ptr<BriefingMapView> MissionScreenParts::makeBriefingMap(const std::string& briefingFile) {
-    throw FileNotFoundException(briefingFile);
-}
-
 CutScene* MissionScreenParts::makeTakeOff(ship*) { return nullptr; }
 
 MissionScreenParts& missionScreenParts() { return installed ? *installed : ownParts(); }

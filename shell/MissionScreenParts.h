@@ -18,26 +18,9 @@ public:
     virtual void draw() = 0;
 };
 
-// The briefing map shown before a mission: an effect in the World (it never
-// dies; the mission screen deletes it) with labels drawn over the frame.
-class BriefingMapView {
-public:
-    BriefingMapView() = default;
-    BriefingMapView(const BriefingMapView&) = delete;
-    BriefingMapView& operator=(const BriefingMapView&) = delete;
-    virtual ~BriefingMapView() = default;
-
-    // The object the mission screen adds to the World as an effect.
-    virtual Object3d* asObject() = 0;
-    virtual void drawLabels() = 0;
-    // Starts the briefing over ('r').
-    virtual void restart() = 0;
-};
-
-// What the mission screen takes from the cockpit, the cut scenes and the
-// briefing map. The game's own parts give none of them: no cockpit is
-// drawn, the mission starts in space instead of with a take-off, and a
-// briefing is skipped as if its file were missing. Tests install recorders
+// What the mission screen takes from the cockpit and the cut scenes. The
+// game's own parts give neither: no cockpit is drawn and the mission starts
+// in space instead of with a take-off. Tests install recorders
 // (installMissionScreenParts); the real pieces take these places as they
 // come.
 class MissionScreenParts {
@@ -49,9 +32,6 @@ public:
 
     // The cockpit of the player's ship; null: none is drawn.
     virtual std::unique_ptr<CockpitDisplay> makeCockpit(ship* player);
-    // The map of that briefing file; throws FileNotFoundException (or a
-    // kind of it) when it cannot be made.
-    virtual std::unique_ptr<BriefingMapView> makeBriefingMap(const std::string& briefingFile);
     // Whether a mission can begin with a take-off; without, it begins in
     // space.
     virtual bool hasTakeOff() { return false; }
