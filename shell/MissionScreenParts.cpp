@@ -13,8 +13,6 @@ MissionScreenParts& ownParts() {
 
 }  // namespace
 
-std::unique_ptr<CockpitDisplay> MissionScreenParts::makeCockpit(ship*) { return nullptr; }
-
 std::unique_ptr<BriefingMapView> MissionScreenParts::makeBriefingMap(const std::string& briefingFile) {
     throw FileNotFoundException(briefingFile);
 }

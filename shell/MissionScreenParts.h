@@ -7,17 +7,6 @@ class CutScene;
 class Object3d;
 class ship;
 
-// The player's head-up display, drawn over the mission view.
-class CockpitDisplay {
-public:
-    CockpitDisplay() = default;
-    CockpitDisplay(const CockpitDisplay&) = delete;
-    CockpitDisplay& operator=(const CockpitDisplay&) = delete;
-    virtual ~CockpitDisplay() = default;
-
-    virtual void draw() = 0;
-};
-
 // The briefing map shown before a mission: an effect in the World (it never
 // dies; the mission screen deletes it) with labels drawn over the frame.
 class BriefingMapView {
@@ -34,10 +23,9 @@ public:
     virtual void restart() = 0;
 };
 
-// What the mission screen takes from the cockpit, the cut scenes and the
-// briefing map. The game's own parts give none of them: no cockpit is
-// drawn, the mission starts in space instead of with a take-off, and a
-// briefing is skipped as if its file were missing. Tests install recorders
+// What the mission screen takes from the cut scenes and the briefing map.
+// The game's own parts give neither: the mission starts in space instead of
+// with a take-off, and a briefing is skipped as if its file were missing. Tests install recorders
 // (installMissionScreenParts); the real pieces take these places as they
 // come.
 class MissionScreenParts {
@@ -47,8 +35,6 @@ public:
     MissionScreenParts& operator=(const MissionScreenParts&) = delete;
     virtual ~MissionScreenParts() = default;
 
-    // The cockpit of the player's ship; null: none is drawn.
-    virtual std::unique_ptr<CockpitDisplay> makeCockpit(ship* player);
     // The map of that briefing file; throws FileNotFoundException (or a
     // kind of it) when it cannot be made.
     virtual std::unique_ptr<BriefingMapView> makeBriefingMap(const std::string& briefingFile);
@@ -57,8 +43,6 @@ public:
     virtual bool hasTakeOff() { return false; }
     // The take-off of the ship, made the current cut scene, not yet started.
     virtual CutScene* makeTakeOff(ship* player);
-    // The comm menu back to its built-in lines (mission end).
-    virtual void resetCommMenu() {}
 };
 
 // The installed parts; the game's own unless a test installed others.
