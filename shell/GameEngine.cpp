@@ -201,11 +201,16 @@ void GameEngine::startWithTakeOff() {
         startInSpace();
         return;
     }
+    // A first point without a player record has no ship to show.
+    ship* takeOffShip = mission_->createTakeOffShip();
+    if (!takeOffShip) {
+        startInSpace();
+        return;
+    }
     World* world = World::instance();
     world->clear();
     world->setCollisionsEnabled(true);
     TextOverlay::getInstance()->setEnabled(false);
-    ship* takeOffShip = mission_->createTakeOffShip();
     Camera::setTarget(takeOffShip);
     mission_->preloadShipTypes();
     parts.makeTakeOff(takeOffShip)->start();

@@ -1,5 +1,6 @@
 #include "shell/MissionScreenParts.h"
 
+#include "cockpit/cutscenes/TakeOffCutScene.h"
 #include "core/Exceptions.h"
 
 namespace {
@@ -17,7 +18,11 @@ std::unique_ptr<BriefingMapView> MissionScreenParts::makeBriefingMap(const std::
     throw FileNotFoundException(briefingFile);
 }
 
-CutScene* MissionScreenParts::makeTakeOff(ship*) { return nullptr; }
+CutScene* MissionScreenParts::makeTakeOff(ship* player) {
+    auto* scene = new TakeOffCutScene();
+    scene->setShip(player);
+    return scene;
+}
 
 MissionScreenParts& missionScreenParts() { return installed ? *installed : ownParts(); }
 

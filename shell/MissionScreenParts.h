@@ -23,11 +23,9 @@ public:
     virtual void restart() = 0;
 };
 
-// What the mission screen takes from the cut scenes and the briefing map.
-// The game's own parts give neither: the mission starts in space instead of
-// with a take-off, and a briefing is skipped as if its file were missing. Tests install recorders
-// (installMissionScreenParts); the real pieces take these places as they
-// come.
+// What the mission screen takes from the take-off and the briefing map.
+// The game's own parts give the real take-off; a briefing is skipped as if
+// its file were missing. Tests install others (installMissionScreenParts).
 class MissionScreenParts {
 public:
     MissionScreenParts() = default;
@@ -40,7 +38,7 @@ public:
     virtual std::unique_ptr<BriefingMapView> makeBriefingMap(const std::string& briefingFile);
     // Whether a mission can begin with a take-off; without, it begins in
     // space.
-    virtual bool hasTakeOff() { return false; }
+    virtual bool hasTakeOff() { return true; }
     // The take-off of the ship, made the current cut scene, not yet started.
     virtual CutScene* makeTakeOff(ship* player);
 };

@@ -215,6 +215,27 @@ TEST_F(MissionRunTest, EscapeEndsTheMissionAndLeavesNothingBehind) {
     EXPECT_EQ(World::instance()->targetCount(), 0);
 }
 
+// A mission ended while a scene runs deletes the scene first: what the scene
+// put into the World and takes back in its destructor is still there, and
+// only then does the World delete what is left.
+TEST_F(MissionRunTest, AMissionEndedDuringASceneDeletesTheSceneBeforeTheWorldsLeftovers) {
+    startInSpace();
+    frame();
+    new FakeScene(log, "LandingCutScene", false);
+    World::instance()->addEffect(new LoggedEffect(log));
+    log.clear();
+    engine().setMissionOver(1);
+    frame();
+    EXPECT_EQ(entriesStartingWith(log, "scene LandingCutScene deleted").size(), 1u);
+    Log order;
+    for (const std::string& entry : log)
+        if (entry == "scene LandingCutScene deleted" || entry == "effect deleted") order.push_back(entry);
+    EXPECT_EQ(order, (Log{"scene LandingCutScene deleted", "effect deleted"}));
+    EXPECT_EQ(CutScene::getCurrent(), nullptr);
+    EXPECT_EQ(entriesStartingWith(log, "menu returnFromMission"),
+              Log{"menu returnFromMission 1 stats nohooks vars 0 next ''"});
+}
+
 struct SceneCase {
     const char* name;
     // What follows one frame with the scene finished: the mission's end
