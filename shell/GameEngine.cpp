@@ -10,6 +10,8 @@
 #include "audio/SoundSource.h"
 #include "cockpit/Camera.h"
 #include "cockpit/Cameras.h"
+#include "cockpit/Cockpit.h"
+#include "cockpit/CommMenu.h"
 #include "cockpit/TextOverlay.h"
 #include "cockpit/cutscenes/CutScene.h"
 #include "core/Exceptions.h"
@@ -200,11 +202,16 @@ void GameEngine::startWithTakeOff() {
         startInSpace();
         return;
     }
+    // A first point without a player record has no ship to show.
+    ship* takeOffShip = mission_->createTakeOffShip();
+    if (!takeOffShip) {
+        startInSpace();
+        return;
+    }
     World* world = World::instance();
     world->clear();
     world->setCollisionsEnabled(true);
     TextOverlay::getInstance()->setEnabled(false);
-    ship* takeOffShip = mission_->createTakeOffShip();
     Camera::setTarget(takeOffShip);
     mission_->preloadShipTypes();
     parts.makeTakeOff(takeOffShip)->start();
@@ -281,7 +288,7 @@ void GameEngine::endMission(int status) {
     // 3. The script's saved variables; no mission runs any more.
     std::vector<Variable> savedVars = mission_->getSavedVars();
     Mission::clearInstance();
-    missionScreenParts().resetCommMenu();
+    CommMenu::getInstance()->reset();
     // 4. The mission's own pieces.
     cockpit_.reset();
     deleteSector();
@@ -381,7 +388,13 @@ void GameEngine::display() {
     if (CutScene* scene = CutScene::getCurrent(); scene && !scene->isFinished()) scene->draw();
     World::instance()->draw();
     check(__LINE__);
-    if (!cockpit_ && player) cockpit_ = missionScreenParts().makeCockpit(player);
+    if (!cockpit_ && player) {
+        cockpit_ = std::make_unique<Cockpit>(player);
+        // The panel keys flip the screen's flags and pass them on: the new
+        // display starts from them, so the first press always changes it.
+        cockpit_->setDamageReportVisible(damageReportVisible_);
+        cockpit_->setNavSelectedVisible(navLabelVisible_);
+    }
     if (lensFlare_) lensFlare_->render();
     if (Camera::getCurrent()->showsCockpit() && cockpit_) cockpit_->draw();
     check(__LINE__);

@@ -7,7 +7,7 @@
 #include "core/Variable.h"
 #include "shell/MissionScreen.h"
 
-class CockpitDisplay;
+class Cockpit;
 class CubeMap;
 class CutScene;
 class Joystick;
@@ -95,9 +95,10 @@ public:
     void buildEnvironmentMap();
 
     RunningMission* getMission() const { return mission_.get(); }
+    // The player's display; null until the first frame with a player.
+    Cockpit* getCockpit() const { return cockpit_.get(); }
     bool isBriefingShowing() const { return briefingShowing_; }
-    // The briefing map while the briefing shows, else null.
-    NavGrid* getBriefingMap() const { return briefingMap_.get(); }
+class Cockpit;
     int getWidth() const { return width_; }
     int getHeight() const { return height_; }
     StarField* getStarField() const { return starField_.get(); }
@@ -112,7 +113,7 @@ private:
     void freeMissionCaches();
 
     std::unique_ptr<StarField> starField_;
-    std::unique_ptr<CockpitDisplay> cockpit_;
+    std::unique_ptr<Cockpit> cockpit_;
     int width_ = 0;
     int height_ = 0;
     // Arrow up, down, left, right, fire (space), roll positive, roll negative.
@@ -126,7 +127,9 @@ private:
     std::unique_ptr<Sector> sector_;
     std::unique_ptr<RunningMission> mission_;
     bool ordersMenuOpen_ = false;
-    bool damageReportVisible_ = false;
+    // The damage report shows from the first mission on, as a new cockpit's
+    // does; 'd' hides it.
+    bool damageReportVisible_ = true;
     bool navLabelVisible_ = true;
     Joystick* joystick_ = nullptr;
     Joystick* forceFeedbackJoystick_ = nullptr;

@@ -1,5 +1,6 @@
 #include "shell/MissionScreenParts.h"
 
+#include "cockpit/cutscenes/TakeOffCutScene.h"
 #include "core/Exceptions.h"
 
 namespace {
@@ -13,9 +14,11 @@ MissionScreenParts& ownParts() {
 
 }  // namespace
 
-std::unique_ptr<CockpitDisplay> MissionScreenParts::makeCockpit(ship*) { return nullptr; }
-
-CutScene* MissionScreenParts::makeTakeOff(ship*) { return nullptr; }
+CutScene* MissionScreenParts::makeTakeOff(ship* player) {
+    auto* scene = new TakeOffCutScene();
+    scene->setShip(player);
+    return scene;
+}
 
 MissionScreenParts& missionScreenParts() { return installed ? *installed : ownParts(); }
 

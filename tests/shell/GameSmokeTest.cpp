@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -79,6 +80,34 @@ private:
     bool exited_ = false;
 };
 
+// The smallest rectangle around the pixels of a box that pass the test;
+// rows top down.
+struct PixelBox {
+    int left = kWidth;
+    int top = kHeight;
+    int right = -1;
+    int bottom = -1;
+    bool empty() const { return right < 0; }
+    float centreX() const { return 0.5f * (left + right); }
+    float centreY() const { return 0.5f * (top + bottom); }
+};
+
+template <typename Test>
+PixelBox boxOf(const std::vector<uint8_t>& rgb, int x0, int y0, int x1, int y1, Test test) {
+    PixelBox box;
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+            const uint8_t* p = &rgb[(static_cast<size_t>(y) * kWidth + x) * 3];
+            if (!test(p[0], p[1], p[2])) continue;
+            box.left = std::min(box.left, x);
+            box.right = std::max(box.right, x);
+            box.top = std::min(box.top, y);
+            box.bottom = std::max(box.bottom, y);
+        }
+    }
+    return box;
+}
+
 std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> out;
     size_t start = 0;
@@ -108,6 +137,25 @@ TEST(GameSmoke, AMissionShowsItsSkyAndEndsOnEscape) {
     }
     ASSERT_GT(share, 0.5) << "no blue sky within 60 s; output:\n" << game.output();
     EXPECT_TRUE(imagewrite::writePng("game_smoke.png", kWidth, kHeight, 3, shot.data()));
+
+    // The cockpit over the sky: the demo fighter's crosshair (its first gun
+    // charges: orange corners and a dot) at the centre, the radar's green
+    // rings of radius 40 around (W / 2, 0.15 H), which is 90 pixels above
+    // the bottom.
+    const PixelBox sight = boxOf(shot, kWidth / 2 - 40, kHeight / 2 - 40, kWidth / 2 + 40, kHeight / 2 + 40,
+                                 [](int r, int g, int b) { return r > 180 && g > 130 && b < 150; });
+    ASSERT_FALSE(sight.empty());
+    EXPECT_NEAR(sight.centreX(), kWidth / 2.0f, 1.0f);
+    EXPECT_NEAR(sight.centreY(), kHeight / 2.0f, 1.0f);
+    const float radarY = kHeight - 0.15f * kHeight;
+    const PixelBox rings = boxOf(shot, kWidth / 2 - 60, static_cast<int>(radarY) - 60, kWidth / 2 + 60,
+                                 static_cast<int>(radarY) + 60,
+                                 [](int r, int g, int b) { return g > 150 && g > r + 80 && g > b + 60; });
+    ASSERT_FALSE(rings.empty());
+    EXPECT_NEAR(rings.centreX(), kWidth / 2.0f, 1.5f);
+    EXPECT_NEAR(rings.centreY(), radarY, 1.5f);
+    EXPECT_NEAR(rings.right - rings.left, 80, 3);
+    EXPECT_NEAR(rings.bottom - rings.top, 80, 3);
 
     display.typeKeyAt(kWidth / 2, kHeight / 2, "Escape");
     const int status = game.waitForExit(std::chrono::seconds(10));
