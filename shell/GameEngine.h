@@ -98,7 +98,9 @@ public:
     // The player's display; null until the first frame with a player.
     Cockpit* getCockpit() const { return cockpit_.get(); }
     bool isBriefingShowing() const { return briefingShowing_; }
-class Cockpit;
+    // The briefing map while the briefing shows, else null.
+    NavGrid* getBriefingMap() const { return briefingMap_.get(); }
+    bool isDamageReportVisible() const { return damageReportVisible_; }
     int getWidth() const { return width_; }
     int getHeight() const { return height_; }
     StarField* getStarField() const { return starField_.get(); }

@@ -20,6 +20,7 @@
 #include "mission/briefing/NavGrid.h"
 #include "shell/GameEngine.h"
 #include "shell/GameFlowManager.h"
+#include "shell/MissionScreenParts.h"
 #include "tests/shell/GameFolder.h"
 #include "tests/shell/ShellFakes.h"
 #include "tests/support/GlTest.h"
@@ -123,8 +124,13 @@ TEST_F(BriefingScreenTest, TheMapShowsRestartsAndEndsOnEscape) {
 }
 
 // A briefing that cannot be made (a model file missing) takes the failure
-// branch: its line, nothing registered, and the mission starts in space.
+// branch: its line, nothing registered, and the mission starts (here in
+// space, without the take-off).
 TEST_F(BriefingScreenTest, ABriefingThatCannotBeMadeStartsTheMission) {
+    struct NoTakeOff : MissionScreenParts {
+        bool hasTakeOff() override { return false; }
+    } parts;
+    installMissionScreenParts(&parts);
     std::string broken = kBriefing;
     broken.replace(broken.find("<ship name=\"kestrel.mesh.bin\""), 29, "<ship name=\"gone.mesh.bin\"");
     folder.write("smoke.briefing.xml", broken);
@@ -142,6 +148,7 @@ TEST_F(BriefingScreenTest, ABriefingThatCannotBeMadeStartsTheMission) {
     frame();
     log.clear();
     engine().keyboard(kEscape, 0, 0);
+    installMissionScreenParts(nullptr);
     EXPECT_EQ(entriesStartingWith(log, "menu returnFromMission").size(), 1u);
 }
 

@@ -81,6 +81,7 @@ protected:
         writeFile("gameflow.xml", kGameflow);
         writeFile("savegames.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<savegames>\n</savegames>\n");
         writeFile("default.gameflow.lua", kHooks);
+        writeFile("simulator.xml", "<simulator/>\n");
         writeFile("iron.campaign.xml",
                   "<campaign name=\"Iron Wing\" playername=\"Your call sign, pilot?\">\n"
                   "<mission file=\"first.mission.xml\" win=\"second.mission.xml\"/>\n"
