@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # build
-  build-essential cmake ninja-build pkg-config git
+  build-essential cmake ninja-build pkg-config git lld
   # tests and benchmarks (FCL: the collision benchmark's peer, never linked by the game)
   libgtest-dev libgmock-dev googletest libbenchmark-dev clang libclang-rt-14-dev libfcl-dev
   # XML
