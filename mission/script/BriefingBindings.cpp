@@ -87,11 +87,6 @@ struct Mission_getElapsedTime {
     }
 };
 
-struct IdArg {
-    const char* id;
-    void read(lua_State* L) { id = luaL_checkstring(L, 1); }
-};
-
 struct BriefingShip_getLocation : IdArg {
     int run(lua_State* L) const {
         BriefingShip* s = findShip(id);
@@ -120,39 +115,26 @@ struct BriefingShip_setColor {
     }
 };
 
-struct BriefingShip_setVisible {
-    const char* id;
-    int on;
-    void read(lua_State* L) {
-        id = luaL_checkstring(L, 1);
-        on = luaL_checkboolean(L, 2);
-    }
+struct BriefingShip_setVisible : IdAndArg<bool, checkFlagArg> {
     int run(lua_State*) const {
-        if (BriefingShip* s = findShip(id)) s->setVisible(on != 0);
+        if (BriefingShip* s = findShip(id)) s->setVisible(value);
         return 0;
     }
 };
 
-struct IdVec3Args {
-    const char* id;
-    Vec3 v;
-    void read(lua_State* L) {
-        id = luaL_checkstring(L, 1);
-        v = checkVec3Args(L, 2);
-    }
-};
+using IdVec3Args = IdAndArg<Vec3, checkVec3Args>;
 
 // Straight to the position: no offset, the mode stays.
 struct BriefingShip_setLocation : IdVec3Args {
     int run(lua_State*) const {
-        if (BriefingShip* s = findShip(id)) s->setPosition(v.x, v.y, v.z);
+        if (BriefingShip* s = findShip(id)) s->setPosition(value.x, value.y, value.z);
         return 0;
     }
 };
 
 struct BriefingShip_setHeading : IdVec3Args {
     int run(lua_State*) const {
-        if (BriefingShip* s = findShip(id)) s->setHeadingDirection(v);
+        if (BriefingShip* s = findShip(id)) s->setHeadingDirection(value);
         return 0;
     }
 };

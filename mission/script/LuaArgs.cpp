@@ -17,6 +17,12 @@ Vec3 checkVec3Args(lua_State* L, int first) {
 
 int checkIntArg(lua_State* L, int n) { return truncateToInt(luaL_checknumber(L, n)); }
 
+float checkFloatArg(lua_State* L, int n) { return static_cast<float>(luaL_checknumber(L, n)); }
+
+bool checkFlagArg(lua_State* L, int n) { return luaL_checkboolean(L, n) != 0; }
+
+const char* checkTextArg(lua_State* L, int n) { return luaL_checkstring(L, n); }
+
 int truncateToInt(double value) {
     if (std::isnan(value)) return 0;
     if (value >= static_cast<double>(INT_MAX)) return INT_MAX;

@@ -23,3 +23,25 @@ int checkIntArg(lua_State* L, int n);
 
 // Truncates toward zero; beyond the int range the nearest end of it, NaN 0.
 int truncateToInt(double value);
+
+// The arguments most host functions read: an id at 1, and for IdAndArg one
+// more value at 2 read by check (checkFlagArg, checkFloatArg, checkIntArg,
+// checkVec3Args, checkTextArg).
+struct IdArg {
+    const char* id;
+    void read(lua_State* L) { id = luaL_checkstring(L, 1); }
+};
+
+template <class T, T (*check)(lua_State*, int)>
+struct IdAndArg {
+    const char* id;
+    T value;
+    void read(lua_State* L) {
+        id = luaL_checkstring(L, 1);
+        value = check(L, 2);
+    }
+};
+
+float checkFloatArg(lua_State* L, int n);
+bool checkFlagArg(lua_State* L, int n);
+const char* checkTextArg(lua_State* L, int n);

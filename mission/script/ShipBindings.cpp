@@ -19,29 +19,6 @@ using binding::findShipInRead;
 
 constexpr int CAPITAL_SHIP = 0x20;
 
-float checkFloatArg(lua_State* L, int n) { return static_cast<float>(luaL_checknumber(L, n)); }
-bool checkFlagArg(lua_State* L, int n) { return luaL_checkboolean(L, n) != 0; }
-const char* checkTextArg(lua_State* L, int n) { return luaL_checkstring(L, n); }
-
-// The functions of a single ship id.
-struct IdArg {
-    const char* id;
-    void read(lua_State* L) { id = luaL_checkstring(L, 1); }
-};
-
-// An id and one more argument, read by check: checkFlagArg for a flag,
-// checkFloatArg for a float, checkIntArg for a whole number, checkVec3Args
-// for a point, checkTextArg for a text.
-template <class T, T (*check)(lua_State*, int)>
-struct IdAndArg {
-    const char* id;
-    T value;
-    void read(lua_State* L) {
-        id = luaL_checkstring(L, 1);
-        value = check(L, 2);
-    }
-};
-
 using IdFlagArgs = IdAndArg<bool, checkFlagArg>;
 using IdFloatArgs = IdAndArg<float, checkFloatArg>;
 // A whole number: a side, or a facing of shields or armor.
