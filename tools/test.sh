@@ -1,16 +1,27 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds everything and runs every test.
-#   tools/test.sh                plain build in build/
-#   tools/test.sh --sanitize     AddressSanitizer + UndefinedBehaviorSanitizer build in build-asan/
-#   tools/test.sh --tsan         ThreadSanitizer build in build-tsan/ (tests labelled "threads")
+#   tools/test.sh              every test under AddressSanitizer and
+#                              UndefinedBehaviorSanitizer (clang), in build-asan/
+#   tools/test.sh --plain      a plain optimised build (the game's own), in build/
+#   tools/test.sh --tsan       ThreadSanitizer (clang), in build-tsan/: the tests
+#                              labelled "threads"
 # Further arguments go to ctest (for example -L core).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/tools/setup.sh"
 
-mode=plain
-if [ "${1:-}" = "--sanitize" ]; then mode=asan; shift; fi
-if [ "${1:-}" = "--tsan" ]; then mode=tsan; shift; fi
+mode=asan
+case "${1:-}" in
+  --plain) mode=plain; shift ;;
+  --sanitize) mode=asan; shift ;;
+  --tsan) mode=tsan; shift ;;
+esac
+
+# The sanitizer builds use clang: it compiles this code base about twice as
+# fast as gcc at -O0, and line tables are all a sanitizer report needs.
+clang_debug=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+  "-DCMAKE_C_FLAGS_DEBUG=-O0 -gline-tables-only"
+  "-DCMAKE_CXX_FLAGS_DEBUG=-O0 -gline-tables-only")
 
 jobs=$(nproc)
 case "$mode" in
@@ -20,7 +31,8 @@ case "$mode" in
     ;;
   asan)
     build="$root/build-asan"
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORANTIS_SANITIZE=ON -DVORANTIS_BENCH=OFF
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug "${clang_debug[@]}" \
+      -DVORANTIS_SANITIZE=ON -DVORANTIS_BENCH=OFF
     # The leak checker's tracking of dynamically loaded TLS blocks misreads
     # glibc 2.36's and, depending on the process's memory layout, crashes
     # while scanning them (Mesa loads its driver at run time); the heap and
@@ -31,7 +43,8 @@ case "$mode" in
     ;;
   tsan)
     build="$root/build-tsan"
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORANTIS_TSAN=ON -DVORANTIS_BENCH=OFF
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug "${clang_debug[@]}" \
+      -DVORANTIS_TSAN=ON -DVORANTIS_BENCH=OFF
     export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
     ;;
 esac

@@ -134,7 +134,7 @@ TEST_F(ScriptErrors, AHugeSavedNumberReturnsWhole) {
         SCOPED_TRACE(name);
         char expected[400];
         std::snprintf(expected, sizeof expected, "%lf", value);
-        auto it = std::find_if(vars.begin(), vars.end(), [&](const Variable& v) { return v.getName() == name; });
+        auto it = std::find_if(vars.begin(), vars.end(), [n = name](const Variable& v) { return v.getName() == n; });
         ASSERT_NE(it, vars.end());
         EXPECT_GT(it->getValue().size(), 100u);
         EXPECT_EQ(it->getValue(), expected);
