@@ -23,7 +23,6 @@ pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libavutil)
 pkg_check_modules(ESPEAK REQUIRED IMPORTED_TARGET espeak-ng)
 pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.1)
-include(GoogleTest)
 
 # Adds a GoogleTest program whose tests carry the given CTest labels.
 #   vorantis_add_gtest(NAME name SOURCES ... LIBS ... LABELS ... [GL] [SERIAL] [ENVIRONMENT ...])
@@ -42,22 +41,18 @@ function(vorantis_add_gtest)
     target_link_libraries(${T_NAME} PRIVATE GTest::gtest_main)
   endif()
   if(NOT T_TIMEOUT)
-    set(T_TIMEOUT 300)
+    set(T_TIMEOUT 1200)
   endif()
   set(env "LIBGL_ALWAYS_SOFTWARE=1" ${T_ENVIRONMENT})
   set(serial "")
   if(T_SERIAL)
     set(serial RUN_SERIAL TRUE)
   endif()
-  gtest_discover_tests(${T_NAME}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT ${T_TIMEOUT} ${serial})
-  # Discovered tests take one value per property; lists (labels, environment) are set
-  # by a script that runs after the discovered tests are defined.
-  set(label_script "${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_labels.cmake")
-  file(WRITE "${label_script}"
-    "if(DEFINED ${T_NAME}_TESTS)\n  set_tests_properties(\${${T_NAME}_TESTS} PROPERTIES LABELS \"${T_LABELS}\" ENVIRONMENT \"${env}\")\nendif()\n")
-  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${label_script}")
+  # A program is one test: its cases share one process (and one GL window),
+  # which costs far less than a process per case; its output names each case.
+  add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+  set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "${env}"
+    TIMEOUT ${T_TIMEOUT} ${serial})
   # The ThreadSanitizer pass builds only the programs of threaded code.
   if("threads" IN_LIST T_LABELS)
     set_property(GLOBAL APPEND PROPERTY VORANTIS_THREAD_TESTS ${T_NAME})

@@ -17,25 +17,24 @@ std::unique_ptr<ScreenImage>& sharedBackground() {
     return *background;
 }
 
-Font* sharedFont = nullptr;
-
 }  // namespace
 
 void Panel::fetchShared() {
     MenuCanvas& canvas = menuCanvas();
     if (!sharedBackground())
         sharedBackground().reset(canvas.makeSizedImage("console.jpg", MenuCanvas::kWidth, MenuCanvas::kHeight));
-    if (!sharedFont) sharedFont = canvas.smallFont();
 }
 
 void Panel::releaseShared() {
     sharedBackground().reset();
-    sharedFont = nullptr;
 }
 
 Panel::Panel() {
     fetchShared();
-    const float height = sharedFont ? static_cast<float>(sharedFont->textHeight("W")) : 0.0f;
+    // The font set is rebuilt around each mission: ask for the font each time
+    // rather than keep a pointer that could outlive it.
+    Font* font = menuCanvas().smallFont();
+    const float height = font ? static_cast<float>(font->textHeight("W")) : 0.0f;
     lineHeight_ = height + 4.0f;
     halfTextHeight_ = height * 0.5f;
 }
@@ -59,7 +58,7 @@ std::string Panel::getLine(int index) const {
 void Panel::draw() {
     fetchShared();
     MenuCanvas& canvas = menuCanvas();
-    Font* font = sharedFont;
+    Font* font = menuCanvas().smallFont();
     canvas.drawImage(sharedBackground().get(), 0, 0);
     canvas.setColor(getTextColor());
     canvas.drawText(font, 234, 436, title_);

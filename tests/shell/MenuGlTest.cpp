@@ -7,6 +7,7 @@
 #include "audio/SoundFactory.h"
 #include "graphics/Font.h"
 #include "graphics/TextureFactory.h"
+#include "shell/dialogs/Panel.h"
 #include "shell/menus/GameFlow.h"
 #include "shell/menus/MenuCanvas.h"
 #include "tests/audio/AudioTestSupport.h"
@@ -51,6 +52,7 @@ protected:
         audiotest::setAudioSettings(false, false);
     }
     void TearDown() override {
+        Panel::releaseShared();
         SoundFactory::destroyInstance();
         FontSet::destroy();
         freeAllTextures();
@@ -131,6 +133,7 @@ TEST_F(DemoMenuGlTest, TheDemoMenuWalksBothRooms) {
         menu.motion(535, 405);
         EXPECT_EQ(menu.getHoveredHotspot()->getCommand(), Hotspot::EXIT);
     }
+    Panel::releaseShared();
     SoundFactory::destroyInstance();
     FontSet::destroy();
     freeAllTextures();

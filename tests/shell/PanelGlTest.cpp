@@ -23,6 +23,8 @@ class PanelGlTest : public testsupport::GlTest {
 protected:
     void SetUp() override {
         GlTest::SetUp();
+        // An earlier test's textures are gone: so must the shared picture be.
+        Panel::releaseShared();
         for (const char* file : {"fontsans10.png", "fontsans10.dat", "fontsans15.png", "fontsans15.dat", "console.jpg"})
             writeFile(dir.file(file), testsupport::readFile(std::string(VORANTIS_DATA_DIR) + "/" + file));
         writeFile(dir.file("sounds.xml"), audiotest::soundsXml());
