@@ -6,6 +6,20 @@ namespace {
 
 MissionScreenParts* installed = nullptr;
 
+// Until the wingmen have voices no order reaches anybody.
+class SilentCommActions : public CommActionsView {
+public:
+    void refresh() override {}
+    void taunt() override {}
+    void requestLanding() override {}
+    void askTargetStatus() override {}
+    void formUp() override {}
+    void breakAndAttack() override {}
+    void attackMyTarget() override {}
+    void askWingmenStatus() override {}
+    void help() override {}
+};
+
 MissionScreenParts& ownParts() {
     static MissionScreenParts parts;
     return parts;
@@ -20,6 +34,11 @@ std::unique_ptr<BriefingMapView> MissionScreenParts::makeBriefingMap(const std::
 }
 
 CutScene* MissionScreenParts::makeTakeOff(ship*) { return nullptr; }
+
+CommActionsView& MissionScreenParts::commActions() {
+    static SilentCommActions silent;
+    return silent;
+}
 
 MissionScreenParts& missionScreenParts() { return installed ? *installed : ownParts(); }
 

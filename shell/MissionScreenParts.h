@@ -5,6 +5,7 @@
 
 class CutScene;
 class Object3d;
+class Turret;
 class ship;
 
 // The player's head-up display, drawn over the mission view.
@@ -16,6 +17,14 @@ public:
     virtual ~CockpitDisplay() = default;
 
     virtual void draw() = 0;
+    // The player's toggles and pointer, passed on by the controls.
+    virtual void setTurretView(bool on, Turret* turret) {}
+    virtual void toggleFrameRate() {}
+    virtual void setCommMenuVisible(bool on) {}
+    virtual void setDamageReportVisible(bool on) {}
+    virtual void setNavSelectedVisible(bool on) {}
+    // Window pixels, y up.
+    virtual void setCursorPosition(int x, int y) {}
 };
 
 // The briefing map shown before a mission: an effect in the World (it never
@@ -32,6 +41,26 @@ public:
     virtual void drawLabels() = 0;
     // Starts the briefing over ('r').
     virtual void restart() = 0;
+};
+
+// The player's wingman orders and radio requests. refresh reads the
+// mission, the player, the player's voice and the wingmen again.
+class CommActionsView {
+public:
+    CommActionsView() = default;
+    CommActionsView(const CommActionsView&) = delete;
+    CommActionsView& operator=(const CommActionsView&) = delete;
+    virtual ~CommActionsView() = default;
+
+    virtual void refresh() = 0;
+    virtual void taunt() = 0;
+    virtual void requestLanding() = 0;
+    virtual void askTargetStatus() = 0;
+    virtual void formUp() = 0;
+    virtual void breakAndAttack() = 0;
+    virtual void attackMyTarget() = 0;
+    virtual void askWingmenStatus() = 0;
+    virtual void help() = 0;
 };
 
 // What the mission screen takes from the cockpit, the cut scenes and the
@@ -59,6 +88,8 @@ public:
     virtual CutScene* makeTakeOff(ship* player);
     // The comm menu back to its built-in lines (mission end).
     virtual void resetCommMenu() {}
+    // The player's comm actions; the game's own reach nobody yet.
+    virtual CommActionsView& commActions();
 };
 
 // The installed parts; the game's own unless a test installed others.
