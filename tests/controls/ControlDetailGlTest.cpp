@@ -316,10 +316,65 @@ TEST_F(Controls, ThePointerAimsAMannedTurret) {
     engine().motion(700, 300);
     engine().mouseDown(0, GLUT_DOWN, 700, 300);
     frames(5);
-    EXPECT_GT(static_cast<TurretBallSocket*>(rear)->angleFromRest(), 0.0f);
+    EXPECT_LT(static_cast<TurretJointed*>(rear)->getYawAngle(), 0.0f);
     EXPECT_EQ(shotsOf(rear).size(), 1u);
     EXPECT_EQ(player()->getYaw(), 0.0f);
     engine().mouseUp(0, GLUT_UP, 700, 300);
+}
+
+struct AimCase {
+    const char* what;
+    int special;          // arrow key held, 0 none
+    bool mouse;           // mouse steering, pointer at (x, y)
+    int x, y;
+    bool stick;           // stick at (x, y), range 0..65535
+    int yawSign, pitchSign;
+};
+
+// A manned turret's aim by each device: keys +-1 (left yaws positive, down
+// pitches negative), the pointer yaws by -x and pitches by +y, the stick
+// yaws by -x and pitches by -y. The rear turret pitches only downward from
+// rest, so a request upward leaves it level.
+TEST_F(Controls, TheDevicesAimAMannedTurretWithTheirSigns) {
+    const AimCase cases[] = {
+        {"arrow left", GLUT_KEY_LEFT, false, 0, 0, false, 1, 0},
+        {"arrow right", GLUT_KEY_RIGHT, false, 0, 0, false, -1, 0},
+        {"arrow down", GLUT_KEY_DOWN, false, 0, 0, false, 0, -1},
+        {"arrow up", GLUT_KEY_UP, false, 0, 0, false, 0, 0},
+        {"arrow left with mouse steering", GLUT_KEY_LEFT, true, 400, 300, false, 0, 0},
+        {"pointer right", 0, true, 600, 300, false, -1, 0},
+        {"pointer left", 0, true, 200, 300, false, 1, 0},
+        {"pointer above", 0, true, 400, 100, false, 0, -1},
+        {"pointer below", 0, true, 400, 500, false, 0, 0},
+        {"stick right", 0, false, 60000, 32767, true, -1, 0},
+        {"stick left", 0, false, 5000, 32767, true, 1, 0},
+        {"stick back", 0, false, 32767, 60000, true, 0, -1},
+        {"stick forward", 0, false, 32767, 5000, true, 0, 0},
+    };
+    auto sign = [](float v) { return v > 0.0f ? 1 : v < 0.0f ? -1 : 0; };
+    for (const AimCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        start("gunship.ship.xml");
+        special(GLUT_KEY_F4);
+        auto* rear = dynamic_cast<TurretJointed*>(player()->getDirectionalTurret(3));
+        ASSERT_NE(rear, nullptr);
+        ASSERT_EQ(engine().getControlledTurret(), rear);
+        Settings::instance()->setMouse(c.mouse);
+        if (c.mouse) engine().motion(c.x, c.y);
+        FakeStick stick;
+        stick.x = c.x;
+        stick.y = c.y;
+        if (c.stick) engine().bindJoystick(&stick);
+        if (c.special) special(c.special);
+        frames(3);
+        EXPECT_EQ(sign(rear->getYawAngle()), c.yawSign);
+        EXPECT_EQ(sign(rear->getPitchAngle()), c.pitchSign);
+        EXPECT_EQ(player()->getYaw(), 0.0f);
+        EXPECT_EQ(player()->getPitch(), 0.0f);
+        if (c.special) specialUp(c.special);
+        engine().bindJoystick(nullptr);
+        engine().endMission(2);
+    }
 }
 
 struct HatCase {
@@ -427,7 +482,7 @@ TEST_F(Controls, TheStickInATurret) {
     stick.x = 60000;
     frames(5);
     EXPECT_EQ(shotsOf(rear).size(), 1u);
-    EXPECT_GT(static_cast<TurretBallSocket*>(rear)->angleFromRest(), 0.0f);
+    EXPECT_LT(static_cast<TurretJointed*>(rear)->getYawAngle(), 0.0f);
     EXPECT_EQ(player()->getYaw(), 0.0f) << "the ship holds its course";
     stick.buttons[0] = false;
     stick.x = 32767;
@@ -656,6 +711,64 @@ TEST_F(Controls, CtrlNFlipsTheNavigationLabel) {
     }
     press('n');
     EXPECT_FALSE(engine().isNavLabelVisible());
+}
+
+struct BriefingCase {
+    const char* what;
+    void (*act)(GameEngine&);
+    // The status the briefing ended with; -1 still showing.
+    int status;
+    Log logged;
+};
+
+// While the briefing map shows there is no player: Esc ends it with status
+// 2 on the press, 'r' restarts it, and the release of any key but 'r' ends
+// it with status 4; nothing else counts.
+TEST_F(Controls, KeysDuringTheBriefing) {
+    const BriefingCase cases[] = {
+        {"Esc pressed", [](GameEngine& e) { e.pressKey(27, 0); }, 2, {"briefing deleted"}},
+        {"r pressed", [](GameEngine& e) { e.pressKey('r', 0); }, -1, {"briefing restart"}},
+        {"r released", [](GameEngine& e) { e.keyboardUp('r', 0, 0); }, -1, {}},
+        {"x released", [](GameEngine& e) { e.keyboardUp('x', 0, 0); }, 4, {"briefing deleted"}},
+        {"space released", [](GameEngine& e) { e.keyboardUp(' ', 0, 0); }, 4, {"briefing deleted"}},
+        {"other keys pressed",
+         [](GameEngine& e) {
+             for (unsigned char key : std::string("xgcp1\t")) e.pressKey(key, 0);
+             e.pressKey('a', GLUT_ACTIVE_ALT);
+             e.special(GLUT_KEY_F5, 0, 0);
+             e.special(GLUT_KEY_UP, 0, 0);
+             e.specialUp(GLUT_KEY_UP, 0, 0);
+         },
+         -1, {}},
+    };
+    parts.withBriefing = true;
+    for (const BriefingCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        start();
+        ASSERT_TRUE(engine().isBriefingShowing());
+        ASSERT_EQ(player(), nullptr);
+        c.act(engine());
+        if (c.status < 0) {
+            EXPECT_TRUE(engine().isBriefingShowing());
+            EXPECT_NE(engine().getMission(), nullptr);
+            EXPECT_EQ(Camera::getCurrent(), CockpitCamera::getInstance());
+            EXPECT_FALSE(engine().isPaused());
+        } else {
+            EXPECT_FALSE(engine().isBriefingShowing());
+            EXPECT_EQ(engine().getMission(), nullptr);
+        }
+        Log logged = shelltest::entriesStartingWith(log, "briefing ");
+        EXPECT_EQ(logged, c.logged);
+        EXPECT_TRUE(commLog().empty());
+        const Log ended = shelltest::entriesStartingWith(log, "menu returnFromMission");
+        if (c.status >= 0) {
+            ASSERT_EQ(ended.size(), 1u);
+            EXPECT_EQ(ended[0].rfind("menu returnFromMission " + std::to_string(c.status) + " ", 0), 0u) << ended[0];
+        } else {
+            EXPECT_TRUE(ended.empty());
+            engine().endMission(2);
+        }
+    }
 }
 
 }  // namespace

@@ -70,9 +70,11 @@ public:
     using ControlsTest::special;
     using ControlsTest::specialUp;
     Log comm() const { return commLog(); }
+    Log& recorded() { return log; }
     // A ship the check reads after it has left the mission's lists.
     ship* kept = nullptr;
     Turret* rear() { return player()->getDirectionalTurret(3); }
+    TurretJointed* rearJoint() { return dynamic_cast<TurretJointed*>(rear()); }
     RunningMission* mission() { return engine().getMission(); }
     // The sounds of the controls themselves, not those of the flight.
     std::vector<std::string> played() const {
@@ -169,7 +171,7 @@ const ControlCase kControls[] = {
     {"EscapeAbortsTheMission", "fighter.ship.xml", [](T& t) { t.press(kEscape); },
      [](T& t) {
          EXPECT_EQ(t.engine().getMission(), nullptr);
-         EXPECT_EQ(t.screens.menu->keptStats.size(), 1u);
+         EXPECT_EQ(shelltest::entriesStartingWith(t.recorded(), "menu returnFromMission 2").size(), 1u);
      }},
     {"AWithoutAltStartsTheAutopilot", "fighter.ship.xml",
      [](T& t) {
@@ -318,7 +320,7 @@ const ControlCase kControls[] = {
      },
      [](T& t) {
          EXPECT_EQ(t.shotsOf(t.rear()).size(), 1u);
-         EXPECT_GT(static_cast<TurretBallSocket*>(t.rear())->angleFromRest(), 0.0f);
+         EXPECT_LT(t.rearJoint()->getYawAngle(), 0.0f);
      }},
     {"RearTurretKeysOnAShipWithoutOne", "fighter.ship.xml",
      [](T& t) {
@@ -451,7 +453,7 @@ const ControlCase kControls[] = {
          t.frames(3);
      },
      [](T& t) {
-         EXPECT_GT(static_cast<TurretBallSocket*>(t.rear())->angleFromRest(), 0.0f);
+         EXPECT_GT(t.rearJoint()->getYawAngle(), 0.0f);
          EXPECT_EQ(t.player()->getYaw(), 0.0f);
      }},
     {"InATurretSpaceFiresIt", "gunship.ship.xml",
@@ -554,7 +556,10 @@ const ControlCase kControls[] = {
          EXPECT_EQ(Camera::getCurrent(), CockpitCamera::getInstance());
          t.press(kEscape);
      },
-     [](T& t) { EXPECT_EQ(t.engine().getMission(), nullptr) << "the mission ended (status 3)"; }},
+     [](T& t) {
+         EXPECT_EQ(t.engine().getMission(), nullptr);
+         EXPECT_EQ(shelltest::entriesStartingWith(t.recorded(), "menu returnFromMission 3").size(), 1u);
+     }},
 };
 
 TEST_P(ControlTable, DoesWhatItShould) {

@@ -9,6 +9,7 @@
 #include "mission/RunningMission.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/TestSupport.h"
+#include "world/Object3d.h"
 #include "world/World.h"
 #include "world/ship/Ship.h"
 #include "world/weapons/Weapon.h"
@@ -36,7 +37,11 @@ std::string fighterXml(const std::string& demoFighter) {
     return demoFighter.substr(0, from) + mounts + demoFighter.substr(to);
 }
 
-std::string turretXml(const char* direction, float x, float z) {
+// A ball-and-socket turret, or a jointed one that yaws 90 degrees each way
+// and pitches 60 down.
+std::string turretXml(const char* direction, float x, float z, bool jointed) {
+    const std::string constraint = jointed ? "<jointconstraint>\n<point x=\"90\" y=\"90\" z=\"60\"/>\n</jointconstraint>\n"
+                                           : "<ballsocketconstraint cone=\"60\"/>\n";
     return std::string("<turret type=\"") + direction +
            " gun\" mesh=\"turret_base.mesh.bin\" damaged_mesh=\"turret_base_wreck.mesh.bin\" hit_points=\"100\" "
            "cockpitdirection=\"" +
@@ -44,7 +49,8 @@ std::string turretXml(const char* direction, float x, float z) {
            "\">\n<turretlocation>\n<point x=\"" + std::to_string(x) + "\" y=\"0.8\" z=\"" + std::to_string(z) +
            "\"/>\n<rotation matrix=\"1 0 0 0 1 0 0 0 1\"/>\n</turretlocation>\n"
            "<barrel barrel_mesh=\"turret_barrel.mesh.bin\">\n<point x=\"0\" y=\"0.5\" z=\"0.8\"/>\n"
-           "<rotation matrix=\"1 0 0 0 1 0 0 0 1\"/>\n</barrel>\n<ballsocketconstraint cone=\"60\"/>\n"
+           "<rotation matrix=\"1 0 0 0 1 0 0 0 1\"/>\n</barrel>\n" +
+           constraint +
            "<turretmounts>\n<mount>\n<weapon id=\"1\"/>\n<point x=\"0\" y=\"0\" z=\"3\"/>\n</mount>\n"
            "</turretmounts>\n</turret>\n";
 }
@@ -64,13 +70,26 @@ std::unique_ptr<CockpitDisplay> RecordingParts::makeCockpit(ship*) {
     return made;
 }
 
+RecordingBriefing::RecordingBriefing(Log& log) : log_(log), object_(std::make_unique<Object3d>(0.0f, 0.0f, 0.0f)) {
+    // The World keeps the map as a live effect until the mission screen
+    // deletes it.
+}
+
+RecordingBriefing::~RecordingBriefing() { log_.push_back("briefing deleted"); }
+
+std::unique_ptr<BriefingMapView> RecordingParts::makeBriefingMap(const std::string& briefingFile) {
+    if (!withBriefing) return MissionScreenParts::makeBriefingMap(briefingFile);
+    return std::make_unique<RecordingBriefing>(log_);
+}
+
 void writeControlsFolder(const shelltest::GameFolder& folder, const std::string& playerShip) {
     folder.addSmokeMission();
     const std::string fighter = fighterXml(testsupport::readFile(folder.file("kestrel.ship.xml")));
     folder.write("fighter.ship.xml", fighter);
     const size_t end = fighter.rfind("</shipfile>");
-    folder.write("gunship.ship.xml", fighter.substr(0, end) + turretXml("left", -2.0f, 0.0f) +
-                                          turretXml("right", 2.0f, 0.0f) + turretXml("rear", 0.0f, -2.5f) +
+    folder.write("gunship.ship.xml", fighter.substr(0, end) + turretXml("left", -2.0f, 0.0f, false) +
+                                          turretXml("right", 2.0f, 0.0f, false) +
+                                          turretXml("rear", 0.0f, -2.5f, true) +
                                           fighter.substr(end));
     const std::string player = playerShip.substr(0, playerShip.find('.'));
     folder.write("controls.mission.xml",

@@ -68,14 +68,32 @@ public:
     int cursorY = -1;
 };
 
-// Recorders of the comm actions and the cockpit.
+// A briefing map that logs "briefing restart" and "briefing deleted".
+class RecordingBriefing : public BriefingMapView {
+public:
+    explicit RecordingBriefing(Log& log);
+    ~RecordingBriefing() override;
+    Object3d* asObject() override { return object_.get(); }
+    void drawLabels() override {}
+    void restart() override { log_.push_back("briefing restart"); }
+
+private:
+    Log& log_;
+    std::unique_ptr<Object3d> object_;
+};
+
+// Recorders of the comm actions, the cockpit and, when asked for, the
+// briefing map; without one a briefing is skipped.
 class RecordingParts : public MissionScreenParts {
 public:
-    explicit RecordingParts(Log& log) : comm(log) {}
+    explicit RecordingParts(Log& log) : comm(log), log_(log) {}
     std::unique_ptr<CockpitDisplay> makeCockpit(ship*) override;
+    std::unique_ptr<BriefingMapView> makeBriefingMap(const std::string& briefingFile) override;
     CommActionsView& commActions() override { return comm; }
 
     RecordingCommActions comm;
+    bool withBriefing = false;
+    Log& log_;
     // The cockpit made last, owned by the mission screen; null before.
     RecordingCockpit* cockpit = nullptr;
 };
@@ -86,7 +104,8 @@ public:
 // the landing ship far ahead right; a second navigation point.
 //   "fighter.ship.xml": two chargeable guns, an unlimited plain gun, two
 //   lock missile launchers, six decoys.
-//   "gunship.ship.xml": the same with left, right and rear turrets.
+//   "gunship.ship.xml": the same with left and right ball-and-socket turrets
+//   and a jointed rear turret.
 void writeControlsFolder(const shelltest::GameFolder& folder, const std::string& playerShip);
 
 // The mission screen flying that mission in space in the test window, on
