@@ -82,7 +82,7 @@ std::unique_ptr<BriefingMapView> RecordingParts::makeBriefingMap(const std::stri
     return std::make_unique<RecordingBriefing>(log_);
 }
 
-void writeControlsFolder(const shelltest::GameFolder& folder, const std::string& playerShip) {
+void writeControlsFolder(const shelltest::GameFolder& folder, const std::string& playerShip, bool withOthers) {
     folder.addSmokeMission();
     const std::string fighter = fighterXml(testsupport::readFile(folder.file("kestrel.ship.xml")));
     folder.write("fighter.ship.xml", fighter);
@@ -93,14 +93,15 @@ void writeControlsFolder(const shelltest::GameFolder& folder, const std::string&
                                           fighter.substr(end));
     const std::string player = playerShip.substr(0, playerShip.find('.'));
     folder.write("controls.mission.xml",
-                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                 "<mission name=\"Controls\" sector=\"smoke\" can_eject=\"true\">\n"
-                 "<navpoints number=\"2\">\n"
-                 "<navpoint name=\"Start\" numships=\"4\">\n" +
+                 std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                             "<mission name=\"Controls\" sector=\"smoke\" can_eject=\"true\">\n"
+                             "<navpoints number=\"2\">\n"
+                             "<navpoint name=\"Start\" numships=\"") + (withOthers ? "4" : "1") + "\">\n" +
                      shipXml(player, "player", "friend", "player", 0, 0) +
-                     shipXml("wraith", "Raider", "enemy", "enemy", 0, 300) +
-                     shipXml("kestrel", "Wing", "friend", "friend", -200, 0) +
-                     shipXml("bastion", "Carrier", "friend", "carrier", 900, 900, " land=\"true\"") +
+                     (withOthers ? shipXml("wraith", "Raider", "enemy", "enemy", 0, 300) +
+                                       shipXml("kestrel", "Wing", "friend", "friend", -200, 0) +
+                                       shipXml("bastion", "Carrier", "friend", "carrier", 900, 900, " land=\"true\"")
+                                 : std::string()) +
                      "<location><point x=\"0\" y=\"0\" z=\"0\"/></location>\n"
                      "</navpoint>\n"
                      "<navpoint name=\"Far\" numships=\"0\">\n"

@@ -101,12 +101,14 @@ public:
 // Writes the fixture ships and "controls.mission.xml" into the folder: the
 // player in that ship file at the origin looking along +z, an enemy fighter
 // 300 ahead, a friendly fighter 200 to the left, the demo capital ship as
-// the landing ship far ahead right; a second navigation point.
+// the landing ship far ahead right (without others: the player alone); a
+// second navigation point.
 //   "fighter.ship.xml": two chargeable guns, an unlimited plain gun, two
 //   lock missile launchers, six decoys.
 //   "gunship.ship.xml": the same with left and right ball-and-socket turrets
 //   and a jointed rear turret.
-void writeControlsFolder(const shelltest::GameFolder& folder, const std::string& playerShip);
+void writeControlsFolder(const shelltest::GameFolder& folder, const std::string& playerShip,
+                         bool withOthers = true);
 
 // The mission screen flying that mission in space in the test window, on
 // the hand-driven clock (16 ms a frame), with sound through a backend that
