@@ -52,8 +52,7 @@ void ScriptedCamera::setLocationInterpolated(float x1, float y1, float z1, float
     locationA_ = Vec3(x1, y1, z1);
     locationB_ = Vec3(x2, y2, z2);
     locationMode_ = LOCATION_GLIDE;
-    locationStart_ = Timer::now();
-    locationDuration_ = durationMs;
+    locationGlide_.begin(durationMs);
 }
 
 void ScriptedCamera::setLookAtFixed(float x, float y, float z) {
@@ -71,16 +70,14 @@ void ScriptedCamera::setLookAtInterpolated(float x1, float y1, float z1, float x
     lookAtA_ = Vec3(x1, y1, z1);
     lookAtB_ = Vec3(x2, y2, z2);
     lookAtMode_ = LOOK_GLIDE;
-    lookAtStart_ = Timer::now();
-    lookAtDuration_ = durationMs;
+    lookAtGlide_.begin(durationMs);
 }
 
 void ScriptedCamera::setLookAtInterpolatedObjects(Object3d* from, Object3d* to, int durationMs) {
     lookAtObject_ = from;
     lookAtObject2_ = to;
     lookAtMode_ = LOOK_GLIDE_OBJECTS;
-    lookAtStart_ = Timer::now();
-    lookAtDuration_ = durationMs;
+    lookAtGlide_.begin(durationMs);
 }
 
 void ScriptedCamera::forgetObjects() {
@@ -97,7 +94,12 @@ void ScriptedCamera::forgetObjects() {
     lookAtObject2_ = nullptr;
 }
 
-float ScriptedCamera::glideFraction(uint32_t start, int durationMs) {
+void ScriptedCamera::Glide::begin(int ms) {
+    start = Timer::now();
+    durationMs = ms;
+}
+
+float ScriptedCamera::Glide::fraction() const {
     if (durationMs <= 0) return 1.0f;
     const float t = static_cast<float>(Timer::now() - start) / static_cast<float>(durationMs);
     return t < 1.0f ? t : 1.0f;
@@ -115,7 +117,7 @@ void ScriptedCamera::recompute() {
             if (locationObject_) eye_ = locationObject_->getPosition() + locationA_;
             break;
         case LOCATION_GLIDE:
-            eye_ = mix(locationA_, locationB_, glideFraction(locationStart_, locationDuration_));
+            eye_ = mix(locationA_, locationB_, locationGlide_.fraction());
             break;
         default:
             eye_ = locationA_;
@@ -126,12 +128,12 @@ void ScriptedCamera::recompute() {
             if (lookAtObject_) target_ = lookAtObject_->getPosition() + lookAtA_;
             break;
         case LOOK_GLIDE:
-            target_ = mix(lookAtA_, lookAtB_, glideFraction(lookAtStart_, lookAtDuration_));
+            target_ = mix(lookAtA_, lookAtB_, lookAtGlide_.fraction());
             break;
         case LOOK_GLIDE_OBJECTS:
             if (lookAtObject_ && lookAtObject2_) {
                 target_ = mix(lookAtObject_->getPosition(), lookAtObject2_->getPosition(),
-                              glideFraction(lookAtStart_, lookAtDuration_));
+                              lookAtGlide_.fraction());
             }
             break;
         default:

@@ -65,8 +65,15 @@ public:
 
 private:
     ScriptedCamera() = default;
-    // The fraction of a glide done now: 0 at its start, 1 at its end and after.
-    static float glideFraction(uint32_t start, int durationMs);
+    // When a glide of the eye or of the point looked at began, and for how long.
+    struct Glide {
+        uint32_t start = 0;
+        int durationMs = 0;
+        // Starts now.
+        void begin(int ms);
+        // The part done now: 0 at its start, 1 at its end and after.
+        float fraction() const;
+    };
     void recomputeAxes();
 
     int locationMode_ = LOCATION_FIXED;
@@ -78,10 +85,8 @@ private:
     Object3d* locationObject_ = nullptr;
     Object3d* lookAtObject_ = nullptr;
     Object3d* lookAtObject2_ = nullptr;
-    uint32_t locationStart_ = 0;
-    uint32_t lookAtStart_ = 0;
-    int locationDuration_ = 0;
-    int lookAtDuration_ = 0;
+    Glide locationGlide_;
+    Glide lookAtGlide_;
     Vec3 eye_;
     Vec3 target_;
     // A view without a direction (eye on its target) or straight up or down

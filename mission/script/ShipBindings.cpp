@@ -20,6 +20,8 @@ using binding::findShipInRead;
 constexpr int CAPITAL_SHIP = 0x20;
 
 float checkFloatArg(lua_State* L, int n) { return static_cast<float>(luaL_checknumber(L, n)); }
+bool checkFlagArg(lua_State* L, int n) { return luaL_checkboolean(L, n) != 0; }
+const char* checkTextArg(lua_State* L, int n) { return luaL_checkstring(L, n); }
 
 // The functions of a single ship id.
 struct IdArg {
@@ -27,8 +29,9 @@ struct IdArg {
     void read(lua_State* L) { id = luaL_checkstring(L, 1); }
 };
 
-// An id and one more argument, read by check: luaL_checkboolean for a flag,
-// checkFloatArg for a float, checkIntArg for a whole number.
+// An id and one more argument, read by check: checkFlagArg for a flag,
+// checkFloatArg for a float, checkIntArg for a whole number, checkVec3Args
+// for a point, checkTextArg for a text.
 template <class T, T (*check)(lua_State*, int)>
 struct IdAndArg {
     const char* id;
@@ -39,10 +42,12 @@ struct IdAndArg {
     }
 };
 
-using IdFlagArgs = IdAndArg<int, luaL_checkboolean>;
+using IdFlagArgs = IdAndArg<bool, checkFlagArg>;
 using IdFloatArgs = IdAndArg<float, checkFloatArg>;
-// A facing of shields or armor.
-using IdFacingArgs = IdAndArg<int, checkIntArg>;
+// A whole number: a side, or a facing of shields or armor.
+using IdIntArgs = IdAndArg<int, checkIntArg>;
+using IdPointArgs = IdAndArg<Vec3, checkVec3Args>;
+using IdTextArgs = IdAndArg<const char*, checkTextArg>;
 
 // An id and a flag read only when the id names a ship.
 struct IdLazyFlagArgs {
@@ -106,14 +111,19 @@ struct ShipQuery : IdArg {
     }
 };
 
-// set(ship, flag).
-template <auto set>
-struct ShipSwitch : IdFlagArgs {
+// set(ship, value) with the value Args reads after the id.
+template <class Args, auto set>
+struct ShipSetter : Args {
     int run(lua_State*) const {
-        if (ship* s = findShip(id)) set(s, value != 0);
+        if (ship* s = findShip(this->id)) set(s, this->value);
         return 0;
     }
 };
+
+template <auto set>
+using ShipSwitch = ShipSetter<IdFlagArgs, set>;
+template <auto set>
+using ShipFloatSetter = ShipSetter<IdFloatArgs, set>;
 
 // set(ship, flag), the flag read only for a known ship.
 template <auto set>
@@ -124,19 +134,10 @@ struct ShipLazySwitch : IdLazyFlagArgs {
     }
 };
 
-// set(ship, value) with a float.
-template <auto set>
-struct ShipFloatSetter : IdFloatArgs {
-    int run(lua_State*) const {
-        if (ship* s = findShip(id)) set(s, value);
-        return 0;
-    }
-};
-
 // The current or maximum value of a facing of a gauge; 0 for a facing
 // outside 0 to 3, nil for an unknown id.
 template <auto valueOf>
-struct GaugeQuery : IdFacingArgs {
+struct GaugeQuery : IdIntArgs {
     int run(lua_State* L) const {
         ship* s = findShip(id);
         return s ? pushNumber(L, valueOf(s, value)) : pushNil(L);
@@ -148,19 +149,6 @@ template <auto gauge>
 struct GaugeSetter : IdFacingValueArgs {
     int run(lua_State*) const {
         if (ship* s = findShip(id)) gauge(s)->set(facing, value);
-        return 0;
-    }
-};
-
-struct Ship_setIff {
-    const char* id;
-    int side;
-    void read(lua_State* L) {
-        id = luaL_checkstring(L, 1);
-        side = checkIntArg(L, 2);
-    }
-    int run(lua_State*) const {
-        if (ship* s = findShip(id)) s->setIff(side);
         return 0;
     }
 };
@@ -193,19 +181,6 @@ struct Ship_getLocation : IdArg {
 
 struct Ship_isActive : IdArg {
     int run(lua_State* L) const { return pushBoolean(L, findShip(id) != nullptr); }
-};
-
-struct Ship_setLocation {
-    const char* id;
-    Vec3 at;
-    void read(lua_State* L) {
-        id = luaL_checkstring(L, 1);
-        at = checkVec3Args(L, 2);
-    }
-    int run(lua_State*) const {
-        if (ship* s = findShip(id)) s->setPosition(at.x, at.y, at.z);
-        return 0;
-    }
 };
 
 // Yaw, pitch and roll in that order, each given to the turn of that name.
@@ -270,19 +245,6 @@ struct CapitalCount : IdArg {
     }
 };
 
-struct Ship_setCargo {
-    const char* id;
-    const char* cargo;
-    void read(lua_State* L) {
-        id = luaL_checkstring(L, 1);
-        cargo = luaL_checkstring(L, 2);
-    }
-    int run(lua_State*) const {
-        if (ship* s = findShip(id)) s->setCargo(cargo);
-        return 0;
-    }
-};
-
 // Only a capital ship reads the flag; it becomes the landing ship whatever
 // the flag says.
 struct Ship_setLandOn {
@@ -306,7 +268,7 @@ struct Ship_setLandOn {
 }  // namespace
 
 void addShipFunctions(HostFunctionTable& table) {
-    table.add("Ship_setIff", hostFunction<Ship_setIff>);
+    table.add("Ship_setIff", hostFunction<ShipSetter<IdIntArgs, [](ship* s, int side) { s->setIff(side); }>>);
     table.add("Ship_getIff", hostFunction<Ship_getIff>);
     table.add("Ship_destroy", hostFunction<ShipAction<[](ship* s) { s->destroy(); }>>);
     table.add("Ship_eject", hostFunction<ShipAction<[](ship* s) { s->eject(); }>>);
@@ -318,7 +280,8 @@ void addShipFunctions(HostFunctionTable& table) {
               hostFunction<ShipQuery<[](ship* s) { return static_cast<double>(1.0f - s->getDamage()); }>>);
     table.add("Ship_setHitPoints", hostFunction<ShipFloatSetter<[](ship* s, float f) { s->setHitPointsFraction(f); }>>);
     table.add("Ship_setAfterburner", hostFunction<ShipSwitch<[](ship* s, bool on) { s->setAfterburner(on); }>>);
-    table.add("Ship_setLocation", hostFunction<Ship_setLocation>);
+    table.add("Ship_setLocation",
+              hostFunction<ShipSetter<IdPointArgs, [](ship* s, const Vec3& at) { s->setPosition(at.x, at.y, at.z); }>>);
     table.add("Ship_setDesiredVelocity", hostFunction<ShipFloatSetter<[](ship* s, float f) { s->setThrottle(f); }>>);
     // The ship moves at exactly that speed from its next update.
     table.add("Ship_setMaxVelocity", hostFunction<ShipFloatSetter<[](ship* s, float speed) {
@@ -337,7 +300,8 @@ void addShipFunctions(HostFunctionTable& table) {
     table.add("Ship_setFuel", hostFunction<ShipFloatSetter<[](ship* s, float f) { s->setFuelFraction(f); }>>);
     table.add("Ship_setForceEject", hostFunction<ShipSwitch<[](ship* s, bool on) { s->setForceEject(on); }>>);
     table.add("Ship_setAutopilot", hostFunction<ShipSwitch<[](ship* s, bool on) { s->setAutopilot(on); }>>);
-    table.add("Ship_setCargo", hostFunction<Ship_setCargo>);
+    table.add("Ship_setCargo",
+              hostFunction<ShipSetter<IdTextArgs, [](ship* s, const char* cargo) { s->setCargo(cargo); }>>);
     table.add("Ship_setAIEnabled", hostFunction<ShipLazySwitch<[](ship* s, bool on) { s->setAIEnabled(on); }>>);
     table.add("Ship_setVisible", hostFunction<ShipLazySwitch<[](ship* s, bool on) { s->setVisible(on); }>>);
     table.add("Ship_setLandOn", hostFunction<Ship_setLandOn>);

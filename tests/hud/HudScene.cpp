@@ -11,7 +11,6 @@
 // turret display and a capital ship as target into OUT (default: the
 // current folder) as hud_ship.png, hud_turret.png and hud_capital.png.
 #include <GL/glew.h>
-#include <GL/glu.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -197,18 +196,7 @@ public:
         }
         display.setTurretView(turret, turret ? manned : nullptr);
 
-        glViewport(0, 0, kWidth, kHeight);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        gluPerspective(45.0, static_cast<double>(kWidth) / kHeight, 0.5, 5000.0);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glEnable(GL_DEPTH_TEST);
-        glEnable(GL_LIGHTING);
-        glEnable(GL_TEXTURE_2D);
-        glEnable(GL_CULL_FACE);
+        testsupport::beginMissionFrame(kWidth, kHeight);
         Camera::getCurrent()->apply();
         LightManager::getInstance().apply();
         World::instance()->draw();

@@ -5,7 +5,6 @@
 // The demo set is copied into a folder of its own; the bastion lies 1000
 // units ahead of the player, and the glide ends 120 units behind it.
 #include <GL/glew.h>
-#include <GL/glu.h>
 
 #include <cstring>
 #include <filesystem>
@@ -72,18 +71,7 @@ void frame(uint32_t ms) {
         else
             scene->update();
     }
-    glViewport(0, 0, kWidth, kHeight);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(45.0, static_cast<double>(kWidth) / kHeight, 0.5, 5000.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_TEXTURE_2D);
-    glEnable(GL_CULL_FACE);
+    testsupport::beginMissionFrame(kWidth, kHeight);
     Camera::getCurrent()->apply();
     LightManager::getInstance().apply();
     if (CutScene* scene = CutScene::getCurrent()) scene->draw();

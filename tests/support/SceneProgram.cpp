@@ -62,6 +62,14 @@ void beginPerspectiveFrame(int width, int height, double fovY, double nearPlane,
     glLoadIdentity();
 }
 
+void beginMissionFrame(int width, int height) {
+    beginPerspectiveFrame(width, height, 45.0, 0.5, 5000.0);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_CULL_FACE);
+}
+
 int runSceneBody(const std::function<int()>& body) {
     try {
         return body();

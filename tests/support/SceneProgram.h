@@ -24,6 +24,11 @@ bool saveScreenshot(const std::string& path, int width, int height);
 // perspective projection of fovY degrees, an identity model-view matrix.
 void beginPerspectiveFrame(int width, int height, double fovY, double nearPlane, double farPlane);
 
+// A mission frame as the mission screen starts it: a 45-degree perspective
+// from 0.5 to 5000 units, with depth test, lighting, textures and back-face
+// culling on. The camera and the lights are the caller's to apply.
+void beginMissionFrame(int width, int height);
+
 // Runs a scene's body and answers its status; a data-file, overflow or
 // library exception it lets out is printed as the game prints it, and the
 // answer is 1.

@@ -5,6 +5,7 @@
 // OBJ models that tools/demo-data/generate turns into ".mesh.bin" files.
 // Every model faces +z (x right, y up). Every value comes from the code
 // below, so every run writes the same bytes.
+#include "tools/demo-data/DemoPaint.h"
 #include "tools/imagewrite/ImageWrite.h"
 
 #include <algorithm>
@@ -21,16 +22,9 @@
 
 namespace {
 
-bool failed = false;
-
-void writeText(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    if (!out) {
-        std::cout << "Could not write " << path << std::endl;
-        failed = true;
-    }
-}
+using demopaint::byte;
+using demopaint::report;
+using demopaint::writeText;
 
 // ---------------------------------------------------------------- numbers
 
@@ -44,16 +38,6 @@ struct Lcg {
         return static_cast<float>((state >> 8) & 0xFFFFFF) / 16777215.0f;
     }
 };
-
-// A repeatable value in 0..1 for integer coordinates.
-float hash3(int a, int b, int c) {
-    uint32_t h = static_cast<uint32_t>(a) * 73856093u ^ static_cast<uint32_t>(b) * 19349663u ^
-                 static_cast<uint32_t>(c) * 83492791u;
-    h ^= h >> 13;
-    h *= 0x5bd1e995u;
-    h ^= h >> 15;
-    return static_cast<float>(h & 0xFFFF) / 65535.0f;
-}
 
 std::string num(float v) {
     if (std::fabs(v) < 0.00005f) v = 0.0f;
@@ -157,7 +141,7 @@ public:
             if (seg == segs) seg = 0;
             const float lat = 3.14159265f * static_cast<float>(ring) / static_cast<float>(rings);
             const float lon = 6.2831853f * static_cast<float>(seg) / static_cast<float>(segs);
-            const float r = radius * (1.0f + rough * (2.0f * hash3(ring, seg, seed) - 1.0f));
+            const float r = radius * (1.0f + rough * (2.0f * demopaint::hash2(ring, seg, seed) - 1.0f));
             return c + V3{r * std::sin(lat) * std::cos(lon), r * std::cos(lat), r * std::sin(lat) * std::sin(lon)};
         };
         for (int i = 0; i < rings; ++i)
@@ -231,8 +215,6 @@ struct Rgba {
     float r = 0, g = 0, b = 0, a = 1;
 };
 
-uint8_t byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
-
 void put16(std::string& out, uint32_t v) {
     out += static_cast<char>(v & 0xFF);
     out += static_cast<char>((v >> 8) & 0xFF);
@@ -257,21 +239,14 @@ std::vector<uint8_t> paint(int w, int h, int channels, const Painter& f) {
     return pixels;
 }
 
-void reportUnwritten(bool written, const std::string& path) {
-    if (!written) {
-        std::cout << "Could not write " << path << std::endl;
-        failed = true;
-    }
-}
-
 // A 24-bit BMP.
 void bmp(const std::string& path, int w, int h, const Painter& f) {
-    reportUnwritten(imagewrite::writeBmp(path, w, h, paint(w, h, 3, f).data()), path);
+    report(imagewrite::writeBmp(path, w, h, paint(w, h, 3, f).data()), path);
 }
 
 // An RGBA PNG.
 void png(const std::string& path, int w, int h, const Painter& f) {
-    reportUnwritten(imagewrite::writeSimplePng(path, w, h, paint(w, h, 4, f).data(), imagewrite::RowOrder::BottomFirst),
+    report(imagewrite::writeSimplePng(path, w, h, paint(w, h, 4, f).data(), imagewrite::RowOrder::BottomFirst),
                     path);
 }
 
@@ -285,12 +260,12 @@ Painter plating(Rgba base, int panels, int seed) {
     return [=](float u, float v) {
         const float pu = u * panels, pv = v * panels;
         const int iu = static_cast<int>(pu), iv = static_cast<int>(pv);
-        const float shade = 0.8f + 0.3f * hash3(iu, iv, seed);
+        const float shade = 0.8f + 0.3f * demopaint::hash2(iu, iv, seed);
         const float fu = pu - iu, fv = pv - iv;
         const bool seam = fu < 0.06f || fv < 0.06f;
         const float k = seam ? 0.55f : shade;
         Rgba c{base.r * k, base.g * k, base.b * k, 1};
-        if (!seam && hash3(iu, iv, seed + 7) > 0.93f && fu > 0.4f && fu < 0.6f && fv > 0.4f && fv < 0.6f)
+        if (!seam && demopaint::hash2(iu, iv, seed + 7) > 0.93f && fu > 0.4f && fu < 0.6f && fv > 0.4f && fv < 0.6f)
             c = {1.0f, 0.9f, 0.5f, 1};
         // Nothing pure black: the gun shots key black out.
         c.r = std::max(c.r, 0.02f), c.g = std::max(c.g, 0.02f), c.b = std::max(c.b, 0.02f);
@@ -572,8 +547,8 @@ void makePictures(const std::string& out) {
         return Rgba{0.1f + s * 0.3f, 0.2f + s * 0.4f, 0.35f + s * 0.5f, 1};
     });
     bmp(out + "/rock.bmp", 64, 64, [](float u, float v) {
-        const float n = 0.6f * hash3(static_cast<int>(u * 16), static_cast<int>(v * 16), 31) +
-                        0.4f * hash3(static_cast<int>(u * 64), static_cast<int>(v * 64), 32);
+        const float n = 0.6f * demopaint::hash2(static_cast<int>(u * 16), static_cast<int>(v * 16), 31) +
+                        0.4f * demopaint::hash2(static_cast<int>(u * 64), static_cast<int>(v * 64), 32);
         return Rgba{0.3f + 0.25f * n, 0.27f + 0.22f * n, 0.24f + 0.2f * n, 1};
     });
     // Gun shot meshes: black is keyed out.
@@ -597,12 +572,12 @@ void makePictures(const std::string& out) {
     auto stars = [](int seed, Rgba tint) {
         return [=](float u, float v) {
             const int x = static_cast<int>(u * 256), y = static_cast<int>(v * 256);
-            const float h = hash3(x, y, seed);
+            const float h = demopaint::hash2(x, y, seed);
             const float haze = 0.05f * (1.0f + std::sin(u * 6.0f + seed) * std::cos(v * 5.0f - seed));
             Rgba c{tint.r * haze, tint.g * haze, tint.b * haze, 1};
             if (h > 0.994f) {
-                const float b = 0.5f + 0.5f * hash3(x, y, seed + 1);
-                c = {b, b, b * (0.8f + 0.2f * hash3(y, x, seed)), 1};
+                const float b = 0.5f + 0.5f * demopaint::hash2(x, y, seed + 1);
+                c = {b, b, b * (0.8f + 0.2f * demopaint::hash2(y, x, seed)), 1};
             }
             return c;
         };
@@ -617,7 +592,7 @@ void makePictures(const std::string& out) {
         const float size = 0.35f + 0.65f * std::sqrt(t);
         png(out + "/explosion" + std::to_string(i) + ".png", 64, 64, [=](float u, float v) {
             const float r = distanceFromCentre(u, v) / size;
-            const float lumps = 0.85f + 0.3f * hash3(static_cast<int>(u * 12), static_cast<int>(v * 12), i / 3);
+            const float lumps = 0.85f + 0.3f * demopaint::hash2(static_cast<int>(u * 12), static_cast<int>(v * 12), i / 3);
             if (r * lumps >= 1) return Rgba{0, 0, 0, 0};
             const float heat = (1 - r * lumps) * (1.0f - 0.8f * t);
             const float a = std::clamp((1 - r * lumps) * 2.0f * (1.0f - t * t), 0.0f, 1.0f);
@@ -632,7 +607,7 @@ void makePictures(const std::string& out) {
     }
     png(out + "/missileengineglow.png", 32, 32, glow({1, 0.95f, 0.8f}, {1, 0.4f, 0.1f}, 2.0f));
     png(out + "/shockwave.png", 64, 16, [](float u, float v) {
-        const float a = std::sin(v * 3.14159f) * (0.6f + 0.4f * hash3(static_cast<int>(u * 32), 0, 51));
+        const float a = std::sin(v * 3.14159f) * (0.6f + 0.4f * demopaint::hash2(static_cast<int>(u * 32), 0, 51));
         return Rgba{0.7f, 0.85f, 1, a};
     });
     png(out + "/jumphole.png", 64, 16, [](float u, float v) {
@@ -1170,5 +1145,5 @@ int main(int argc, char** argv) {
     makePictures(out);
     makeSounds(out);
     makeXml(out);
-    return failed ? 1 : 0;
+    return demopaint::anyFailed() ? 1 : 0;
 }

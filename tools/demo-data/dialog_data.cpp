@@ -9,97 +9,26 @@
 // comes from the code below, so every run writes the same bytes.
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstdio>
-#include <fstream>
-#include <functional>
 #include <iostream>
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
-
-#include "tools/imagewrite/ImageWrite.h"
+#include "tools/demo-data/DemoPaint.h"
 
 namespace {
 
-bool failed = false;
-
-struct Rgb {
-    float r, g, b;
-};
-
-uint8_t byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
-
-Rgb mix(Rgb a, Rgb b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
+using demopaint::Painter;
+using demopaint::Rgb;
+using demopaint::mix;
+using demopaint::writeText;
 
 constexpr int kTextureWidth = 640;
 constexpr int kTextureHeight = 480;
 
-// x right and y up in pixels of the picture, from its lower-left corner.
-using Painter = std::function<Rgb(int x, int y)>;
+void png(const std::string& path, const Painter& f) { demopaint::writeRgbPng(path, kTextureWidth, kTextureHeight, f); }
 
-// Rows from the top, RGB.
-std::vector<uint8_t> topFirstRgb(const Painter& f) {
-    std::vector<uint8_t> rgb;
-    rgb.reserve(static_cast<size_t>(kTextureWidth) * kTextureHeight * 3);
-    for (int row = 0; row < kTextureHeight; ++row)
-        for (int x = 0; x < kTextureWidth; ++x) {
-            const Rgb c = f(x, kTextureHeight - 1 - row);
-            rgb.insert(rgb.end(), {byte(c.r), byte(c.g), byte(c.b)});
-        }
-    return rgb;
-}
-
-void png(const std::string& path, const Painter& f) {
-    const std::vector<uint8_t> rgb = topFirstRgb(f);
-    if (!imagewrite::writePng(path, kTextureWidth, kTextureHeight, 3, rgb.data())) {
-        std::cout << "Could not write " << path << std::endl;
-        failed = true;
-    }
-}
-
-// Baseline JPEG at quality 90 through libjpeg, whose output depends on
-// nothing but the pixels and these settings.
 void jpeg(const std::string& path, const Painter& f) {
-    std::vector<uint8_t> rgb = topFirstRgb(f);
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        std::cout << "Could not write " << path << std::endl;
-        failed = true;
-        return;
-    }
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    jpeg_stdio_dest(&info, file);
-    info.image_width = kTextureWidth;
-    info.image_height = kTextureHeight;
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 90, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row = &rgb[static_cast<size_t>(info.next_scanline) * kTextureWidth * 3];
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    if (std::fclose(file) != 0) {
-        std::cout << "Could not write " << path << std::endl;
-        failed = true;
-    }
-}
-
-void writeText(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    if (!out) {
-        std::cout << "Could not write " << path << std::endl;
-        failed = true;
-    }
+    demopaint::writeJpeg(path, kTextureWidth, kTextureHeight, f, 90);
 }
 
 // A rectangle in window coordinates (origin top left, y down), as the
@@ -208,5 +137,5 @@ int main(int argc, char** argv) {
     png(out + "/killboard.png", killBoard);
     png(out + "/debriefpanel.png", debriefPanel);
     writeText(out + "/savegames.xml", kNoSaves);
-    return failed ? 1 : 0;
+    return demopaint::anyFailed() ? 1 : 0;
 }

@@ -6,81 +6,24 @@
 // whose lower-left 640 x 480 is the screen; pure black is the transparent
 // colour of the cursor and the beacon. Every value comes from the code
 // below, so every run writes the same bytes.
-#include "tools/imagewrite/ImageWrite.h"
+#include "tools/demo-data/DemoPaint.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <fstream>
-#include <functional>
 #include <iostream>
 #include <string>
 #include <vector>
 
 namespace {
 
-bool failed = false;
+using demopaint::Painter;
+using demopaint::Rgb;
+using demopaint::hash2;
+using demopaint::mix;
+using demopaint::writeText;
 
-struct Rgb {
-    float r, g, b;
-};
-
-uint8_t byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
-
-Rgb mix(Rgb a, Rgb b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
-
-// A repeatable value in 0..1 for integer coordinates.
-float hash2(int a, int b, int seed) {
-    uint32_t h = static_cast<uint32_t>(a) * 73856093u ^ static_cast<uint32_t>(b) * 19349663u ^
-                 static_cast<uint32_t>(seed) * 83492791u;
-    h ^= h >> 13;
-    h *= 0x5bd1e995u;
-    h ^= h >> 15;
-    return static_cast<float>(h & 0xFFFF) / 65535.0f;
-}
-
-// x right and y up in pixels of the picture, from its lower-left corner.
-using Painter = std::function<Rgb(int x, int y)>;
-
-std::vector<uint8_t> paint(int w, int h, const Painter& f) {
-    std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const Rgb c = f(x, y);
-            uint8_t* p = &pixels[(static_cast<size_t>(y) * w + x) * 4];
-            p[0] = byte(c.r), p[1] = byte(c.g), p[2] = byte(c.b), p[3] = 255;
-        }
-    return pixels;
-}
-
-void png(const std::string& path, int w, int h, const Painter& f) {
-    if (!imagewrite::writeSimplePng(path, w, h, paint(w, h, f).data(), imagewrite::RowOrder::BottomFirst)) {
-        std::cout << "Could not write " << path << std::endl;
-        failed = true;
-    }
-}
-
-void bmp(const std::string& path, int w, int h, const Painter& f) {
-    std::vector<uint8_t> rgb;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const Rgb c = f(x, y);
-            rgb.insert(rgb.end(), {byte(c.r), byte(c.g), byte(c.b)});
-        }
-    if (!imagewrite::writeBmp(path, w, h, rgb.data())) {
-        std::cout << "Could not write " << path << std::endl;
-        failed = true;
-    }
-}
-
-void writeText(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    if (!out) {
-        std::cout << "Could not write " << path << std::endl;
-        failed = true;
-    }
-}
+void png(const std::string& path, int w, int h, const Painter& f) { demopaint::writeRgbaPng(path, w, h, f); }
+void bmp(const std::string& path, int w, int h, const Painter& f) { demopaint::writeBmp(path, w, h, f); }
 
 // Screen-sized pictures live in the lower-left corner of a power-of-two texture.
 constexpr int kTextureWidth = 1024;
@@ -297,5 +240,5 @@ int main(int argc, char** argv) {
     bmp(out + "/cursor.bmp", 32, 32, cursor);
     for (int i = 0; i < 4; ++i) png(out + "/beacon" + std::to_string(i) + ".png", 32, 32, beacon(i));
     writeText(out + "/gameflow.xml", kGameflow);
-    return failed ? 1 : 0;
+    return demopaint::anyFailed() ? 1 : 0;
 }
