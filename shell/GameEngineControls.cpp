@@ -53,6 +53,12 @@ void changeMissilesSound() { play(SoundFactory::getInstance()->getChangeMissiles
 
 bool outsideDeadZone(float value) { return std::fabs(value) > kDeadZone; }
 
+// A proportional turn outside the dead zone. A turn to the negative side by
+// v is the positive side's turn by -v, so one signed call serves both.
+void turnBy(Object3d* object, void (Object3d::*positiveBy)(float), float amount) {
+    if (outsideDeadZone(amount)) (object->*positiveBy)(amount);
+}
+
 // The player's target when it is a ship, else null.
 ship* targetShip(ship* player) {
     Targetable* target = player->getTarget();
@@ -499,20 +505,10 @@ void GameEngine::applyKeyShip(ship* player) {
 
 void GameEngine::applyMouseShip(ship* player) {
     if (!Settings::instance()->isMouse()) return;
-    if (outsideDeadZone(mouseX_)) {
-        if (mouseX_ < 0) {
-            player->yawPositiveBy(-mouseX_);
-        } else {
-            player->yawNegativeBy(mouseX_);
-        }
-    }
-    if (outsideDeadZone(mouseY_)) {
-        if (mouseY_ < 0) {
-            player->pitchPositiveBy(mouseY_);
-        } else {
-            player->pitchNegativeBy(-mouseY_);
-        }
-    }
+    // Left of the centre yaws positive; above it pitches negative (the
+    // mouse keeps its sign, unlike the stick).
+    turnBy(player, &Object3d::yawPositiveBy, -mouseX_);
+    turnBy(player, &Object3d::pitchPositiveBy, mouseY_);
     if (mouseLeft_) player->fireGuns();
     if (mouseRight_) fireMissile(player);
     if (mouseMiddle_ != mouseMiddleBefore_) {
@@ -548,30 +544,10 @@ void GameEngine::applyJoystickShip(ship* player) {
     }
     const float x = xAxis_ ? xAxis_->normalize(stick.getX()) : 0.0f;
     const float y = yAxis_ ? yAxis_->normalize(stick.getY()) : 0.0f;
-    if (outsideDeadZone(x)) {
-        if (x < 0) {
-            player->yawPositiveBy(-x);
-        } else {
-            player->yawNegativeBy(x);
-        }
-    }
-    if (outsideDeadZone(y)) {
-        if (y < 0) {
-            player->pitchPositiveBy(-y);
-        } else {
-            player->pitchNegativeBy(y);
-        }
-    }
-    if (rzAxis_) {
-        const float rz = rzAxis_->normalize(stick.getRZ());
-        if (outsideDeadZone(rz)) {
-            if (rz < 0) {
-                player->rollNegativeBy(-rz);
-            } else {
-                player->rollPositiveBy(rz);
-            }
-        }
-    }
+    // Left and forward turn positive.
+    turnBy(player, &Object3d::yawPositiveBy, -x);
+    turnBy(player, &Object3d::pitchPositiveBy, -y);
+    if (rzAxis_) turnBy(player, &Object3d::rollPositiveBy, rzAxis_->normalize(stick.getRZ()));
     if (throttleAxis_) player->setThrottle(throttleAxis_->throttle(stick.getThrottle()));
     applyHat();
 }

@@ -30,6 +30,7 @@ namespace {
 using controlstest::ControlsTest;
 using controlstest::Log;
 using controlstest::maxPitchOf;
+using controlstest::maxRollOf;
 using controlstest::maxYawOf;
 
 constexpr unsigned char kTab = 9;
@@ -48,13 +49,13 @@ public:
     bool isButtonDown(int index) override { return index >= 0 && index < 8 && buttons[index]; }
     JoystickAxis* getXRange() override { return new JoystickAxis(minimum_, maximum_); }
     JoystickAxis* getYRange() override { return new JoystickAxis(minimum_, maximum_); }
-    JoystickAxis* getRZRange() override { return nullptr; }
+    JoystickAxis* getRZRange() override { return new JoystickAxis(minimum_, maximum_); }
     JoystickAxis* getThrottleRange() override { return nullptr; }
-    bool hasRZ() override { return false; }
+    bool hasRZ() override { return twist; }
     bool hasThrottle() override { return false; }
     int getX() override { return x; }
     int getY() override { return y; }
-    int getRZ() override { return 0; }
+    int getRZ() override { return rz; }
     int getThrottle() override { return 0; }
     void poll() override { ++polls; }
     int getHatCount() override { return 1; }
@@ -74,6 +75,8 @@ private:
 public:
     int x;
     int y;
+    bool twist = false;  // has an RZ axis
+    int rz = 0;
     int hat = -1;
     bool buttons[8] = {};
     int polls = 0;
@@ -87,6 +90,17 @@ protected:
     }
     // Enough frames for the turn rates to reach what the controls ask.
     void settle() { frames(30); }
+    // Button 2 held keeps the target; its release takes the next one.
+    void expectButtonTwoTargetsOnRelease(FakeStick& stick) {
+        player()->setKeepTarget(true);
+        player()->setTarget(shipById("enemy"));
+        stick.buttons[2] = true;
+        frames(2);
+        EXPECT_EQ(player()->getTarget(), shipById("enemy"));
+        stick.buttons[2] = false;
+        frame();
+        EXPECT_NE(player()->getTarget(), shipById("enemy"));
+    }
 };
 
 // Space held on the chargeable gun: nothing while it charges, one salvo of
@@ -209,7 +223,8 @@ struct StickCase {
     const char* what;
     int minimum, maximum;
     int x, y;
-    float pitch, yaw;  // rates asked, as parts of the maximum
+    int rz;  // -1: no RZ axis
+    float pitch, yaw, roll;  // rates asked, as parts of the maximum
 };
 
 // The stick's axes by their ranges: Y a quarter forward (-0.25) pitches by
@@ -217,34 +232,41 @@ struct StickCase {
 // (0.00001) do nothing, just outside it they turn.
 TEST_F(Controls, TheStickSteersByItsRangesWithADeadZone) {
     const StickCase cases[] = {
-        {"Y a quarter forward", 0, 65535, 32767, 32767 - 16384, 0.25f, 0.0f},
-        {"Y a quarter back", 0, 65535, 32767, 32767 + 16384, -0.25f, 0.0f},
-        {"X full left", 0, 65535, 0, 32767, 0.0f, 32767.0f / 65535.0f},
-        {"X full right", 0, 65535, 65535, 32767, 0.0f, -32768.0f / 65535.0f},
-        {"centred", 0, 65535, 32767, 32767, 0.0f, 0.0f},
-        {"inside the dead zone", 0, 1000000, 500005, 499995, 0.0f, 0.0f},
-        {"just outside the dead zone", 0, 1000000, 500000, 500000 - 50, 0.00005f, 0.0f},
+        {"Y a quarter forward", 0, 65535, 32767, 32767 - 16384, -1, 0.25f, 0.0f, 0.0f},
+        {"Y a quarter back", 0, 65535, 32767, 32767 + 16384, -1, -0.25f, 0.0f, 0.0f},
+        {"X full left", 0, 65535, 0, 32767, -1, 0.0f, 32767.0f / 65535.0f, 0.0f},
+        {"X full right", 0, 65535, 65535, 32767, -1, 0.0f, -32768.0f / 65535.0f, 0.0f},
+        {"RZ a quarter right", 0, 65535, 32767, 32767, 32767 + 16384, 0.0f, 0.0f, 0.25f},
+        {"RZ a quarter left", 0, 65535, 32767, 32767, 32767 - 16384, 0.0f, 0.0f, -0.25f},
+        {"centred", 0, 65535, 32767, 32767, 32767, 0.0f, 0.0f, 0.0f},
+        {"inside the dead zone", 0, 1000000, 500005, 499995, 500005, 0.0f, 0.0f, 0.0f},
+        {"just outside the dead zone", 0, 1000000, 500000, 500000 - 50, -1, 0.00005f, 0.0f, 0.0f},
     };
     start();
     const float maxPitch = maxPitchOf(player());
     const float maxYaw = maxYawOf(player());
+    const float maxRoll = maxRollOf(player());
     for (const StickCase& c : cases) {
         SCOPED_TRACE(c.what);
         FakeStick stick(c.minimum, c.maximum);
         stick.x = c.x;
         stick.y = c.y;
+        stick.twist = c.rz >= 0;
+        stick.rz = c.rz;
         engine().bindJoystick(&stick);
         player()->stopRotation();
         settle();
         EXPECT_NEAR(player()->getPitch(), c.pitch * maxPitch, 1e-5f + 1e-4f * maxPitch);
         EXPECT_NEAR(player()->getYaw(), c.yaw * maxYaw, 1e-5f + 1e-4f * maxYaw);
+        EXPECT_NEAR(player()->getRoll(), c.roll * maxRoll, 1e-5f + 1e-4f * maxRoll);
         if (c.pitch != 0.0f) {
             EXPECT_NE(player()->getPitch(), 0.0f);
             EXPECT_EQ(player()->getPitch() > 0.0f, c.pitch > 0.0f);
         }
-        if (c.pitch == 0.0f && c.yaw == 0.0f) {
+        if (c.pitch == 0.0f && c.yaw == 0.0f && c.roll == 0.0f) {
             EXPECT_EQ(player()->getPitch(), 0.0f);
             EXPECT_EQ(player()->getYaw(), 0.0f);
+            EXPECT_EQ(player()->getRoll(), 0.0f);
         }
         EXPECT_EQ(engine().getStarField()->getDesiredPitch(), 0.0f) << "the stick does not turn the stars";
         engine().bindJoystick(nullptr);
@@ -261,15 +283,15 @@ TEST_F(Controls, ThePointerCountsOnlyWithMouseSteering) {
     settle();
     EXPECT_EQ(player()->getYaw(), 0.0f);
     EXPECT_TRUE(shotsOf(player()).empty());
-    EXPECT_EQ(cockpit()->cursorX, -1);
+    EXPECT_EQ(cockpit()->getCursorX(), -1);
     engine().mouseUp(0, GLUT_UP, 100, 50);
 
     Settings::instance()->setMouse(true);
     frame();
     EXPECT_EQ(player()->getYaw(), 0.0f) << "the earlier motion was not kept";
     engine().motion(100, 50);
-    EXPECT_EQ(cockpit()->cursorX, 100);
-    EXPECT_EQ(cockpit()->cursorY, 550);
+    EXPECT_EQ(cockpit()->getCursorX(), 100);
+    EXPECT_EQ(cockpit()->getCursorY(), 550);
     frame();
     EXPECT_GT(player()->getYaw(), 0.0f) << "the pointer left of the centre yaws left";
 }
@@ -295,9 +317,7 @@ TEST_F(Controls, MouseButtonsFireAndBurn) {
     frame();
     EXPECT_FALSE(player()->isAfterburning());
 
-    player()->setTarget(shipById("enemy"));
-    for (int i = 0; i < 200 && !player()->canFireMissile(); ++i) frame();
-    ASSERT_TRUE(player()->canFireMissile());
+    lockOn();
     const int ammo = player()->getMissileAmmo();
     engine().mouseDown(2, GLUT_DOWN, 400, 300);
     frame();
@@ -408,7 +428,7 @@ TEST_F(Controls, TheHatChoosesTheView) {
         EXPECT_EQ(Camera::getCurrent(), c.camera());
         Turret* expected = c.turret ? player()->getDirectionalTurret(c.turret) : nullptr;
         EXPECT_EQ(engine().getControlledTurret(), expected);
-        EXPECT_EQ(cockpit()->turretView, c.turret != 0);
+        EXPECT_EQ(cockpit()->isTurretView(), c.turret != 0);
         // Held: a view chosen meanwhile is taken back on the next frame.
         special(GLUT_KEY_F6);
         frame();
@@ -443,14 +463,7 @@ TEST_F(Controls, ButtonsActOnReleaseAndTheAfterburnerFollowsButtonFive) {
     frames(2);
     EXPECT_EQ(sounds(), std::vector<std::string>{"changemissiles.wav"});
 
-    player()->setKeepTarget(true);
-    player()->setTarget(shipById("enemy"));
-    stick.buttons[2] = true;
-    frames(2);
-    EXPECT_EQ(player()->getTarget(), shipById("enemy"));
-    stick.buttons[2] = false;
-    frame();
-    EXPECT_NE(player()->getTarget(), shipById("enemy"));
+    expectButtonTwoTargetsOnRelease(stick);
 
     stick.buttons[5] = true;
     frames(3);
@@ -459,9 +472,7 @@ TEST_F(Controls, ButtonsActOnReleaseAndTheAfterburnerFollowsButtonFive) {
     frame();
     EXPECT_FALSE(player()->isAfterburning());
 
-    player()->setTarget(shipById("enemy"));
-    for (int i = 0; i < 200 && !player()->canFireMissile(); ++i) frame();
-    ASSERT_TRUE(player()->canFireMissile());
+    lockOn();
     const int ammo = player()->getMissileAmmo();
     stick.buttons[1] = true;
     frame();
@@ -487,14 +498,7 @@ TEST_F(Controls, TheStickInATurret) {
     stick.buttons[0] = false;
     stick.x = 32767;
 
-    player()->setKeepTarget(true);
-    player()->setTarget(shipById("enemy"));
-    stick.buttons[2] = true;
-    frames(2);
-    EXPECT_EQ(player()->getTarget(), shipById("enemy"));
-    stick.buttons[2] = false;
-    frame();
-    EXPECT_NE(player()->getTarget(), shipById("enemy"));
+    expectButtonTwoTargetsOnRelease(stick);
 
     stick.buttons[3] = true;
     stick.buttons[5] = true;
@@ -593,7 +597,7 @@ TEST_F(Controls, DigitsGoToTheScriptsMenuOrTheOrdersMenu) {
         EXPECT_EQ(commLog(), c.comm);
         EXPECT_EQ(CommMenu::getInstance()->getLastChoice(), c.lastChoice);
         EXPECT_EQ(engine().isOrdersMenuOpen(), c.menuOpen && c.overridden) << "closed after an order";
-        EXPECT_EQ(cockpit()->commMenu, engine().isOrdersMenuOpen());
+        EXPECT_EQ(cockpit()->isCommMenuVisible(), engine().isOrdersMenuOpen());
         CommMenu::getInstance()->reset();
     }
     // The other digits with the orders menu open, and the script's menu
@@ -707,7 +711,7 @@ TEST_F(Controls, CtrlNFlipsTheNavigationLabel) {
     for (bool expected : {false, true, false}) {
         press(kCtrlN, GLUT_ACTIVE_CTRL);
         EXPECT_EQ(engine().isNavLabelVisible(), expected);
-        EXPECT_EQ(cockpit()->navLabel, expected);
+        EXPECT_EQ(cockpit()->isNavSelectedVisible(), expected);
     }
     press('n');
     EXPECT_FALSE(engine().isNavLabelVisible());

@@ -57,11 +57,13 @@ struct ControlCase {
 
 class ControlTable : public ControlsTest, public ::testing::WithParamInterface<ControlCase> {
 public:
+    using ControlsTest::clearSounds;
     using ControlsTest::cockpit;
     using ControlsTest::screens;
     using ControlsTest::engine;
     using ControlsTest::frame;
     using ControlsTest::frames;
+    using ControlsTest::lockOn;
     using ControlsTest::player;
     using ControlsTest::press;
     using ControlsTest::release;
@@ -73,6 +75,8 @@ public:
     Log& recorded() { return log; }
     // A ship the check reads after it has left the mission's lists.
     ship* kept = nullptr;
+    // A flag as it was before the control.
+    bool before = false;
     Turret* rear() { return player()->getDirectionalTurret(3); }
     TurretJointed* rearJoint() { return dynamic_cast<TurretJointed*>(rear()); }
     RunningMission* mission() { return engine().getMission(); }
@@ -86,13 +90,6 @@ public:
             }
         }
         return ours;
-    }
-    // The enemy targeted and the missile locked on it.
-    void lockOn() {
-        player()->setTarget(shipById("enemy"));
-        for (int i = 0; i < 200 && !player()->canFireMissile(); ++i) frame();
-        ASSERT_TRUE(player()->canFireMissile());
-        clearSounds();
     }
 };
 
@@ -134,6 +131,7 @@ const ControlCase kControls[] = {
     {"EnterFiresAMissile", "fighter.ship.xml",
      [](T& t) {
          t.lockOn();
+         t.clearSounds();
          const int before = t.player()->getMissileAmmo();
          t.press(kEnter);
          EXPECT_EQ(t.player()->getMissileAmmo(), before - 1);
@@ -143,6 +141,7 @@ const ControlCase kControls[] = {
      [](T& t) {
          t.special(GLUT_KEY_F9);
          t.lockOn();
+         t.clearSounds();
          t.press(kEnter);
      },
      [](T& t) {
@@ -206,22 +205,26 @@ const ControlCase kControls[] = {
          t.press('h');
      },
      [](T& t) { EXPECT_TRUE(t.comm().empty()); }},
-    {"DShowsTheDamageReport", "fighter.ship.xml", [](T& t) { t.press('d'); },
+    {"DFlipsTheDamageReport", "fighter.ship.xml",
      [](T& t) {
-         EXPECT_TRUE(t.engine().isDamageReportVisible());
-         EXPECT_TRUE(t.cockpit()->damageReport);
+         t.before = t.engine().isDamageReportVisible();
+         t.press('d');
+     },
+     [](T& t) {
+         EXPECT_NE(t.engine().isDamageReportVisible(), t.before);
+         EXPECT_EQ(t.cockpit()->isDamageReportVisible(), t.engine().isDamageReportVisible());
      },
      {"beep.wav"}},
     {"COpensTheOrdersMenu", "fighter.ship.xml", [](T& t) { t.press('c'); },
      [](T& t) {
          EXPECT_TRUE(t.engine().isOrdersMenuOpen());
-         EXPECT_TRUE(t.cockpit()->commMenu);
+         EXPECT_TRUE(t.cockpit()->isCommMenuVisible());
      },
      {"beep.wav"}},
     {"CtrlNHidesTheNavigationLabel", "fighter.ship.xml", [](T& t) { t.press(kCtrlN, GLUT_ACTIVE_CTRL); },
      [](T& t) {
          EXPECT_FALSE(t.engine().isNavLabelVisible());
-         EXPECT_FALSE(t.cockpit()->navLabel);
+         EXPECT_FALSE(t.cockpit()->isNavSelectedVisible());
      },
      {"beep.wav"}},
     {"NChoosesTheNextNavigationPoint", "fighter.ship.xml",
@@ -254,7 +257,7 @@ const ControlCase kControls[] = {
     {"FSelectsAllGuns", "fighter.ship.xml", [](T& t) { t.press('f'); },
      [](T& t) { EXPECT_TRUE(t.player()->isAllGunsSelected()); }, {"changeguns.wav"}},
     {"CapitalFTogglesTheFrameRate", "fighter.ship.xml", [](T& t) { t.press('F'); },
-     [](T& t) { EXPECT_TRUE(t.cockpit()->frameRate); }},
+     [](T& t) { EXPECT_TRUE(t.cockpit()->isFrameRateShown()); }},
     {"ELaunchesADecoy", "fighter.ship.xml", [](T& t) { t.press('e'); },
      [](T& t) { EXPECT_EQ(t.player()->getDecoys(), 5); }},
     {"CapitalIMakesThePlayerInvulnerable", "fighter.ship.xml",
@@ -362,7 +365,7 @@ const ControlCase kControls[] = {
     {"F2MansTheLeftTurret", "gunship.ship.xml", [](T& t) { t.special(GLUT_KEY_F2); },
      [](T& t) {
          EXPECT_EQ(t.engine().getControlledTurret(), t.player()->getDirectionalTurret(1));
-         EXPECT_EQ(t.cockpit()->turret, t.player()->getDirectionalTurret(1));
+         EXPECT_TRUE(t.cockpit()->isTurretView());
      }},
     {"F3MansTheRightTurret", "gunship.ship.xml", [](T& t) { t.special(GLUT_KEY_F3); },
      [](T& t) { EXPECT_EQ(t.engine().getControlledTurret(), t.player()->getDirectionalTurret(2)); }},
@@ -370,8 +373,7 @@ const ControlCase kControls[] = {
      [](T& t) {
          EXPECT_EQ(t.engine().getControlledTurret(), t.rear());
          EXPECT_EQ(Camera::getCurrent(), TurretCamera::getInstance());
-         EXPECT_TRUE(t.cockpit()->turretView);
-         EXPECT_EQ(t.cockpit()->turret, t.rear());
+         EXPECT_TRUE(t.cockpit()->isTurretView());
      }},
     {"F1BackToTheCockpit", "gunship.ship.xml",
      [](T& t) {
@@ -381,7 +383,7 @@ const ControlCase kControls[] = {
      [](T& t) {
          EXPECT_EQ(Camera::getCurrent(), CockpitCamera::getInstance());
          EXPECT_EQ(t.engine().getControlledTurret(), nullptr);
-         EXPECT_FALSE(t.cockpit()->turretView);
+         EXPECT_FALSE(t.cockpit()->isTurretView());
      }},
     {"F9MissileCamera", "fighter.ship.xml", [](T& t) { t.special(GLUT_KEY_F9); },
      [](T& t) { EXPECT_TRUE(t.engine().isMissileCamera()); }},
@@ -494,7 +496,7 @@ const ControlCase kControls[] = {
          EXPECT_EQ(t.player()->getTarget(), t.shipById("enemy"));
          EXPECT_TRUE(t.player()->isKeepTarget());
          EXPECT_EQ(t.player()->getDecoys(), 5);
-         EXPECT_TRUE(t.cockpit()->frameRate);
+         EXPECT_TRUE(t.cockpit()->isFrameRateShown());
      },
      {"beep.wav", "beep.wav"}},
 

@@ -162,6 +162,12 @@ void ControlsTest::frames(int n) {
     for (int i = 0; i < n; ++i) frame();
 }
 
+void ControlsTest::lockOn() {
+    player()->setTarget(shipById("enemy"));
+    for (int i = 0; i < 200 && !player()->canFireMissile(); ++i) frame();
+    ASSERT_TRUE(player()->canFireMissile());
+}
+
 std::vector<weapon*> ControlsTest::shotsOf(Object3d* owner) {
     std::vector<weapon*> shots;
     for (Object3d* o : World::instance()->objects()) {
@@ -184,6 +190,13 @@ float maxYawOf(Object3d* object) {
     object->yawPositiveBy(1.0f);
     const float max = object->getDesiredYaw();
     object->yawPositiveBy(0.0f);
+    return max;
+}
+
+float maxRollOf(Object3d* object) {
+    object->rollPositiveBy(1.0f);
+    const float max = object->getDesiredRoll();
+    object->rollPositiveBy(0.0f);
     return max;
 }
 

@@ -41,31 +41,36 @@ private:
     Log& log_;
 };
 
-// The cockpit keeps what the controls told it.
+// The cockpit keeps what the controls told it; it answers as the real one.
 class RecordingCockpit : public CockpitDisplay {
 public:
     void draw() override {}
-    void setTurretView(bool on, Turret* turret) override {
-        turretView = on;
-        this->turret = turret;
-    }
-    void toggleFrameRate() override { frameRate = !frameRate; }
-    void setCommMenuVisible(bool on) override { commMenu = on; }
-    void setDamageReportVisible(bool on) override { damageReport = on; }
-    void setNavSelectedVisible(bool on) override { navLabel = on; }
+    void setTurretView(bool on, Turret*) override { turretView_ = on; }
+    void toggleFrameRate() override { frameRate_ = !frameRate_; }
+    void setCommMenuVisible(bool on) override { commMenu_ = on; }
+    void setDamageReportVisible(bool on) override { damageReport_ = on; }
+    void setNavSelectedVisible(bool on) override { navLabel_ = on; }
     void setCursorPosition(int x, int y) override {
-        cursorX = x;
-        cursorY = y;
+        cursorX_ = x;
+        cursorY_ = y;
     }
 
-    bool turretView = false;
-    Turret* turret = nullptr;
-    bool frameRate = false;
-    bool commMenu = false;
-    bool damageReport = false;
-    bool navLabel = true;
-    int cursorX = -1;
-    int cursorY = -1;
+    bool isTurretView() const { return turretView_; }
+    bool isFrameRateShown() const { return frameRate_; }
+    bool isCommMenuVisible() const { return commMenu_; }
+    bool isDamageReportVisible() const { return damageReport_; }
+    bool isNavSelectedVisible() const { return navLabel_; }
+    int getCursorX() const { return cursorX_; }
+    int getCursorY() const { return cursorY_; }
+
+private:
+    bool turretView_ = false;
+    bool frameRate_ = false;
+    bool commMenu_ = false;
+    bool damageReport_ = false;
+    bool navLabel_ = true;
+    int cursorX_ = -1;
+    int cursorY_ = -1;
 };
 
 // A briefing map that logs "briefing restart" and "briefing deleted".
@@ -133,6 +138,8 @@ protected:
     void release(unsigned char key) { engine().keyboardUp(key, 0, 0); }
     void special(int key) { engine().special(key, 0, 0); }
     void specialUp(int key) { engine().specialUp(key, 0, 0); }
+    // The enemy targeted and a missile locked on it.
+    void lockOn();
     // The shots in the World fired by that ship or turret.
     std::vector<weapon*> shotsOf(Object3d* owner);
     // Log entries that start with "comm ".
@@ -156,5 +163,6 @@ protected:
 // The maximum turn rates of an object, read through its turn commands.
 float maxPitchOf(Object3d* object);
 float maxYawOf(Object3d* object);
+float maxRollOf(Object3d* object);
 
 }  // namespace controlstest

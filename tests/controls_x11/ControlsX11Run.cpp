@@ -172,7 +172,7 @@ public:
         steps_.push_back([this] {
             std::cout << "navigation label before " << labelBefore_ << " after "
                       << GameEngine::instance()->isNavLabelVisible() << " cockpit "
-                      << (parts_.cockpit ? parts_.cockpit->navLabel : labelBefore_) << std::endl;
+                      << (parts_.cockpit ? parts_.cockpit->isNavSelectedVisible() : labelBefore_) << std::endl;
             log_.clear();
             keys_.key("Alt_L", true);
             keys_.key("a", true);
@@ -201,8 +201,8 @@ public:
         });
         steps_.push_back(wait(0.3));
         steps_.push_back([this] {
-            std::cout << "cursor " << (parts_.cockpit ? parts_.cockpit->cursorX : -1) << " "
-                      << (parts_.cockpit ? parts_.cockpit->cursorY : -1) << " expected " << width() / 4 << " "
+            std::cout << "cursor " << (parts_.cockpit ? parts_.cockpit->getCursorX() : -1) << " "
+                      << (parts_.cockpit ? parts_.cockpit->getCursorY() : -1) << " expected " << width() / 4 << " "
                       << height() - height() / 3 << std::endl;
             keys_.pointerTo(width() / 2, height() / 2);
             keys_.key("Control_L", true);
