@@ -58,6 +58,10 @@ function(vorantis_add_gtest)
   file(WRITE "${label_script}"
     "if(DEFINED ${T_NAME}_TESTS)\n  set_tests_properties(\${${T_NAME}_TESTS} PROPERTIES LABELS \"${T_LABELS}\" ENVIRONMENT \"${env}\")\nendif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${label_script}")
+  # The ThreadSanitizer pass builds only the programs of threaded code.
+  if("threads" IN_LIST T_LABELS)
+    set_property(GLOBAL APPEND PROPERTY VORANTIS_THREAD_TESTS ${T_NAME})
+  endif()
 endfunction()
 
 # One static library per top-level folder, made of every source in it

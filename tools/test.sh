@@ -35,7 +35,12 @@ case "$mode" in
     export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
     ;;
 esac
-cmake --build "$build" -j "$jobs"
+if [ "$mode" = tsan ] && [ $# -eq 0 ]; then
+  # Only the threaded code runs under ThreadSanitizer: build its tests alone.
+  cmake --build "$build" -j "$jobs" --target thread_tests
+else
+  cmake --build "$build" -j "$jobs"
+fi
 
 cd "$build"
 if [ "$mode" = tsan ] && [ $# -eq 0 ]; then
