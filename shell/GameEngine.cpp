@@ -10,6 +10,8 @@
 #include "audio/SoundSource.h"
 #include "cockpit/Camera.h"
 #include "cockpit/Cameras.h"
+#include "cockpit/Cockpit.h"
+#include "cockpit/CommMenu.h"
 #include "cockpit/TextOverlay.h"
 #include "cockpit/cutscenes/CutScene.h"
 #include "core/Exceptions.h"
@@ -33,6 +35,7 @@
 #include "mission/MissionStats.h"
 #include "mission/MusicManager.h"
 #include "mission/RunningMission.h"
+#include "mission/briefing/NavGrid.h"
 #include "mission/Sector.h"
 #include "shell/GameFlowManager.h"
 #include "shell/GameWindow.h"
@@ -107,11 +110,11 @@ void GameEngine::startMission(bool briefing, bool skipTakeOff, const std::string
     briefingShowing_ = false;
     if (briefing) {
         try {
-            briefingMap_ = missionScreenParts().makeBriefingMap(briefingFileName(missionFile));
+            briefingMap_ = std::make_unique<NavGrid>(briefingFileName(missionFile));
             briefingShowing_ = true;
             TextOverlay::getInstance()->setEnabled(true);
             MusicManager::getInstance()->playBriefing();
-            world->addEffect(briefingMap_->asObject());
+            world->addEffect(briefingMap_.get());
         } catch (const FileNotFoundException& e) {
             briefingMap_.reset();
             briefingShowing_ = false;
@@ -205,11 +208,16 @@ void GameEngine::startWithTakeOff() {
         startInSpace();
         return;
     }
+    // A first point without a player record has no ship to show.
+    ship* takeOffShip = mission_->createTakeOffShip();
+    if (!takeOffShip) {
+        startInSpace();
+        return;
+    }
     World* world = World::instance();
     world->clear();
     world->setCollisionsEnabled(true);
     TextOverlay::getInstance()->setEnabled(false);
-    ship* takeOffShip = mission_->createTakeOffShip();
     Camera::setTarget(takeOffShip);
     mission_->preloadShipTypes();
     parts.makeTakeOff(takeOffShip)->start();
@@ -277,7 +285,7 @@ void GameEngine::endMission(int status) {
     CutScene::deleteCurrent();
     // The World deletes its shots and effects while the ships they name
     // still exist; the briefing map is deleted below.
-    World::instance()->endMissionCleanUp(briefingMap_ ? briefingMap_->asObject() : nullptr);
+    World::instance()->endMissionCleanUp(briefingMap_.get());
     // The statistics read the player's ship: they are taken before the ship
     // factory deletes it with the other caches.
     MissionStats* stats = mission_->createDebriefing();
@@ -289,7 +297,7 @@ void GameEngine::endMission(int status) {
     // 3. The script's saved variables; no mission runs any more.
     std::vector<Variable> savedVars = mission_->getSavedVars();
     Mission::clearInstance();
-    missionScreenParts().resetCommMenu();
+    CommMenu::getInstance()->reset();
     // 4. The mission's own pieces.
     cockpit_.reset();
     deleteSector();
@@ -397,7 +405,13 @@ void GameEngine::display() {
     if (CutScene* scene = CutScene::getCurrent(); scene && !scene->isFinished()) scene->draw();
     World::instance()->draw();
     check(__LINE__);
-    if (!cockpit_ && player) cockpit_ = missionScreenParts().makeCockpit(player);
+    if (!cockpit_ && player) {
+        cockpit_ = std::make_unique<Cockpit>(player);
+        // The panel keys flip the screen's flags and pass them on: the new
+        // display starts from them, so the first press always changes it.
+        cockpit_->setDamageReportVisible(damageReportVisible_);
+        cockpit_->setNavSelectedVisible(navLabelVisible_);
+    }
     if (lensFlare_) lensFlare_->render();
     if (Camera::getCurrent()->showsCockpit() && cockpit_) cockpit_->draw();
     check(__LINE__);

@@ -7,14 +7,14 @@
 #include "core/Variable.h"
 #include "shell/MissionScreen.h"
 
-class BriefingMapView;
-class CockpitDisplay;
+class Cockpit;
 class CubeMap;
 class Camera;
 class CutScene;
 class ForceFeedbackDevice;
 class JoystickAxis;
 class LensFlare;
+class NavGrid;
 class RunningMission;
 class Sector;
 class StarField;
@@ -132,7 +132,11 @@ public:
     void buildEnvironmentMap();
 
     RunningMission* getMission() const { return mission_.get(); }
+    // The player's display; null until the first frame with a player.
+    Cockpit* getCockpit() const { return cockpit_.get(); }
     bool isBriefingShowing() const { return briefingShowing_; }
+    // The briefing map while the briefing shows, else null.
+    NavGrid* getBriefingMap() const { return briefingMap_.get(); }
     int getWidth() const { return width_; }
     int getHeight() const { return height_; }
     StarField* getStarField() const { return starField_.get(); }
@@ -178,7 +182,7 @@ private:
     void applyHat();
 
     std::unique_ptr<StarField> starField_;
-    std::unique_ptr<CockpitDisplay> cockpit_;
+    std::unique_ptr<Cockpit> cockpit_;
     int width_ = 0;
     int height_ = 0;
     // Arrow up, down, left, right, fire (space), roll positive, roll negative.
@@ -192,7 +196,9 @@ private:
     std::unique_ptr<Sector> sector_;
     std::unique_ptr<RunningMission> mission_;
     bool ordersMenuOpen_ = false;
-    bool damageReportVisible_ = false;
+    // The damage report shows from the first mission on, as a new cockpit's
+    // does; 'd' hides it.
+    bool damageReportVisible_ = true;
     bool navLabelVisible_ = true;
     ForceFeedbackDevice* joystick_ = nullptr;
     ForceFeedbackDevice* forceFeedbackJoystick_ = nullptr;
@@ -218,6 +224,6 @@ private:
     bool mouseMiddle_ = false;
     bool mouseMiddleBefore_ = false;
     Turret* controlledTurret_ = nullptr;
-    std::unique_ptr<BriefingMapView> briefingMap_;
+    std::unique_ptr<NavGrid> briefingMap_;
     bool paused_ = false;
 };

@@ -44,7 +44,7 @@ int gameMain(int argc, char** argv) {
         probeJoystick();
         startSoundSystem();
         if (!installedScreenFactory()) {
-            std::cout << "Vorantis cannot start yet: the menus are not part of this build." << std::endl;
+            std::cout << "No screens are installed" << std::endl;
             return finish(1);
         }
         window.registerCallbacks();

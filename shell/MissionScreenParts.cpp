@@ -1,5 +1,6 @@
 #include "shell/MissionScreenParts.h"
 
+#include "cockpit/cutscenes/TakeOffCutScene.h"
 #include "core/Exceptions.h"
 
 namespace {
@@ -27,13 +28,11 @@ MissionScreenParts& ownParts() {
 
 }  // namespace
 
-std::unique_ptr<CockpitDisplay> MissionScreenParts::makeCockpit(ship*) { return nullptr; }
-
-std::unique_ptr<BriefingMapView> MissionScreenParts::makeBriefingMap(const std::string& briefingFile) {
-    throw FileNotFoundException(briefingFile);
+CutScene* MissionScreenParts::makeTakeOff(ship* player) {
+    auto* scene = new TakeOffCutScene();
+    scene->setShip(player);
+    return scene;
 }
-
-CutScene* MissionScreenParts::makeTakeOff(ship*) { return nullptr; }
 
 CommActionsView& MissionScreenParts::commActions() {
     static SilentCommActions silent;

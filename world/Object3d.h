@@ -115,6 +115,8 @@ public:
     Mesh* getMesh() const { return mesh; }
     void setScale(float x, float y, float z);
     void setScale(const Vec3& s) { setScale(s.x, s.y, s.z); }
+    // The drawing scale; (1, 1, 1) when none was set.
+    Vec3 getScale() const { return scaled ? scale : Vec3(1, 1, 1); }
     void setMeshColor(const Color& c);
     float getRadiusSquared() const { return radiusSquared; }
     bool isInFront(const Vec3& p) const;

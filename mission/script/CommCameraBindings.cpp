@@ -16,6 +16,7 @@
 #include "mission/MusicManager.h"
 #include "mission/RunningMission.h"
 #include "mission/script/BindingSupport.h"
+#include "mission/script/CameraBindings.h"
 #include "mission/script/HostFunction.h"
 #include "mission/script/LuaArgs.h"
 #include "shell/GameEngine.h"
@@ -27,6 +28,9 @@ using binding::findShip;
 using binding::findShipInRead;
 
 ScriptedCamera& scriptedCamera() { return *ScriptedCamera::getInstance(); }
+
+Object3d* findShipObject(const char* id) { return findShip(id); }
+Object3d* findShipObjectInRead(lua_State* L, const char* id) { return findShipInRead(L, id); }
 
 struct Comm_playShipVideo {
     const char* soundFile;
@@ -186,57 +190,6 @@ struct Camera_setLookAtInterpolated : GlideArgs {
     }
 };
 
-// A ship id, then an offset read only when the id names a ship.
-struct ShipOffsetArgs {
-    ship* found;
-    Vec3 offset;
-    void read(lua_State* L) {
-        found = findShipInRead(L, luaL_checkstring(L, 1));
-        if (found) offset = checkVec3Args(L, 2);
-    }
-};
-
-struct Camera_setLocationRelative : ShipOffsetArgs {
-    int run(lua_State*) const {
-        if (found) scriptedCamera().setLocationRelative(found, offset.x, offset.y, offset.z);
-        return 0;
-    }
-};
-
-struct Camera_setLocationRelativeObject : ShipOffsetArgs {
-    int run(lua_State*) const {
-        if (found) scriptedCamera().setLocationRelativeObject(found, offset.x, offset.y, offset.z);
-        return 0;
-    }
-};
-
-struct Camera_setLookAtRelative {
-    const char* id;
-    void read(lua_State* L) { id = luaL_checkstring(L, 1); }
-    int run(lua_State*) const {
-        if (ship* s = findShip(id)) scriptedCamera().setLookAtRelative(s);
-        return 0;
-    }
-};
-
-// Two ship ids, then a duration read only when both name ships.
-struct Camera_setLookAtInterpolatedShips {
-    ship* from;
-    ship* to;
-    int durationMs;
-    void read(lua_State* L) {
-        const char* fromId = luaL_checkstring(L, 1);
-        const char* toId = luaL_checkstring(L, 2);
-        from = findShipInRead(L, fromId);
-        to = findShipInRead(L, toId);
-        if (from && to) durationMs = checkIntArg(L, 3);
-    }
-    int run(lua_State*) const {
-        if (from && to) scriptedCamera().setLookAtInterpolatedObjects(from, to, durationMs);
-        return 0;
-    }
-};
-
 struct Camera_setShowDust {
     int on;
     void read(lua_State* L) { on = luaL_checkboolean(L, 1); }
@@ -325,10 +278,7 @@ void addCommCameraFunctions(HostFunctionTable& table) {
     table.add("Camera_setCameraType", hostFunction<Camera_setCameraType>);
     table.add("Camera_setFocusShip", hostFunction<Camera_setFocusShip>);
     addViewFunctions(table);
-    table.add("Camera_setLocationRelative", hostFunction<Camera_setLocationRelative>);
-    table.add("Camera_setLocationRelativeObject", hostFunction<Camera_setLocationRelativeObject>);
-    table.add("Camera_setLookAtRelative", hostFunction<Camera_setLookAtRelative>);
-    table.add("Camera_setLookAtInterpolatedShips", hostFunction<Camera_setLookAtInterpolatedShips>);
+    binding::addCameraObjectFunctions<&findShipObject, &findShipObjectInRead>(table);
     table.add("Camera_setShowDust", hostFunction<Camera_setShowDust>);
     table.add("Cutscene_start", hostFunction<Cutscene_start>);
     table.add("Cutscene_end", hostFunction<Cutscene_end>);

@@ -2,9 +2,9 @@
 
 #include "shell/dialogs/MenuDialogs.h"
 
-// Makes the menu screen's dialogs; the caller owns them. A dialog this build
-// does not have yet comes back null, and the command that opens it does
-// nothing. Tests install a factory of their own.
+// Makes the menu screen's dialogs; the caller owns them. Tests install a
+// factory of their own; a dialog such a factory answers null for is left
+// out, and the command that opens it does nothing.
 class DialogFactory {
 public:
     virtual ~DialogFactory() = default;

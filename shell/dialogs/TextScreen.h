@@ -42,6 +42,10 @@ public:
     void setTitle(const std::string& title) { title_ = title; }
     void clearLines();
     void addLine(const std::string& text, bool highlight);
+    const std::string& getTitle() const { return title_; }
+    const std::vector<std::string>& getLines() const { return lines_; }
+    // One flag per line: 1 for a line in the dialog text colour.
+    const std::vector<unsigned char>& getHighlights() const { return highlights_; }
 
     // Window coordinates (origin top left).
     static const Rect kOkRect;

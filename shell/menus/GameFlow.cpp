@@ -15,6 +15,9 @@
 #include "graphics/Thruster.h"
 #include "mission/Campaign.h"
 #include "mission/MissionStats.h"
+#include "shell/GameFlowManager.h"
+#include "shell/GameWindow.h"
+#include "shell/GameflowBindings.h"
 #include "shell/menus/FrameAnimation.h"
 #include "shell/menus/GameFlowXmlHandler.h"
 #include "shell/menus/HighScores.h"
@@ -30,16 +33,14 @@ namespace {
 constexpr int kRightButton = 2;
 constexpr unsigned char kTab = 9;
 
-// PENDING(issue25): the game flow manager's hooks and the window's game mode.
-void runHookAndAdvance(const std::string&) {}
-void runStartup() {}
-void leaveGameMode() {}
-
 }  // namespace
 
 const char* const GameFlow::kNoCampaignText = "Load a game or choose a new campaign";
 
 GameFlow::GameFlow() {
+    // The hooks that the game flow manager runs for this menu reach it
+    // through these.
+    addGameflowFunctions();
     MenuCanvas& canvas = menuCanvas();
     {
         GameFlowXmlHandler reader("gameflow.xml");
@@ -297,7 +298,7 @@ void GameFlow::doCommand(int code, int number, const std::string& text) {
         break;
     case Hotspot::PLAY_MOVIE:
         stopMusic();
-        runHookAndAdvance(text);
+        GameFlowManager::instance()->runHookAndAdvance(text);
         break;
     default:
         break;
@@ -356,7 +357,7 @@ void GameFlow::setBackgroundSound(const std::string& name) { backgroundSoundOver
 
 void GameFlow::runStartupHook() {
     backgroundSoundOverride_.clear();
-    runStartup();
+    GameFlowManager::instance()->runHook("startup", 2, nullptr);
 }
 
 void GameFlow::setStartingRoom(int index) {
@@ -366,8 +367,9 @@ void GameFlow::setStartingRoom(int index) {
 }
 
 void GameFlow::exitGame() {
-    leaveGameMode();
+    GameWindow::current().restoreDesktop();
     SoundFactory::destroyInstance();
+    Panel::releaseShared();
     std::exit(0);
 }
 
@@ -380,7 +382,7 @@ void GameFlow::loadCampaign(const std::string& fileName) {
     savedVars_.clear();
 }
 
-std::string GameFlow::getMissionBase() const {
+std::string GameFlow::getMissionBase() {
     const size_t start = currentMission_.find_first_not_of('.');
     if (start == std::string::npos) return std::string();
     const size_t end = currentMission_.find('.', start);
@@ -484,7 +486,10 @@ void GameFlow::launchMission() {
     defaultMusic_.reset();
     if (backgroundSound_) backgroundSound_->stop();
     backgroundSound_.reset();
-    // PENDING(issue25): the game flow manager starts the mission or the simulator.
+    if (campaign_)
+        GameFlowManager::instance()->startMission(currentMission_, campaign_->getPrelaunch(currentMission_));
+    else
+        GameFlowManager::instance()->startSimulator(currentMission_, simulatorShip_);
 }
 
 void GameFlow::leaveRoomsForMission() {
@@ -516,7 +521,8 @@ void GameFlow::returnFromMission(int status, MissionStats* stats, bool noHooks, 
     makeRoomPictures();
     makeMissionDialogs();
 
-    // PENDING(issue25): the manager plays the movies the hooks queued.
+    // The movies the after-mission hook queued play now.
+    GameFlowManager::instance()->advance();
     menuCanvas().menuState();
 
     if (status == 0 || status == 1) {
@@ -552,7 +558,7 @@ void GameFlow::returnFromMission(int status, MissionStats* stats, bool noHooks, 
 }
 
 void GameFlow::saveSimulatorScore(const std::string& missionFile, MissionStats* stats) {
-    const std::string fileName = missionFile.substr(0, missionFile.find('.')) + ".highscores.xml";
+    const std::string fileName = highScoreFileOf(missionFile);
     HighScoreBook* book = highScoreBook();
     if (book && stats) book->addScore(fileName, callsign_, stats->getTotalScore());
 }

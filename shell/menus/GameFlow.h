@@ -6,7 +6,7 @@
 
 #include "core/Variable.h"
 #include "shell/menus/GameFlowMusic.h"
-#include "shell/GlutHandler.h"
+#include "shell/MenuScreen.h"
 #include "shell/menus/Room.h"
 #include "shell/menus/SaveGame.h"
 #include "shell/dialogs/MenuDialogs.h"
@@ -28,7 +28,7 @@ class ScreenImage;
 // (window coordinates, origin top left); the room, texts, animations and
 // cursor are drawn in menu drawing coordinates (origin bottom left), where
 // a window y becomes 480 - y.
-class GameFlow : public GlutHandler {
+class GameFlow : public MenuScreen {
 public:
     // Reads "gameflow.xml" and builds the rooms, their pictures, the cursor,
     // the menu music (not yet playing) and the dialogs.
@@ -58,7 +58,7 @@ public:
 
     void playBackgroundSound();
     void stopMusic();
-    void onMovieDone();
+    void onMovieDone() override;
     void setBackgroundSound(const std::string& name);
     // Throws OutOfBoundsException("Invalid room index passed to
     // setStartingRoom") for an index that names no room.
@@ -76,16 +76,16 @@ public:
     // finished. The menu takes stats over (may be null); nextMission is the
     // one a game-flow script chose, or empty.
     void returnFromMission(int status, MissionStats* stats, bool noHooks, std::vector<Variable> savedVars,
-                           const std::string& nextMission);
+                           const std::string& nextMission) override;
     // Hands the simulator run's score, under the call sign, to the mission's
     // high-score file ("<base>.highscores.xml"); stats stay the caller's.
-    void saveSimulatorScore(const std::string& missionFile, MissionStats* stats);
+    void saveSimulatorScore(const std::string& missionFile, MissionStats* stats) override;
     // The current mission's file name up to its first '.', leading dots
     // skipped; empty without a current mission.
-    std::string getMissionBase() const;
-    std::string getCallsign() const { return callsign_; }
+    std::string getMissionBase() override;
+    std::string getCallsign() override { return callsign_; }
     int getPlayerKills() const { return playerKills_; }
-    std::vector<Variable>& getSavedVars() { return savedVars_; }
+    std::vector<Variable>* getSavedVars() override { return &savedVars_; }
     void setSavedVars(const std::vector<Variable>& variables);
 
     // The state, as the game-flow scripts and the tests see it.

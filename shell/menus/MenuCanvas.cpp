@@ -3,9 +3,15 @@
 #include <GL/glew.h>
 #include <GL/freeglut.h>
 
+#include <GL/glu.h>
+
+#include "cockpit/Camera.h"
+#include "cockpit/Cameras.h"
 #include "core/GLError.h"
 #include "graphics/Font.h"
 #include "graphics/ScreenImage.h"
+#include "shell/GameWindow.h"
+#include "world/Object3d.h"
 
 ScreenImage* GlMenuCanvas::makeImage(const std::string& fileName) { return ImageFactory::createImage(fileName); }
 
@@ -84,6 +90,39 @@ void GlMenuCanvas::drawImage(ScreenImage* image, float x, float y) {
 
 void GlMenuCanvas::setColor(const Color& color) { color.apply(); }
 
+void MenuCanvas::drawObject(Object3d*, const Vec3&, const Vec3&, const Vec3&) {}
+
+void GlMenuCanvas::drawObject(Object3d* object, const Vec3& eye, const Vec3& lookAt, const Vec3& up) {
+    if (!object) return;
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    gluPerspective(45.0, 4.0 / 3.0, 0.5, 500000.0);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    FixedCamera* camera = FixedCamera::getInstance();
+    camera->setPosition(eye.x, eye.y, eye.z);
+    camera->setLookAt(lookAt.x, lookAt.y, lookAt.z);
+    camera->setUp(up.x, up.y, up.z);
+    Camera::setCurrent(camera);
+    camera->apply();
+
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    object->draw();
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+}
+
 void GlMenuCanvas::drawText(Font* font, float x, float y, const std::string& text) {
     if (font) font->drawString(x, y, text.c_str());
 }
@@ -94,7 +133,11 @@ int GlMenuCanvas::windowHeight() { return glutGet(GLUT_WINDOW_HEIGHT); }
 
 void GlMenuCanvas::warpPointer(int x, int y) { glutWarpPointer(x, y); }
 
-void GlMenuCanvas::showSystemCursor(bool show) { glutSetCursor(show ? GLUT_CURSOR_INHERIT : GLUT_CURSOR_NONE); }
+// Through the window, which gives a window made at a later mode switch the
+// same cursor.
+void GlMenuCanvas::showSystemCursor(bool show) {
+    GameWindow::current().setCursor(show ? GLUT_CURSOR_INHERIT : GLUT_CURSOR_NONE);
+}
 
 namespace {
 

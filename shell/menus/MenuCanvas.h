@@ -3,8 +3,10 @@
 #include <string>
 
 #include "core/Color.h"
+#include "core/Vec3.h"
 
 class Font;
+class Object3d;
 class ScreenImage;
 
 // Everything the menus, the splash screen, the movie rooms and the dialogs
@@ -56,6 +58,12 @@ public:
     virtual void setColor(const Color& color) = 0;
     // The text as it is (never a format).
     virtual void drawText(Font* font, float x, float y, const std::string& text) = 0;
+    // An object in 3D over the menu, seen from eye towards lookAt with that
+    // up: a 45-degree perspective of aspect 4/3 from 0.5 to 500000, the
+    // depth buffer cleared, depth test, depth writes and back-face culling
+    // on only around the drawing; projection and model view are restored.
+    // A canvas without a 3D view draws nothing.
+    virtual void drawObject(Object3d* object, const Vec3& eye, const Vec3& lookAt, const Vec3& up);
 
     // The window's size in pixels.
     virtual int windowWidth() = 0;
@@ -82,6 +90,7 @@ public:
     void drawImage(ScreenImage* image, float x, float y) override;
     void setColor(const Color& color) override;
     void drawText(Font* font, float x, float y, const std::string& text) override;
+    void drawObject(Object3d* object, const Vec3& eye, const Vec3& lookAt, const Vec3& up) override;
     int windowWidth() override;
     int windowHeight() override;
     void warpPointer(int x, int y) override;

@@ -3,16 +3,10 @@
 #include "audio/Music.h"
 #include "core/Timer.h"
 #include "graphics/ScreenImage.h"
+#include "shell/GameFlowManager.h"
 #include "shell/menus/MenuCanvas.h"
 #include "video/Movie.h"
 #include "video/MovieFactory.h"
-
-namespace {
-
-// PENDING(issue25)
-void advanceGameFlow() {}
-
-}  // namespace
 
 MovieRoom::MovieRoom(const std::string& movieFile, const std::string& soundFile)
     : soundTrack_(MusicFactory::getInstance()->getMusic(soundFile.c_str(), false)),
@@ -53,5 +47,5 @@ void MovieRoom::keyboard(unsigned char, int, int) {
 
 void MovieRoom::leave() {
     soundTrack_.reset();
-    advanceGameFlow();
+    GameFlowManager::instance()->advance();
 }

@@ -3,14 +3,8 @@
 #include "audio/Music.h"
 #include "audio/SoundFactory.h"
 #include "graphics/ScreenImage.h"
+#include "shell/GameFlowManager.h"
 #include "shell/menus/MenuCanvas.h"
-
-namespace {
-
-// PENDING(issue25)
-void advanceGameFlow() {}
-
-}  // namespace
 
 SplashScreen::SplashScreen() {
     MenuCanvas& canvas = menuCanvas();
@@ -41,5 +35,5 @@ void SplashScreen::end() {
     if (music_ && music_->isPlaying()) music_->stop();
     music_.reset();
     image_.reset();
-    advanceGameFlow();
+    GameFlowManager::instance()->advance();
 }

@@ -10,16 +10,21 @@
 
 #include "cockpit/Camera.h"
 #include "cockpit/Cameras.h"
+#include "cockpit/Cockpit.h"
 #include "cockpit/CommMenu.h"
+#include "cockpit/ScriptedCamera.h"
 #include "cockpit/cutscenes/CutScene.h"
 #include "core/Settings.h"
 #include "core/Timer.h"
 #include "input/ForceFeedbackDevice.h"
 #include "input/JoystickAxis.h"
 #include "input/JoystickManager.h"
+#include "mission/briefing/BriefingShip.h"
+#include "mission/briefing/NavGrid.h"
 #include "platform/input/Stick.h"
 #include "tests/controls/ControlsFixture.h"
 #include "tests/input/InputTestSupport.h"
+#include "core/Vec3.h"
 #include "world/effects/StarField.h"
 #include "world/ship/Ship.h"
 #include "world/ship/Turret.h"
@@ -283,7 +288,7 @@ TEST_F(Controls, ThePointerCountsOnlyWithMouseSteering) {
     settle();
     EXPECT_EQ(player()->getYaw(), 0.0f);
     EXPECT_TRUE(shotsOf(player()).empty());
-    EXPECT_EQ(cockpit()->getCursorX(), -1);
+    EXPECT_EQ(cockpit()->getCursorX(), 0) << "the pointer was not passed on";
     engine().mouseUp(0, GLUT_UP, 100, 50);
 
     Settings::instance()->setMouse(true);
@@ -677,10 +682,13 @@ TEST_F(Controls, CockpitKeysBeforeTheCockpitExists) {
     engine().bindJoystick(&stick);
     frame();
     EXPECT_TRUE(engine().isOrdersMenuOpen());
-    EXPECT_TRUE(engine().isDamageReportVisible());
+    EXPECT_FALSE(engine().isDamageReportVisible());
     EXPECT_FALSE(engine().isNavLabelVisible());
     EXPECT_EQ(engine().getControlledTurret(), player()->getDirectionalTurret(3));
     ASSERT_NE(cockpit(), nullptr) << "the frame's drawing made it";
+    // The new cockpit starts from the screen's flags.
+    EXPECT_FALSE(cockpit()->isDamageReportVisible());
+    EXPECT_FALSE(cockpit()->isNavSelectedVisible());
 }
 
 // A Tab release lost to a pause or a cut scene does not leave the
@@ -722,7 +730,8 @@ struct BriefingCase {
     void (*act)(GameEngine&);
     // The status the briefing ended with; -1 still showing.
     int status;
-    Log logged;
+    // Whether the map started over: its player back at the first point.
+    bool restarted;
 };
 
 // While the briefing map shows there is no player: Esc ends it with status
@@ -730,11 +739,11 @@ struct BriefingCase {
 // it with status 4; nothing else counts.
 TEST_F(Controls, KeysDuringTheBriefing) {
     const BriefingCase cases[] = {
-        {"Esc pressed", [](GameEngine& e) { e.pressKey(27, 0); }, 2, {"briefing deleted"}},
-        {"r pressed", [](GameEngine& e) { e.pressKey('r', 0); }, -1, {"briefing restart"}},
-        {"r released", [](GameEngine& e) { e.keyboardUp('r', 0, 0); }, -1, {}},
-        {"x released", [](GameEngine& e) { e.keyboardUp('x', 0, 0); }, 4, {"briefing deleted"}},
-        {"space released", [](GameEngine& e) { e.keyboardUp(' ', 0, 0); }, 4, {"briefing deleted"}},
+        {"Esc pressed", [](GameEngine& e) { e.pressKey(27, 0); }, 2, false},
+        {"r pressed", [](GameEngine& e) { e.pressKey('r', 0); }, -1, true},
+        {"r released", [](GameEngine& e) { e.keyboardUp('r', 0, 0); }, -1, false},
+        {"x released", [](GameEngine& e) { e.keyboardUp('x', 0, 0); }, 4, false},
+        {"space released", [](GameEngine& e) { e.keyboardUp(' ', 0, 0); }, 4, false},
         {"other keys pressed",
          [](GameEngine& e) {
              for (unsigned char key : std::string("xgcp1\t")) e.pressKey(key, 0);
@@ -743,26 +752,30 @@ TEST_F(Controls, KeysDuringTheBriefing) {
              e.special(GLUT_KEY_UP, 0, 0);
              e.specialUp(GLUT_KEY_UP, 0, 0);
          },
-         -1, {}},
+         -1, false},
     };
-    parts.withBriefing = true;
+    withBriefing = true;
     for (const BriefingCase& c : cases) {
         SCOPED_TRACE(c.what);
         start();
         ASSERT_TRUE(engine().isBriefingShowing());
+        ASSERT_NE(engine().getBriefingMap(), nullptr);
         ASSERT_EQ(player(), nullptr);
+        BriefingShip* mapPlayer = engine().getBriefingMap()->getPlayerShip();
+        ASSERT_NE(mapPlayer, nullptr);
+        mapPlayer->setPosition(500, 0, 500);
         c.act(engine());
         if (c.status < 0) {
             EXPECT_TRUE(engine().isBriefingShowing());
             EXPECT_NE(engine().getMission(), nullptr);
-            EXPECT_EQ(Camera::getCurrent(), CockpitCamera::getInstance());
+            EXPECT_EQ(Camera::getCurrent(), ScriptedCamera::getInstance());
             EXPECT_FALSE(engine().isPaused());
+            EXPECT_EQ(mapPlayer->getPosition() == Vec3(0, 0, 0), c.restarted);
         } else {
             EXPECT_FALSE(engine().isBriefingShowing());
+            EXPECT_EQ(engine().getBriefingMap(), nullptr);
             EXPECT_EQ(engine().getMission(), nullptr);
         }
-        Log logged = shelltest::entriesStartingWith(log, "briefing ");
-        EXPECT_EQ(logged, c.logged);
         EXPECT_TRUE(commLog().empty());
         const Log ended = shelltest::entriesStartingWith(log, "menu returnFromMission");
         if (c.status >= 0) {

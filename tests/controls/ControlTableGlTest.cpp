@@ -11,6 +11,7 @@
 
 #include "cockpit/Camera.h"
 #include "cockpit/Cameras.h"
+#include "cockpit/Cockpit.h"
 #include "cockpit/CommMenu.h"
 #include "cockpit/cutscenes/CutScene.h"
 #include "core/Settings.h"
@@ -195,7 +196,7 @@ const ControlCase kControls[] = {
     {"AltDAsksTheWingmen", "fighter.ship.xml", [](T& t) { t.press('d', GLUT_ACTIVE_ALT); },
      [](T& t) {
          EXPECT_EQ(t.comm(), (Log{"comm refresh", "comm askWingmenStatus"}));
-         EXPECT_FALSE(t.engine().isDamageReportVisible());
+         EXPECT_TRUE(t.engine().isDamageReportVisible()) << "the report is left as it was";
      }},
     {"AltHCallsForHelp", "fighter.ship.xml", [](T& t) { t.press('h', GLUT_ACTIVE_ALT); },
      [](T& t) { EXPECT_EQ(t.comm(), (Log{"comm refresh", "comm help"})); }},

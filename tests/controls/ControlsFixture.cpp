@@ -1,5 +1,7 @@
 #include "tests/controls/ControlsFixture.h"
 
+#include <cstdio>
+
 #include "cockpit/Camera.h"
 #include "cockpit/CommMenu.h"
 #include "cockpit/cutscenes/CutScene.h"
@@ -64,25 +66,8 @@ std::string shipXml(const std::string& type, const std::string& pilot, const cha
 
 }  // namespace
 
-std::unique_ptr<CockpitDisplay> RecordingParts::makeCockpit(ship*) {
-    auto made = std::make_unique<RecordingCockpit>();
-    cockpit = made.get();
-    return made;
-}
-
-RecordingBriefing::RecordingBriefing(Log& log) : log_(log), object_(std::make_unique<Object3d>(0.0f, 0.0f, 0.0f)) {
-    // The World keeps the map as a live effect until the mission screen
-    // deletes it.
-}
-
-RecordingBriefing::~RecordingBriefing() { log_.push_back("briefing deleted"); }
-
-std::unique_ptr<BriefingMapView> RecordingParts::makeBriefingMap(const std::string& briefingFile) {
-    if (!withBriefing) return MissionScreenParts::makeBriefingMap(briefingFile);
-    return std::make_unique<RecordingBriefing>(log_);
-}
-
-void writeControlsFolder(const shelltest::GameFolder& folder, const std::string& playerShip, bool withOthers) {
+void writeControlsFolder(const shelltest::GameFolder& folder, const std::string& playerShip, bool withOthers,
+                         bool withBriefing) {
     folder.addSmokeMission();
     const std::string fighter = fighterXml(testsupport::readFile(folder.file("kestrel.ship.xml")));
     folder.write("fighter.ship.xml", fighter);
@@ -109,6 +94,26 @@ void writeControlsFolder(const shelltest::GameFolder& folder, const std::string&
                      "</navpoint>\n"
                      "</navpoints>\n"
                      "</mission>\n");
+    const std::string briefing = folder.file("controls.briefing.xml");
+    if (!withBriefing) {
+        std::remove(briefing.c_str());
+        return;
+    }
+    folder.write("controls.briefing.xml",
+                 "<?xml version=\"1.0\"?>\n"
+                 "<briefing playership=\"kestrel.mesh.bin\">\n"
+                 "<navpoint radius=\"120\" name=\"Start\" scriptid=\"start\">\n"
+                 "<atmessage>Form up</atmessage>\n"
+                 "<point x=\"0\" y=\"0\" z=\"0\"/>\n"
+                 "</navpoint>\n"
+                 "<navpoint radius=\"120\" name=\"Far\" scriptid=\"far\">\n"
+                 "<ship name=\"wraith.mesh.bin\" alignment=\"enemy\" scriptid=\"enemy\">\n"
+                 "<point x=\"0\" y=\"0\" z=\"60\"/>\n"
+                 "</ship>\n"
+                 "<atmessage>Engage</atmessage>\n"
+                 "<point x=\"0\" y=\"0\" z=\"2000\"/>\n"
+                 "</navpoint>\n"
+                 "</briefing>\n");
 }
 
 void ControlsTest::SetUp() {
@@ -140,7 +145,7 @@ void ControlsTest::TearDown() {
 }
 
 void ControlsTest::start(const std::string& playerShip, bool drawFirst) {
-    writeControlsFolder(folder, playerShip);
+    writeControlsFolder(folder, playerShip, true, withBriefing);
     manager->startMission("controls.mission.xml", "none");
     engine().reshape(800, 600);
     if (drawFirst) engine().display();

@@ -14,8 +14,8 @@
 #include "tests/shell/ShellFakes.h"
 #include "tests/support/GlTest.h"
 
+class Cockpit;
 class Object3d;
-class Turret;
 class ship;
 class weapon;
 
@@ -41,66 +41,15 @@ private:
     Log& log_;
 };
 
-// The cockpit keeps what the controls told it; it answers as the real one.
-class RecordingCockpit : public CockpitDisplay {
-public:
-    void draw() override {}
-    void setTurretView(bool on, Turret*) override { turretView_ = on; }
-    void toggleFrameRate() override { frameRate_ = !frameRate_; }
-    void setCommMenuVisible(bool on) override { commMenu_ = on; }
-    void setDamageReportVisible(bool on) override { damageReport_ = on; }
-    void setNavSelectedVisible(bool on) override { navLabel_ = on; }
-    void setCursorPosition(int x, int y) override {
-        cursorX_ = x;
-        cursorY_ = y;
-    }
-
-    bool isTurretView() const { return turretView_; }
-    bool isFrameRateShown() const { return frameRate_; }
-    bool isCommMenuVisible() const { return commMenu_; }
-    bool isDamageReportVisible() const { return damageReport_; }
-    bool isNavSelectedVisible() const { return navLabel_; }
-    int getCursorX() const { return cursorX_; }
-    int getCursorY() const { return cursorY_; }
-
-private:
-    bool turretView_ = false;
-    bool frameRate_ = false;
-    bool commMenu_ = false;
-    bool damageReport_ = false;
-    bool navLabel_ = true;
-    int cursorX_ = -1;
-    int cursorY_ = -1;
-};
-
-// A briefing map that logs "briefing restart" and "briefing deleted".
-class RecordingBriefing : public BriefingMapView {
-public:
-    explicit RecordingBriefing(Log& log);
-    ~RecordingBriefing() override;
-    Object3d* asObject() override { return object_.get(); }
-    void drawLabels() override {}
-    void restart() override { log_.push_back("briefing restart"); }
-
-private:
-    Log& log_;
-    std::unique_ptr<Object3d> object_;
-};
-
-// Recorders of the comm actions, the cockpit and, when asked for, the
-// briefing map; without one a briefing is skipped.
+// The recorder of the comm actions; a mission starts in space, without a
+// take-off.
 class RecordingParts : public MissionScreenParts {
 public:
-    explicit RecordingParts(Log& log) : comm(log), log_(log) {}
-    std::unique_ptr<CockpitDisplay> makeCockpit(ship*) override;
-    std::unique_ptr<BriefingMapView> makeBriefingMap(const std::string& briefingFile) override;
+    explicit RecordingParts(Log& log) : comm(log) {}
+    bool hasTakeOff() override { return false; }
     CommActionsView& commActions() override { return comm; }
 
     RecordingCommActions comm;
-    bool withBriefing = false;
-    Log& log_;
-    // The cockpit made last, owned by the mission screen; null before.
-    RecordingCockpit* cockpit = nullptr;
 };
 
 // Writes the fixture ships and "controls.mission.xml" into the folder: the
@@ -112,8 +61,10 @@ public:
 //   lock missile launchers, six decoys.
 //   "gunship.ship.xml": the same with left and right ball-and-socket turrets
 //   and a jointed rear turret.
+// With a briefing, "controls.briefing.xml" shows the player at the first
+// point and the enemy at the second; without, there is none.
 void writeControlsFolder(const shelltest::GameFolder& folder, const std::string& playerShip,
-                         bool withOthers = true);
+                         bool withOthers = true, bool withBriefing = false);
 
 // The mission screen flying that mission in space in the test window, on
 // the hand-driven clock (16 ms a frame), with sound through a backend that
@@ -123,14 +74,14 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Starts the mission in space; drawFirst: its first frame is drawn,
-    // which makes the cockpit.
+    // Starts the mission in space (after its briefing with withBriefing);
+    // drawFirst: its first frame is drawn, which makes the cockpit.
     void start(const std::string& playerShip = "fighter.ship.xml", bool drawFirst = true);
     GameEngine& engine() { return *GameEngine::instance(); }
     ship* player();
     // The fixture's other ships by script id.
     ship* shipById(const std::string& id);
-    RecordingCockpit* cockpit() { return parts.cockpit; }
+    Cockpit* cockpit() { return engine().getCockpit(); }
     // One idle step of the toolkit, 16 ms after the last.
     void frame();
     void frames(int n);
@@ -154,6 +105,7 @@ protected:
     shelltest::RecordingWindow window{log};
     shelltest::ScopedWindow installedWindow{window};
     RecordingParts parts{log};
+    bool withBriefing = false;
     menutest::MenuAudio audio;
     std::unique_ptr<audiotest::ScopedBackend> backend;
     shelltest::FakeScreens screens{log, true};

@@ -25,32 +25,6 @@ namespace {
 
 using controlstest::ControlsTest;
 
-// The real cockpit behind the mission screen's interface.
-class RealCockpit : public CockpitDisplay {
-public:
-    explicit RealCockpit(ship* player) : cockpit(player) {}
-    void draw() override { cockpit.draw(); }
-    void setTurretView(bool on, Turret* turret) override { cockpit.setTurretView(on, turret); }
-    void toggleFrameRate() override { cockpit.toggleFrameRate(); }
-    void setCommMenuVisible(bool on) override { cockpit.setCommMenuVisible(on); }
-    void setDamageReportVisible(bool on) override { cockpit.setDamageReportVisible(on); }
-    void setNavSelectedVisible(bool on) override { cockpit.setNavSelectedVisible(on); }
-    void setCursorPosition(int x, int y) override { cockpit.setCursorPosition(x, y); }
-
-    Cockpit cockpit;
-};
-
-class HudParts : public controlstest::RecordingParts {
-public:
-    using RecordingParts::RecordingParts;
-    std::unique_ptr<CockpitDisplay> makeCockpit(ship* player) override {
-        auto made = std::make_unique<RealCockpit>(player);
-        real = &made->cockpit;
-        return made;
-    }
-    Cockpit* real = nullptr;
-};
-
 // The picture last drawn (the software renderer keeps the back buffer
 // through the swap), RGB rows bottom up.
 std::vector<uint8_t> shownPicture(int width, int height) {
@@ -77,7 +51,6 @@ class HatViews : public ControlsTest {
 protected:
     void SetUp() override {
         ControlsTest::SetUp();
-        installMissionScreenParts(&hud);
         ASSERT_TRUE(platform::initJoystickServices());
         JoystickManager::instance().release();
     }
@@ -101,7 +74,6 @@ protected:
 
     static constexpr int kWidth = 640;
     static constexpr int kHeight = 480;
-    HudParts hud{log};
     std::unique_ptr<inputtest::VirtualStick> stick = std::make_unique<inputtest::VirtualStick>("Flight Stick", 4, 8, 1);
 };
 
@@ -112,8 +84,8 @@ TEST_F(HatViews, OnTheGunshipTheRearTurretIsManned) {
     ASSERT_NE(rear, nullptr);
     EXPECT_EQ(engine().getControlledTurret(), rear);
     EXPECT_EQ(Camera::getCurrent(), TurretCamera::getInstance());
-    ASSERT_NE(hud.real, nullptr);
-    EXPECT_TRUE(hud.real->isTurretView());
+    ASSERT_NE(cockpit(), nullptr);
+    EXPECT_TRUE(cockpit()->isTurretView());
     EXPECT_GT(drawnPixels(shown), 200) << "the turret display is drawn over the sky";
 }
 
@@ -122,8 +94,8 @@ TEST_F(HatViews, OnTheFighterTheBackCameraLooks) {
     pullBack("fighter.ship.xml", "hat_back_fighter_camera.png");
     EXPECT_EQ(engine().getControlledTurret(), nullptr);
     EXPECT_EQ(Camera::getCurrent(), BackCamera::getInstance());
-    ASSERT_NE(hud.real, nullptr);
-    EXPECT_FALSE(hud.real->isTurretView());
+    ASSERT_NE(cockpit(), nullptr);
+    EXPECT_FALSE(cockpit()->isTurretView());
 }
 
 }  // namespace

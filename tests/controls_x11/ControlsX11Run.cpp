@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "core/Settings.h"
+#include "cockpit/Cockpit.h"
 #include "cockpit/cutscenes/CutScene.h"
 #include "mission/RunningMission.h"
 #include "shell/GameEngine.h"
@@ -70,6 +71,9 @@ ship* player() {
     return mission ? mission->getPlayer() : nullptr;
 }
 
+// The player's display; null until the first frame with a player.
+Cockpit* cockpit() { return GameEngine::instance() ? GameEngine::instance()->getCockpit() : nullptr; }
+
 // The shots in the World the player fired.
 std::vector<weapon*> playerShots() {
     std::vector<weapon*> shots;
@@ -86,8 +90,7 @@ const char* yesNo(bool v) { return v ? "yes" : "no"; }
 // The steps of the script: each runs once per frame until it returns true.
 class EventScript {
 public:
-    EventScript(FakeInput& keys, controlstest::RecordingParts& parts, shelltest::Log& log)
-        : keys_(keys), parts_(parts), log_(log) {}
+    EventScript(FakeInput& keys, shelltest::Log& log) : keys_(keys), log_(log) {}
 
     void step() {
         if (phase_ >= steps_.size()) return;
@@ -172,7 +175,7 @@ public:
         steps_.push_back([this] {
             std::cout << "navigation label before " << labelBefore_ << " after "
                       << GameEngine::instance()->isNavLabelVisible() << " cockpit "
-                      << (parts_.cockpit ? parts_.cockpit->isNavSelectedVisible() : labelBefore_) << std::endl;
+                      << (cockpit() ? cockpit()->isNavSelectedVisible() : labelBefore_) << std::endl;
             log_.clear();
             keys_.key("Alt_L", true);
             keys_.key("a", true);
@@ -201,8 +204,8 @@ public:
         });
         steps_.push_back(wait(0.3));
         steps_.push_back([this] {
-            std::cout << "cursor " << (parts_.cockpit ? parts_.cockpit->getCursorX() : -1) << " "
-                      << (parts_.cockpit ? parts_.cockpit->getCursorY() : -1) << " expected " << width() / 4 << " "
+            std::cout << "cursor " << (cockpit() ? cockpit()->getCursorX() : -1) << " "
+                      << (cockpit() ? cockpit()->getCursorY() : -1) << " expected " << width() / 4 << " "
                       << height() - height() / 3 << std::endl;
             keys_.pointerTo(width() / 2, height() / 2);
             keys_.key("Control_L", true);
@@ -238,7 +241,6 @@ private:
     }
 
     FakeInput& keys_;
-    controlstest::RecordingParts& parts_;
     shelltest::Log& log_;
     std::vector<std::function<bool()>> steps_;
     size_t phase_ = 0;
@@ -271,7 +273,7 @@ int main(int, char** argv) {
     shelltest::Log log;
     controlstest::RecordingParts parts(log);
     installMissionScreenParts(&parts);
-    EventScript script(keys, parts, log);
+    EventScript script(keys, log);
     script.build();
     Screens* made = nullptr;
     Screens screens([&made, &script](shelltest::ScriptedSplash& splash) {

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Runs the mission scenario and compares its printout with the golden log.
-#   compare-scenario.sh PROGRAM DATA_DIR GOLDEN
+# Runs a scenario program and compares its printout with a golden log.
+#   compare-scenario.sh GOLDEN PROGRAM [ARGUMENT...]
 # With UPDATE_GOLDEN=1 the printout replaces the golden log instead.
 set -euo pipefail
-out=$("$1" "$2")
+golden=$1
+shift
+out=$("$@")
 if [ "${UPDATE_GOLDEN:-}" = 1 ]; then
-  printf '%s\n' "$out" > "$3"
+  printf '%s\n' "$out" > "$golden"
   exit 0
 fi
-diff -u "$3" <(printf '%s\n' "$out")
+diff -u "$golden" <(printf '%s\n' "$out")

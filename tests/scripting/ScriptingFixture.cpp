@@ -12,6 +12,7 @@
 #include "mission/script/Script.h"
 #include "tests/mission/MissionPlay.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/LuaRecord.h"
 #include "world/World.h"
 
 namespace scriptingtest {
@@ -22,20 +23,6 @@ using missionplay::missionXml;
 using missionplay::navpointXml;
 using missionplay::ShipLine;
 
-const char* const kPrelude = R"(
-out = {}
--- Keeps every value handed over, nil included: select('#', ...) tells no
--- result from a nil one.
-function record(...)
-    out = {}
-    local n = select('#', ...)
-    out.n = n
-    for i = 1, n do
-        local v = select(i, ...)
-        if v == nil then out['v' .. i] = 'nil' else out['v' .. i] = v end
-    end
-end
-)";
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -116,7 +103,7 @@ void ScriptingTest::TearDown() {
 
 RunningMission& ScriptingTest::build(const std::string& lua) {
     testsupport::writeFile("m.mission.xml", fixtureMission());
-    testsupport::writeFile("m.lua", kPrelude + lua);
+    testsupport::writeFile("m.lua", testsupport::kLuaRecordFunction + lua);
     mission_ = std::make_unique<RunningMission>("m.mission.xml", std::vector<Variable>(), "");
     return *mission_;
 }
@@ -140,19 +127,9 @@ std::map<std::string, Variable> ScriptingTest::collect(const std::string& table)
 }
 
 std::string ScriptingTest::recorded() {
-    std::map<std::string, Variable> out = collect("out");
-    auto text = [&](const std::string& key) -> std::string {
-        auto it = out.find(key);
-        if (it == out.end()) return "(missing)";
-        if (it->second.getType() != Variable::NUMBER) return it->second.getValue();
-        char number[64];
-        std::snprintf(number, sizeof number, "%g", std::stod(it->second.getValue()));
-        return number;
-    };
-    const int n = out.count("n") ? static_cast<int>(std::stod(out["n"].getValue())) : -1;
-    std::string line = "n=" + std::to_string(n);
-    for (int i = 1; i <= n; ++i) line += " v" + std::to_string(i) + "=" + text("v" + std::to_string(i));
-    return line;
+    std::vector<Variable> list;
+    mission_->getScript()->collectSavedVars("out", list);
+    return testsupport::recordedText(list);
 }
 
 std::vector<int>& ScriptingTest::exits() { return exitList(); }

@@ -17,6 +17,7 @@
 #include "shell/dialogs/SaveGamePanel.h"
 #include "tests/shell/DialogTestSupport.h"
 #include "tests/shell/RecordingDialogs.h"
+#include "tests/shell/ShellFakes.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/TestSupport.h"
 
@@ -65,6 +66,7 @@ protected:
                   "<mission file=\"first.mission.xml\" win=\"second.mission.xml\"/>\n"
                   "<mission file=\"second.mission.xml\"/>\n</campaign>\n");
         writeFile("first.killboard.xml", "<board>\n<kill callsign=\"Raven\" kills=\"2\" alive=\"true\"/>\n</board>\n");
+        writeFile("simulator.xml", "<simulator/>\n");
     }
     void TearDown() override {
         menu.reset();
@@ -82,6 +84,7 @@ protected:
     // Texts the last frame drew.
     bool drew(const std::string& text) const { return canvas.find("text:" + text) != nullptr; }
 
+    shelltest::FakeManager flow;
     std::unique_ptr<GameFlow> menu;
 };
 
@@ -222,8 +225,8 @@ TEST_F(FollowUpTest, ALoadedGameRestoresEverything) {
     ASSERT_NE(menu->getCampaign(), nullptr);
     EXPECT_EQ(menu->getCurrentMission(), "second.mission.xml");
     EXPECT_EQ(menu->getCallsign(), "Bee");
-    ASSERT_EQ(menu->getSavedVars().size(), 1u);
-    EXPECT_EQ(menu->getSavedVars()[0].getName(), "v");
+    ASSERT_EQ(menu->getSavedVars()->size(), 1u);
+    EXPECT_EQ((*menu->getSavedVars())[0].getName(), "v");
     EXPECT_EQ(dialogs.log.back(), "killboard.load second.mission.xml Bee 7");
 }
 
@@ -254,10 +257,14 @@ TEST_F(FollowUpTest, SimulatorThenShipViewer) {
     };
     bool leftoverGone = false;
     World::instance()->addEffect(new Leftover(&leftoverGone));
+    writeFile("music.xml", "<music/>");  // the simulator's music is the mission's script music
     click(1, 400);
     EXPECT_TRUE(leftoverGone);
     EXPECT_EQ(menu->getCampaign(), nullptr);
     EXPECT_EQ(menu->getCurrentMission(), "sim.mission.xml");
+    // The manager starts the simulator with the chosen ship.
+    EXPECT_EQ(shelltest::entriesStartingWith(flow.log, "engine"),
+              shelltest::Log{"engine startMission mission takeoff sim.mission.xml Ace vars 0 ship 'b.ship.xml'"});
 
     // The menu is let go for the mission: rooms, their pictures and cursor,
     // the panels' shared picture, the music.
@@ -356,8 +363,8 @@ TEST_F(ReturnTest, CampaignStepDebriefingAndMusic) {
         menu->returnFromMission(r.status, new CountedStats(5), r.noHooks, {Variable("after", "2", Variable::STRING)},
                                 r.next);
         EXPECT_EQ(menu->getCurrentMission(), r.mission);
-        ASSERT_EQ(menu->getSavedVars().size(), 1u);
-        EXPECT_EQ(menu->getSavedVars()[0].getName(), r.varsTaken ? "after" : "before");
+        ASSERT_EQ(menu->getSavedVars()->size(), 1u);
+        EXPECT_EQ((*menu->getSavedVars())[0].getName(), r.varsTaken ? "after" : "before");
         EXPECT_EQ(menu->getPlayerKills(), kills + 5);
         EXPECT_EQ(logged("killboard.load " + std::string(r.mission) + " Ace " + std::to_string(kills + 5)), r.board);
 

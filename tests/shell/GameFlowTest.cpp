@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "audio/SoundFactory.h"
 #include "core/Exceptions.h"
@@ -8,8 +9,11 @@
 #include "shell/menus/GameFlow.h"
 #include "tests/shell/MenuTestSupport.h"
 #include "tests/shell/RecordingDialogs.h"
+#include "tests/shell/ShellFakes.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/TestSupport.h"
+
+#include <GL/freeglut.h>
 
 namespace {
 
@@ -95,6 +99,7 @@ protected:
     ScopedCanvas useCanvas{&canvas};
     RecordingDialogFactory dialogs;
     ScopedDialogs useDialogs{&dialogs};
+    shelltest::FakeManager flow;
     std::unique_ptr<GameFlow> menu;
 };
 
@@ -422,10 +427,32 @@ TEST_F(GameFlowTest, ReshapeGoesToTheCanvas) {
 
 using GameFlowDeathTest = GameFlowTest;
 
-TEST_F(GameFlowDeathTest, TheExitHotspotEndsTheGameWithStatusZero) {
+// The exit hotspot gives the desktop back (the window says so on standard
+// error, which the death test reads) and ends the game with status 0.
+TEST_F(GameFlowDeathTest, TheExitHotspotRestoresTheDesktopAndEndsWithStatusZero) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct SayingWindow : shelltest::RecordingWindow {
+        using RecordingWindow::RecordingWindow;
+        void restoreDesktop() override { std::fputs("desktop restored\n", stderr); }
+    };
+    shelltest::Log windowLog;
+    SayingWindow window(windowLog);
+    shelltest::ScopedWindow useWindow(window);
     make();
-    EXPECT_EXIT(click(570, 410), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(click(570, 410), ::testing::ExitedWithCode(0), "desktop restored");
+}
+
+// The game's canvas hides and shows the system cursor through the window,
+// which keeps it for a window made anew at a mode switch.
+TEST(GlMenuCanvasCursor, GoesThroughTheWindow) {
+    shelltest::Log log;
+    shelltest::RecordingWindow window(log);
+    shelltest::ScopedWindow useWindow(window);
+    GlMenuCanvas canvas;
+    canvas.showSystemCursor(false);
+    canvas.showSystemCursor(true);
+    EXPECT_EQ(log, (shelltest::Log{"window cursor " + std::to_string(GLUT_CURSOR_NONE),
+                                   "window cursor " + std::to_string(GLUT_CURSOR_INHERIT)}));
 }
 
 }  // namespace

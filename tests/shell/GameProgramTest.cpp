@@ -22,21 +22,29 @@ TEST(GameProgram, InAnEmptyFolderOnlyTheMissingConstantsAreReported) {
     EXPECT_EQ(run.out, "Could not find file constants.xml\n");
 }
 
-// Until the menus are built, the game reports and says so.
-TEST(GameProgram, WithoutScreensTheGameReportsThenSaysItCannotStart) {
-    shelltest::GameFolder folder;
-    const testsupport::ProgramRun run = runInFolder({VORANTIS_PROGRAM}, folder.path());
-    EXPECT_EQ(run.status, 1) << run.out << run.err;
-    const size_t title = run.out.find("Vorantis 1.6\n");
-    const size_t graphics = run.out.find("\nGraphics: ");
-    const size_t joystick = run.out.find("Joystick not found\n");
-    const size_t cannot = run.out.find("Vorantis cannot start yet: the menus are not part of this build.\n");
-    ASSERT_NE(title, std::string::npos) << run.out;
-    EXPECT_LT(title, graphics);
-    EXPECT_LT(graphics, joystick);
-    EXPECT_LT(joystick, cannot);
-    EXPECT_NE(cannot, std::string::npos) << run.out;
-    EXPECT_TRUE(contains(run.out, "\nCube mapping found\n")) << run.out;
+// A startup hook's room number is truncated toward zero; one that names no
+// room leaves the script and ends the game through main's report, status 1.
+TEST(GameProgram, AStartupHookRoomOutOfRangeEndsTheGame) {
+    const struct {
+        const char* room;
+        int status;
+        const char* line;
+    } cases[] = {
+        {"1.7", 0, "starting room 1\n"},
+        {"-0.5", 0, "starting room 0\n"},
+        {"2", 1, "You used too many elements in Invalid room index passed to setStartingRoom , please declare more\n"},
+        {"-1", 1, "You used too many elements in Invalid room index passed to setStartingRoom , please declare more\n"},
+    };
+    shelltest::GameFolder folder;  // the demo menu: two rooms
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.room);
+        folder.write("default.gameflow.lua",
+                     std::string("function Default_startup() Gameflow_setStartingRoom(") + c.room + ") end\n");
+        const testsupport::ProgramRun run = runInFolder({STARTUP_HOOK_RUN}, folder.path());
+        EXPECT_EQ(run.status, c.status) << run.out << run.err;
+        EXPECT_TRUE(contains(run.out, c.line)) << run.out;
+        EXPECT_EQ(contains(run.out, "starting room"), c.status == 0) << run.out;
+    }
 }
 
 // A mission drawn after the window and its GL context were made anew at

@@ -24,22 +24,8 @@ using testsupport::ScopedWorkingDir;
 using testsupport::TempDir;
 using testsupport::writeFile;
 
-void writePlainPng(const std::string& path, int w, int h, uint8_t r, uint8_t g, uint8_t b) {
-    std::vector<uint8_t> rgb;
-    for (int i = 0; i < w * h; ++i) rgb.insert(rgb.end(), {r, g, b});
-    ASSERT_TRUE(imagewrite::writePng(path, w, h, 3, rgb.data()));
-}
-
-// A red square with black (transparent) corners.
-void writeCursor(const std::string& path) {
-    std::vector<uint8_t> rgb;
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x) {
-            const bool corner = (x < 3 || x > 12) && (y < 3 || y > 12);
-            rgb.insert(rgb.end(), {static_cast<uint8_t>(corner ? 0 : 255), 0, 0});
-        }
-    ASSERT_TRUE(imagewrite::writeBmp(path, 16, 16, rgb.data()));
-}
+using menutest::writeCursor;
+using menutest::writePlainPng;
 
 class MenuGlTest : public testsupport::GlTest {
 protected:

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include <gtest/gtest.h>
+
 #include "core/Exceptions.h"
+#include "tools/imagewrite/ImageWrite.h"
 
 namespace menutest {
 
@@ -46,6 +49,16 @@ void RecordingCanvas::drawImage(ScreenImage* image, float x, float y) {
     d.y = y;
     d.scale = fake ? fake->scale() : 1.0f;
     d.blended = blending;
+    current.push_back(d);
+}
+
+void RecordingCanvas::drawObject(Object3d* drawn, const Vec3& from, const Vec3& at, const Vec3& upward) {
+    object = drawn;
+    eye = from;
+    lookAt = at;
+    up = upward;
+    Drawn d;
+    d.what = "object";
     current.push_back(d);
 }
 
@@ -109,6 +122,22 @@ void MenuAudio::freeStream(StreamHandle stream) {
     ++calls;
     streamEvents.push_back("free " + streamName(stream));
     playing[stream] = false;
+}
+
+void writePlainPng(const std::string& path, int w, int h, uint8_t r, uint8_t g, uint8_t b) {
+    std::vector<uint8_t> rgb;
+    for (int i = 0; i < w * h; ++i) rgb.insert(rgb.end(), {r, g, b});
+    ASSERT_TRUE(imagewrite::writePng(path, w, h, 3, rgb.data()));
+}
+
+void writeCursor(const std::string& path) {
+    std::vector<uint8_t> rgb;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const bool corner = (x < 3 || x > 12) && (y < 3 || y > 12);
+            rgb.insert(rgb.end(), {static_cast<uint8_t>(corner ? 0 : 255), 0, 0});
+        }
+    ASSERT_TRUE(imagewrite::writeBmp(path, 16, 16, rgb.data()));
 }
 
 }  // namespace menutest

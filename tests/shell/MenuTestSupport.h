@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -72,6 +73,8 @@ public:
     void drawImage(ScreenImage* image, float x, float y) override;
     void setColor(const Color& c) override { color = c; }
     void drawText(Font* font, float x, float y, const std::string& text) override;
+    // Recorded as "object", with the view kept in the fields below.
+    void drawObject(Object3d* object, const Vec3& eye, const Vec3& lookAt, const Vec3& up) override;
     int windowWidth() override { return width; }
     int windowHeight() override { return height; }
     void warpPointer(int x, int y) override { warps.push_back({x, y}); }
@@ -83,6 +86,8 @@ public:
     const Drawn* find(const std::string& what) const;
 
     FakeFont font;
+    Object3d* object = nullptr;  // the last object drawn, seen from eye
+    Vec3 eye, lookAt, up;
     std::map<std::string, std::pair<int, int>> sizes;
     std::vector<std::string> missing;
     std::vector<std::string> made;  // every picture made, in order
@@ -109,6 +114,12 @@ class KeptFrameCanvas : public GlMenuCanvas {
 protected:
     void showFrame() override {}
 };
+
+// A picture of one colour, as PNG; a 16 x 16 red square with black (the
+// colour key) corners, as BMP. Both fail the test when they cannot be
+// written.
+void writePlainPng(const std::string& path, int w, int h, uint8_t r, uint8_t g, uint8_t b);
+void writeCursor(const std::string& path);
 
 // Installs a canvas for the scope.
 class ScopedCanvas {

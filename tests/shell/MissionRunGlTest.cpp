@@ -1,6 +1,7 @@
 // The mission screen flying the smoke mission in the test window: the
-// window is a recorder, the game flow manager has fake menu screens, and
-// the parts that come later (cockpit, cut scenes) are recorders too.
+// window is a recorder, the game flow manager has fake menu screens, the cut
+// scenes are fakes; the cockpit is the game's own, its texts drawn through a
+// recording font once it exists.
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
@@ -9,6 +10,8 @@
 
 #include "cockpit/Camera.h"
 #include "cockpit/Cameras.h"
+#include "cockpit/Cockpit.h"
+#include "cockpit/CommMenu.h"
 #include "cockpit/cutscenes/CutScene.h"
 #include "core/Constants.h"
 #include "core/Timer.h"
@@ -17,6 +20,7 @@
 #include "shell/GameEngine.h"
 #include "shell/GameFlowManager.h"
 #include "shell/MissionScreenParts.h"
+#include "tests/hud/HudTestSupport.h"
 #include "tests/shell/GameFolder.h"
 #include "tests/shell/ShellFakes.h"
 #include "tests/support/FakeClock.h"
@@ -30,29 +34,6 @@ using shelltest::entriesStartingWith;
 using shelltest::Log;
 
 constexpr unsigned char kEscape = 27;
-
-class RecordingCockpit : public CockpitDisplay {
-public:
-    explicit RecordingCockpit(Log& log) : log_(log) {}
-    ~RecordingCockpit() override { log_.push_back("cockpit deleted"); }
-    void draw() override { log_.push_back("cockpit draw"); }
-
-private:
-    Log& log_;
-};
-
-class RecordingParts : public MissionScreenParts {
-public:
-    explicit RecordingParts(Log& log) : log_(log) {}
-    std::unique_ptr<CockpitDisplay> makeCockpit(ship*) override {
-        log_.push_back("cockpit made");
-        return std::make_unique<RecordingCockpit>(log_);
-    }
-    void resetCommMenu() override { log_.push_back("comm menu reset"); }
-
-private:
-    Log& log_;
-};
 
 // A cut scene of any kind name, finished or not.
 class FakeScene : public CutScene {
@@ -79,12 +60,10 @@ protected:
         folder.addSmokeMission();
         cwd = std::make_unique<testsupport::ScopedWorkingDir>(folder.path());
         loadGlobalConstants("constants.xml");
-        installMissionScreenParts(&parts);
         manager.advance();  // past the splash screen
         log.clear();
     }
     void TearDown() override {
-        installMissionScreenParts(nullptr);
         cwd.reset();
         GlTest::TearDown();
     }
@@ -99,6 +78,15 @@ protected:
         manager.startMission(missionFile, "none");
         engine().reshape(640, 480);
     }
+    // The first frame makes the cockpit; from then on its texts are
+    // recorded.
+    void firstFrame() {
+        frame();
+        ASSERT_NE(engine().getCockpit(), nullptr);
+        engine().getCockpit()->setFont(&font);
+        font.drawn.clear();
+    }
+    bool cockpitDrawn() const { return !font.drawn.empty(); }
     // The smoke mission with a second, empty navigation point to fly on to.
     void addTravelMission() {
         std::string text = testsupport::readFile(folder.file("smoke.mission.xml"));
@@ -115,7 +103,7 @@ protected:
     Log log;
     shelltest::RecordingWindow window{log};
     shelltest::ScopedWindow installedWindow{window};
-    RecordingParts parts{log};
+    hudtest::RecordingFont font;
     shelltest::FakeScreens screens{log, true};
     GameFlowManager manager{screens};
 };
@@ -140,22 +128,29 @@ TEST_F(MissionRunTest, SkippingTheTakeOffStartsAtThePointInTheCockpit) {
     EXPECT_EQ(manager.getState(), 6);
     // Vertical sync is off in the settings.
     EXPECT_EQ(log, (Log{"window mode 640x480:16", "window callbacks", "window swap 0"}));
+    EXPECT_EQ(engine().getCockpit(), nullptr) << "made by the first frame";
     engine().keyboard(kEscape, 0, 0);
 }
 
 // A script's end of the mission waits for the end of the frame: the frame
-// is drawn, then the window goes back to the menus' mode, then the manager
-// hears of it.
+// is drawn, then the comm menu is the built-in one again and the cockpit
+// goes, then the window goes back to the menus' mode, then the manager hears
+// of it.
 TEST_F(MissionRunTest, AMissionMarkedOverEndsAfterItsFrame) {
     startInSpace();
-    frame();
+    firstFrame();
+    CommMenu::getInstance()->setOverride(true);
+    CommMenu::getInstance()->setLastChoice(3);
     log.clear();
     engine().setMissionOver(1);
     EXPECT_EQ(engine().getMission() != nullptr, true) << "nothing ends at once";
     frame();
-    EXPECT_EQ(log, (Log{"cockpit draw", "comm menu reset", "cockpit deleted", "window mode 640x480:16",
-                        "window callbacks", "menu returnFromMission 1 stats nohooks vars 0 next ''",
-                        "menu display"}));
+    EXPECT_TRUE(cockpitDrawn());
+    EXPECT_EQ(log, (Log{"window mode 640x480:16", "window callbacks",
+                        "menu returnFromMission 1 stats nohooks vars 0 next ''", "menu display"}));
+    EXPECT_EQ(engine().getCockpit(), nullptr);
+    EXPECT_FALSE(CommMenu::getInstance()->isOverridden());
+    EXPECT_EQ(CommMenu::getInstance()->getLastChoice(), 0);
     EXPECT_EQ(engine().getMission(), nullptr);
     EXPECT_EQ(Mission::getInstance(), nullptr);
     EXPECT_FALSE(engine().isMissionOver());
@@ -167,7 +162,7 @@ TEST_F(MissionRunTest, WhilePausedNothingTicksOrDraws) {
     testsupport::useFakeClock();
     testsupport::tickAt(1000);
     startInSpace();
-    frame();
+    firstFrame();
     engine().keyboard('p', 0, 0);
     EXPECT_TRUE(engine().isPaused());
     log.clear();
@@ -176,11 +171,13 @@ TEST_F(MissionRunTest, WhilePausedNothingTicksOrDraws) {
     engine().idle();
     engine().keyboard(kEscape, 0, 0);  // ignored while paused
     EXPECT_TRUE(log.empty()) << log.front();
+    EXPECT_FALSE(cockpitDrawn());
     EXPECT_EQ(Timer::now(), before);
     engine().keyboard('p', 0, 0);
     EXPECT_FALSE(engine().isPaused());
     engine().idle();
-    EXPECT_EQ(log, Log{"cockpit draw"});
+    EXPECT_TRUE(log.empty()) << log.front();
+    EXPECT_TRUE(cockpitDrawn());
     EXPECT_GT(Timer::now(), before);
     testsupport::restoreClock();
     engine().keyboard(kEscape, 0, 0);
@@ -218,6 +215,27 @@ TEST_F(MissionRunTest, EscapeEndsTheMissionAndLeavesNothingBehind) {
     EXPECT_EQ(World::instance()->targetCount(), 0);
 }
 
+// A mission ended while a scene runs deletes the scene first: what the scene
+// put into the World and takes back in its destructor is still there, and
+// only then does the World delete what is left.
+TEST_F(MissionRunTest, AMissionEndedDuringASceneDeletesTheSceneBeforeTheWorldsLeftovers) {
+    startInSpace();
+    frame();
+    new FakeScene(log, "LandingCutScene", false);
+    World::instance()->addEffect(new LoggedEffect(log));
+    log.clear();
+    engine().setMissionOver(1);
+    frame();
+    EXPECT_EQ(entriesStartingWith(log, "scene LandingCutScene deleted").size(), 1u);
+    Log order;
+    for (const std::string& entry : log)
+        if (entry == "scene LandingCutScene deleted" || entry == "effect deleted") order.push_back(entry);
+    EXPECT_EQ(order, (Log{"scene LandingCutScene deleted", "effect deleted"}));
+    EXPECT_EQ(CutScene::getCurrent(), nullptr);
+    EXPECT_EQ(entriesStartingWith(log, "menu returnFromMission"),
+              Log{"menu returnFromMission 1 stats nohooks vars 0 next ''"});
+}
+
 struct SceneCase {
     const char* name;
     // What follows one frame with the scene finished: the mission's end
@@ -233,7 +251,7 @@ class FinishedSceneTest : public MissionRunTest, public ::testing::WithParamInte
 TEST_P(FinishedSceneTest, TheFrameActsOnTheKind) {
     addTravelMission();
     startInSpace("travel.mission.xml");
-    frame();
+    firstFrame();
     new FakeScene(log, GetParam().name, true);
     log.clear();
     frame();
@@ -244,10 +262,11 @@ TEST_P(FinishedSceneTest, TheFrameActsOnTheKind) {
         EXPECT_EQ(entriesStartingWith(log, "menu returnFromMission"),
                   Log{"menu returnFromMission " + std::to_string(GetParam().endStatus) +
                       " stats nohooks vars 0 next ''"});
-        EXPECT_EQ(entriesStartingWith(log, "cockpit draw").size(), 0u) << "no frame after the end";
+        EXPECT_FALSE(cockpitDrawn()) << "no frame after the end";
+        EXPECT_EQ(engine().getCockpit(), nullptr);
         return;
     }
-    EXPECT_EQ(entriesStartingWith(log, "cockpit draw").size(), 1u);
+    EXPECT_TRUE(cockpitDrawn());
     EXPECT_EQ(Camera::getCurrent(), CockpitCamera::getInstance());
     // Only the autopilot's end takes the mission on to the next point.
     const bool autopilot = std::string(GetParam().name) == "AutoPilotCutScene";
@@ -260,6 +279,61 @@ INSTANTIATE_TEST_SUITE_P(Kinds, FinishedSceneTest,
                                            SceneCase{"TakeOffCutScene", -1}, SceneCase{"EjectCutscene", 0},
                                            SceneCase{"LandingCutScene", 1}, SceneCase{"ScriptedCutScene", -1}),
                          [](const ::testing::TestParamInfo<SceneCase>& info) { return std::string(info.param.name); });
+
+// The cockpit is drawn through the cameras that show it, and only there.
+TEST_F(MissionRunTest, TheCockpitShowsOnlyThroughTheCockpitCamera) {
+    startInSpace();
+    firstFrame();
+    Camera::setCurrent(ChaseCamera::getInstance());
+    frame();
+    EXPECT_FALSE(cockpitDrawn());
+    Camera::setCurrent(CockpitCamera::getInstance());
+    frame();
+    EXPECT_TRUE(cockpitDrawn());
+    engine().keyboard(kEscape, 0, 0);
+}
+
+// The damage report shows from the first frame, in the cockpit and in the
+// screen's own flag that its key flips, so the first press hides it.
+TEST_F(MissionRunTest, TheFirstCockpitShowsTheDamageReportAsTheScreenSays) {
+    startInSpace();
+    firstFrame();
+    frame();
+    EXPECT_TRUE(engine().getCockpit()->isDamageReportVisible());
+    EXPECT_TRUE(engine().isDamageReportVisible());
+    EXPECT_NE(font.find("Damage report"), nullptr);
+    EXPECT_NE(font.find("No Damage"), nullptr);
+    engine().keyboard(kEscape, 0, 0);
+}
+
+// A layout naming a picture that is not there: the cockpit says so once,
+// flies without it and goes at the mission's end after every cache it
+// drew from was emptied.
+TEST_F(MissionRunTest, ALayoutNamingAMissingPictureFliesWithoutIt) {
+    folder.write("default.hud.xml",
+                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                 "<hud oval=\"hud_oval.png\" fuel=\"nosuch_fuel.png\" energy=\"hud_energy.png\">\n"
+                 "<text>\n<color r=\"1\" g=\"1\" b=\"1\"/>\n</text>\n</hud>\n");
+    startInSpace();
+    testing::internal::CaptureStdout();
+    firstFrame();
+    frame();
+    frame();
+    engine().keyboard(kEscape, 0, 0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(cockpitDrawn());
+    size_t reports = 0;
+    for (size_t at = out.find("Could not find file"); at != std::string::npos;
+         at = out.find("Could not find file", at + 1)) {
+        ++reports;
+    }
+    EXPECT_EQ(reports, 1u) << out;
+    EXPECT_NE(out.find("Could not find file nosuch_fuel.png\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("GL error"), std::string::npos) << out;
+    EXPECT_EQ(engine().getCockpit(), nullptr);
+    EXPECT_EQ(entriesStartingWith(log, "menu returnFromMission"),
+              Log{"menu returnFromMission 2 stats nohooks vars 0 next ''"});
+}
 
 // An unfinished scene runs instead of the controls; any key marks it
 // skipped and does nothing else, Esc included.

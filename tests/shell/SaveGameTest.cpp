@@ -19,6 +19,7 @@
 #include "shell/dialogs/LoadGamePanel.h"
 #include "shell/dialogs/SaveGamePanel.h"
 #include "tests/shell/DialogTestSupport.h"
+#include "tests/support/LimitedRun.h"
 
 namespace {
 
@@ -190,43 +191,6 @@ TEST_F(SaveGameTest, SlotsReplaceOrAppend) {
 
 // ------------------------------------------------------------ write failures
 
-// Runs body in a child whose files may not grow past limit bytes; answers
-// the child's end (status or signal) and what it printed.
-struct ChildEnd {
-    bool signalled = false;
-    int code = -1;
-    std::string out;
-};
-
-template <class Body>
-ChildEnd runLimited(rlim_t limit, bool ignoreSignal, Body body) {
-    int fds[2];
-    EXPECT_EQ(pipe(fds), 0);
-    std::cout.flush();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        dup2(fds[1], STDOUT_FILENO);
-        if (ignoreSignal) signal(SIGXFSZ, SIG_IGN);
-        rlimit r{limit, limit};
-        setrlimit(RLIMIT_FSIZE, &r);
-        const bool ok = body();
-        std::cout.flush();
-        _exit(ok ? 0 : 3);
-    }
-    close(fds[1]);
-    ChildEnd end;
-    char buffer[256];
-    ssize_t n;
-    while ((n = read(fds[0], buffer, sizeof buffer)) > 0) end.out.append(buffer, static_cast<size_t>(n));
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    end.signalled = WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ;
-    if (WIFEXITED(status)) end.code = WEXITSTATUS(status);
-    return end;
-}
-
 std::vector<std::string> folderNames() {
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(".")) names.push_back(e.path().filename().string());
@@ -246,7 +210,8 @@ TEST_F(SaveGameTest, AFailedWriteKeepsTheOldFile) {
 
     for (bool ignore : {true, false}) {
         SCOPED_TRACE(ignore ? "signal ignored" : "killed");
-        const ChildEnd end = runLimited(before.size() + 100, ignore, [&] { return saveInto(panel, big, 1, "big"); });
+        const testsupport::ChildEnd end =
+            testsupport::runLimited(before.size() + 100, ignore, [&] { return saveInto(panel, big, 1, "big"); });
         EXPECT_EQ(readFile(kFile), before);
         struct stat now;
         ASSERT_EQ(stat(kFile, &now), 0);

@@ -60,6 +60,15 @@ void DisplayConnection::typeKeyAt(int x, int y, const std::string& keyName) {
     XFlush(display);
 }
 
+void DisplayConnection::clickAt(int x, int y, int button) {
+    if (!display_) return;
+    Display* display = asDisplay(display_);
+    XTestFakeMotionEvent(display, -1, x, y, 0);
+    XTestFakeButtonEvent(display, static_cast<unsigned>(button), True, 0);
+    XTestFakeButtonEvent(display, static_cast<unsigned>(button), False, 0);
+    XFlush(display);
+}
+
 double blueShare(const std::vector<uint8_t>& rgb) {
     if (rgb.empty()) return 0.0;
     size_t blue = 0;

@@ -23,6 +23,9 @@ public:
     // Moves the pointer to (x, y), then presses and releases the key named
     // as the display names it ("Escape", "space", "a").
     void typeKeyAt(int x, int y, const std::string& keyName);
+    // Moves the pointer to (x, y), then presses and releases the button
+    // (1 left, 2 middle, 3 right).
+    void clickAt(int x, int y, int button = 1);
 
 private:
     void* display_;

@@ -7,6 +7,7 @@
 
 #include "core/Settings.h"
 #include "core/Variable.h"
+#include "shell/GameFlowManager.h"
 #include "shell/GameWindow.h"
 #include "shell/GlutHandler.h"
 #include "shell/MenuScreen.h"
@@ -129,6 +130,15 @@ public:
 private:
     Log& log_;
     bool realEngine_;
+};
+
+// A game flow manager of fake screens, for tests that make the menu rooms on
+// their own: the rooms' hooks, mission starts and advances reach it, and it
+// logs what it does with its fakes.
+struct FakeManager {
+    Log log;
+    FakeScreens screens{log};
+    GameFlowManager manager{screens};
 };
 
 // A window that only logs: "window mode WxH:BPP", "window callbacks", ...

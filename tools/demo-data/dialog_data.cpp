@@ -1,12 +1,12 @@
 // Makes the pictures of the menu dialogs and an empty save-game file from
 // nothing but code:
 //   dialog_data OUTDIR
-// OUTDIR gets "console.jpg" (the list panels), "callsignlogin.png",
-// "killboard.png", "debriefpanel.png" and "savegames.xml" with no saves. The dialogs stretch
-// their pictures over the 640 x 480 screen, so the pictures have that size;
-// their buttons and fields stand where the dialogs take presses and draw
-// their texts. Every value
-// comes from the code below, so every run writes the same bytes.
+// OUTDIR gets "console.jpg" (the list panels), "computerscreen.jpg" (the
+// text screens), "callsignlogin.png", "killboard.png", "debriefpanel.png"
+// and "savegames.xml" with no saves. The dialogs stretch their pictures
+// over the 640 x 480 screen, so the pictures have that size; their buttons
+// and fields stand where the dialogs take presses and draw their texts.
+// Every value comes from the code below, so every run writes the same bytes.
 #include <algorithm>
 #include <cmath>
 #include <iostream>
@@ -122,6 +122,37 @@ Rgb debriefPanel(int x, int y) {
     return plate(x, y);
 }
 
+// The computer-screen dialogs (mail, simulator, ship viewer, debriefing):
+// a dark screen for the title and the lines, select at the top right, OK
+// at the bottom right, previous and next arrows side by side at the bottom
+// left.
+Rgb computerScreen(int x, int y) {
+    const WindowRect ok{567, 436, 54, 29};
+    const WindowRect select{567, 23, 54, 29};
+    const WindowRect next{41, 447, 17, 17};
+    const WindowRect previous{22, 447, 16, 16};
+    const Rgb glass{0.02f, 0.09f, 0.06f};
+    const int wy = 480 - 1 - y;
+    for (const WindowRect* arrow : {&next, &previous}) {
+        if (!arrow->holds(x, y)) continue;
+        // A triangle pointing right for next, left for previous.
+        const int dx = arrow == &next ? x - arrow->x : arrow->x + arrow->w - x;
+        const int half = arrow->h / 2;
+        const int dy = std::abs(wy - (arrow->y + half));
+        const bool inside = dx >= 3 && dx <= arrow->w - 3 && dy <= (arrow->w - 3 - dx) * half / arrow->w;
+        return inside ? kPaper : button(*arrow, x, y);
+    }
+    if (ok.holds(x, y)) return button(ok, x, y);
+    if (select.holds(x, y)) return button(select, x, y);
+    if (DrawRect{15, 48, 545, 417}.holds(x, y)) {
+        // Faint scan lines.
+        return (y % 3) == 0 ? mix(glass, Rgb{0, 0, 0}, 0.5f) : glass;
+    }
+    if (DrawRect{56, 8, 300, 30}.holds(x, y)) return kWell;  // the title
+    if (x < 8 || x > 631 || y < 8 || y > 471) return kFrame;
+    return plate(x, y);
+}
+
 const char* const kNoSaves = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<savegames>\n</savegames>\n";
 
 }  // namespace
@@ -133,6 +164,7 @@ int main(int argc, char** argv) {
     }
     const std::string out = argv[1];
     jpeg(out + "/console.jpg", console);
+    jpeg(out + "/computerscreen.jpg", computerScreen);
     png(out + "/callsignlogin.png", callsignLogin);
     png(out + "/killboard.png", killBoard);
     png(out + "/debriefpanel.png", debriefPanel);

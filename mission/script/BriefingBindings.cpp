@@ -1,0 +1,241 @@
+// The briefing script's functions. They find ships and navigation points in
+// the Briefing registry, never in the running mission (which exists while
+// the briefing shows): an id the briefing does not know changes nothing, and
+// the location queries give three nils for it.
+#include "mission/script/BriefingBindings.h"
+
+#include <memory>
+
+#include "audio/Sound.h"
+#include "audio/TextToSpeech.h"
+#include "mission/briefing/Briefing.h"
+#include "mission/briefing/BriefingNav.h"
+#include "mission/briefing/BriefingShip.h"
+#include "mission/script/CameraBindings.h"
+#include "mission/script/HostFunction.h"
+#include "mission/script/LuaArgs.h"
+#include "mission/script/MissionBindings.h"
+
+namespace {
+
+BriefingShip* findShip(const char* id) { return Briefing::getInstance()->getShip(id); }
+
+struct Lookup {
+    const char* id;
+    BriefingShip* found;
+};
+
+int lookUp(lua_State*, void* data) {
+    Lookup* lookup = static_cast<Lookup*>(data);
+    lookup->found = findShip(lookup->id);
+    return 0;
+}
+
+// findShip for a host function's read(): an exception is kept for the
+// script's caller, never thrown through Lua.
+BriefingShip* findShipInRead(lua_State* L, const char* id) {
+    Lookup lookup{id, nullptr};
+    if (hostcall::runGuarded(L, &lookUp, &lookup) < 0) hostcall::raiseKeptException(L);
+    return lookup.found;
+}
+
+int pushLocation(lua_State* L, bool known, const Vec3& p) {
+    if (!known) {
+        lua_pushnil(L);
+        lua_pushnil(L);
+        lua_pushnil(L);
+        return 3;
+    }
+    lua_pushnumber(L, p.x);
+    lua_pushnumber(L, p.y);
+    lua_pushnumber(L, p.z);
+    return 3;
+}
+
+Object3d* findShipObject(const char* id) { return findShip(id); }
+Object3d* findShipObjectInRead(lua_State* L, const char* id) { return findShipInRead(L, id); }
+
+struct Briefing_playSound {
+    const char* file;
+    void read(lua_State* L) { file = luaL_checkstring(L, 1); }
+    int run(lua_State*) const {
+        Briefing::getInstance()->playSound(file);
+        return 0;
+    }
+};
+
+// The sound the client hands back is let go unplayed: the script plays the
+// file itself with Briefing_playSound.
+struct TextToSpeech_ {
+    const char* text;
+    const char* file;
+    void read(lua_State* L) {
+        text = luaL_checkstring(L, 1);
+        file = luaL_checkstring(L, 2);
+    }
+    int run(lua_State*) const {
+        std::unique_ptr<Sound> sound(TextToSpeech::instance()->speakTo(text, file));
+        return 0;
+    }
+};
+
+struct Mission_getElapsedTime {
+    void read(lua_State*) {}
+    int run(lua_State* L) const {
+        lua_pushnumber(L, Briefing::getInstance()->getElapsedTime());
+        return 1;
+    }
+};
+
+struct IdArg {
+    const char* id;
+    void read(lua_State* L) { id = luaL_checkstring(L, 1); }
+};
+
+struct BriefingShip_getLocation : IdArg {
+    int run(lua_State* L) const {
+        BriefingShip* s = findShip(id);
+        return pushLocation(L, s != nullptr, s ? s->getPosition() : Vec3());
+    }
+};
+
+struct BriefingNav_getLocation : IdArg {
+    int run(lua_State* L) const {
+        BriefingNav* nav = Briefing::getInstance()->getNav(id);
+        return pushLocation(L, nav != nullptr, nav ? nav->getPosition() : Vec3());
+    }
+};
+
+// The colour is read only for a known ship.
+struct BriefingShip_setColor {
+    BriefingShip* found;
+    Vec3 rgb;
+    void read(lua_State* L) {
+        found = findShipInRead(L, luaL_checkstring(L, 1));
+        if (found) rgb = checkVec3Args(L, 2);
+    }
+    int run(lua_State*) const {
+        if (found) found->setColor(Color(rgb.x, rgb.y, rgb.z, 1.0f));
+        return 0;
+    }
+};
+
+struct BriefingShip_setVisible {
+    const char* id;
+    int on;
+    void read(lua_State* L) {
+        id = luaL_checkstring(L, 1);
+        on = luaL_checkboolean(L, 2);
+    }
+    int run(lua_State*) const {
+        if (BriefingShip* s = findShip(id)) s->setVisible(on != 0);
+        return 0;
+    }
+};
+
+struct IdVec3Args {
+    const char* id;
+    Vec3 v;
+    void read(lua_State* L) {
+        id = luaL_checkstring(L, 1);
+        v = checkVec3Args(L, 2);
+    }
+};
+
+// Straight to the position: no offset, the mode stays.
+struct BriefingShip_setLocation : IdVec3Args {
+    int run(lua_State*) const {
+        if (BriefingShip* s = findShip(id)) s->setPosition(v.x, v.y, v.z);
+        return 0;
+    }
+};
+
+struct BriefingShip_setHeading : IdVec3Args {
+    int run(lua_State*) const {
+        if (BriefingShip* s = findShip(id)) s->setHeadingDirection(v);
+        return 0;
+    }
+};
+
+// Every argument is read, known id or not.
+struct IdGlideArgs {
+    const char* id;
+    Vec3 from;
+    Vec3 to;
+    int durationMs;
+    void read(lua_State* L) {
+        id = luaL_checkstring(L, 1);
+        from = checkVec3Args(L, 2);
+        to = checkVec3Args(L, 5);
+        durationMs = checkIntArg(L, 8);
+    }
+};
+
+struct BriefingShip_setLocationInterpolated : IdGlideArgs {
+    int run(lua_State*) const {
+        if (BriefingShip* s = findShip(id)) s->setLocationInterpolated(from, to, static_cast<float>(durationMs));
+        return 0;
+    }
+};
+
+struct BriefingShip_setHeadingInterpolated : IdGlideArgs {
+    int run(lua_State*) const {
+        if (BriefingShip* s = findShip(id)) s->setHeadingInterpolated(from, to, static_cast<float>(durationMs));
+        return 0;
+    }
+};
+
+// The first id is looked up before anything else is read; reading stops at
+// the first unknown id.
+struct BriefingShip_setLocationRelative {
+    BriefingShip* ship;
+    BriefingShip* reference;
+    Vec3 offset;
+    void read(lua_State* L) {
+        reference = nullptr;
+        ship = findShipInRead(L, luaL_checkstring(L, 1));
+        if (!ship) return;
+        reference = findShipInRead(L, luaL_checkstring(L, 2));
+        if (reference) offset = checkVec3Args(L, 3);
+    }
+    int run(lua_State*) const {
+        if (ship && reference) ship->setLocationRelative(reference, offset);
+        return 0;
+    }
+};
+
+struct BriefingShip_setHeadingRelative {
+    BriefingShip* ship;
+    BriefingShip* reference;
+    void read(lua_State* L) {
+        reference = nullptr;
+        ship = findShipInRead(L, luaL_checkstring(L, 1));
+        if (ship) reference = findShipInRead(L, luaL_checkstring(L, 2));
+    }
+    int run(lua_State*) const {
+        if (ship && reference) ship->setHeadingRelative(reference);
+        return 0;
+    }
+};
+
+}  // namespace
+
+void addBriefingFunctions(HostFunctionTable& table) {
+    table.add("Briefing_playSound", hostFunction<Briefing_playSound>);
+    table.add("TextToSpeech", hostFunction<TextToSpeech_>);
+    table.add("Mission_getElapsedTime", hostFunction<Mission_getElapsedTime>);
+    table.add("BriefingShip_getLocation", hostFunction<BriefingShip_getLocation>);
+    table.add("BriefingNav_getLocation", hostFunction<BriefingNav_getLocation>);
+    table.add("BriefingShip_setColor", hostFunction<BriefingShip_setColor>);
+    table.add("BriefingShip_setVisible", hostFunction<BriefingShip_setVisible>);
+    table.add("BriefingShip_setLocation", hostFunction<BriefingShip_setLocation>);
+    table.add("BriefingShip_setHeading", hostFunction<BriefingShip_setHeading>);
+    table.add("BriefingShip_setLocationInterpolated", hostFunction<BriefingShip_setLocationInterpolated>);
+    table.add("BriefingShip_setHeadingInterpolated", hostFunction<BriefingShip_setHeadingInterpolated>);
+    table.add("BriefingShip_setLocationRelative", hostFunction<BriefingShip_setLocationRelative>);
+    table.add("BriefingShip_setHeadingRelative", hostFunction<BriefingShip_setHeadingRelative>);
+    binding::addCameraObjectFunctions<&findShipObject, &findShipObjectInRead>(table);
+    addViewFunctions(table);
+}
+
+void addBriefingScriptFunctions() { addBriefingFunctions(briefingHostFunctions()); }

@@ -1,0 +1,288 @@
+// The briefing script's functions, one row each, run from Lua on a scripted
+// briefing: each row's results as Lua sees them and what it leaves on the
+// briefing's ships, the scripted camera, the overlay and the voice.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "cockpit/ScriptedCamera.h"
+#include "cockpit/TextOverlay.h"
+#include "mission/briefing/Briefing.h"
+#include "mission/briefing/BriefingShip.h"
+#include "mission/script/BriefingBindings.h"
+#include "mission/script/HostFunction.h"
+#include "mission/script/MissionBindings.h"
+#include "mission/script/Script.h"
+#include "tests/briefing/BriefingFixture.h"
+#include "tests/support/FakeClock.h"
+
+namespace {
+
+using briefingtest::recorded;
+
+class BindingTable;
+
+struct Row {
+    std::string lua;
+    std::string results;
+    std::function<void(BindingTable&)> before;
+    std::function<void(BindingTable&)> check;
+};
+
+void expectVec(const Vec3& actual, const Vec3& expected, float tolerance = 1e-3f) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+class BindingTable : public briefingtest::BriefingTest {
+public:
+    // A scripted three-point briefing with one Lua function per row, then
+    // the rows in order.
+    void runRows(const std::vector<Row>& rows) {
+        std::string lua = "function startup() end\nfunction advance() end\n";
+        for (size_t i = 0; i < rows.size(); ++i)
+            lua += "function row" + std::to_string(i) + "()\nout = {}\n" + rows[i].lua + "\nend\n";
+        writeBriefing(briefingtest::threePointBriefing(), lua);
+        makeGrid();
+        for (size_t i = 0; i < rows.size(); ++i) {
+            SCOPED_TRACE(rows[i].lua);
+            if (rows[i].before) rows[i].before(*this);
+            grid_->getScript()->call("row" + std::to_string(i));
+            EXPECT_EQ(recorded(grid_->getScript()), rows[i].results);
+            if (rows[i].check) rows[i].check(*this);
+        }
+        EXPECT_TRUE(exits().empty());
+    }
+    BriefingShip* s(const char* id) {
+        BriefingShip* found = Briefing::getInstance()->getShip(id);
+        if (!found) ADD_FAILURE() << "no ship " << id;
+        return found;
+    }
+    ScriptedCamera& camera() { return *ScriptedCamera::getInstance(); }
+    using BriefingTest::audio_;
+    using BriefingTest::speechRuns;
+    using BriefingTest::installFakeTool;
+};
+
+TEST_F(BindingTable, QueriesAnswerForKnownIdsAndNilsForOthers) {
+    const std::vector<Row> rows = {
+        {"record(BriefingShip_getLocation('s1'))", "n=3 v1=1000 v2=0 v3=50", nullptr, nullptr},
+        {"record(BriefingShip_getLocation('nope'))", "n=3 v1=nil v2=nil v3=nil", nullptr, nullptr},
+        {"record(BriefingShip_getLocation(''))", "n=3 v1=1 v2=2 v3=3",
+         [](BindingTable& t) { t.s("")->setPosition(1, 2, 3); }, nullptr},
+        {"record(BriefingNav_getLocation('n2'))", "n=3 v1=1000 v2=0 v3=1000", nullptr, nullptr},
+        {"record(BriefingNav_getLocation('s1'))", "n=3 v1=nil v2=nil v3=nil", nullptr, nullptr},
+        // The briefing's own clock, from its start, whatever runs beside it.
+        {"record(Mission_getElapsedTime())", "n=1 v1=2500", [](BindingTable&) { testsupport::tickAt(7500); }, nullptr},
+        {"record(Mission_getElapsedTime())", "n=1 v1=0", [](BindingTable&) { Briefing::getInstance()->start(); },
+         nullptr},
+        {"record(savedvars, Ship_getIff, Camera_setCameraType, Comm_playSound)", "n=4 v1=nil v2=nil v3=nil v4=nil",
+         nullptr, nullptr},
+    };
+    runRows(rows);
+}
+
+TEST_F(BindingTable, ShipFunctionsChangeTheirShips) {
+    const std::vector<Row> rows = {
+        {"record(BriefingShip_setColor('nope'))", "n=0", nullptr, nullptr},
+        {"record(BriefingShip_setColor('s0', 0, 1, 0.5))", "n=0", nullptr,
+         [](BindingTable& t) {
+             EXPECT_EQ(t.s("s0")->getColor().g, 1.0f);
+             EXPECT_EQ(t.s("s0")->getColor().b, 0.5f);
+             EXPECT_NE(t.s("s0")->getMesh(), t.s("s2")->getMesh());
+         }},
+        {"record(BriefingShip_setVisible('s2', false))", "n=0", nullptr,
+         [](BindingTable& t) { EXPECT_FALSE(t.s("s2")->isVisible()); }},
+        {"record(BriefingShip_setVisible('nope', true))", "n=0", nullptr, nullptr},
+        {"record(BriefingShip_setLocation('s0', 1, 2.5, -3))", "n=0", nullptr,
+         [](BindingTable& t) {
+             EXPECT_EQ(t.s("s0")->getPosition(), Vec3(1, 2.5f, -3));
+             EXPECT_EQ(t.s("s0")->getLocationMode(), BriefingShip::FIXED);
+         }},
+        {"record(BriefingShip_setHeading('s0', 3, 7, 4))", "n=0", nullptr,
+         [](BindingTable& t) {
+             expectVec(t.s("s0")->getForward(), Vec3(0.6f, 0, 0.8f));
+             expectVec(t.s("s0")->getUp(), Vec3(0, 1, 0));
+             expectVec(t.s("s0")->getRight(), Vec3(-0.8f, 0, 0.6f));
+         }},
+        {"record(BriefingShip_setLocationInterpolated('s0', 0, 0, 0, 100, 0, 0, 1000.9))", "n=0", nullptr,
+         [](BindingTable& t) {
+             EXPECT_EQ(t.s("s0")->getLocationMode(), BriefingShip::INTERPOLATED);
+             testsupport::tickAt(5500);
+             t.s("s0")->update();
+             expectVec(t.s("s0")->getPosition(), Vec3(50, 0, 0));
+         }},
+        {"record(BriefingShip_setHeadingInterpolated('s1', 0, 0, 1, 0, 0, -1, 1000))", "n=0", nullptr,
+         [](BindingTable& t) {
+             testsupport::tickAt(6000);
+             t.s("s1")->update();
+             EXPECT_NEAR(std::fabs(t.s("s1")->getForward().x), 1.0f, 1e-3f);
+             EXPECT_EQ(t.s("s1")->getHeadingMode(), BriefingShip::INTERPOLATED);
+         }},
+        {"record(BriefingShip_setLocationRelative('s2', 's0', 0, 0, 10))", "n=0", nullptr,
+         [](BindingTable& t) {
+             EXPECT_EQ(t.s("s2")->getLocationMode(), BriefingShip::RELATIVE);
+             EXPECT_EQ(t.s("s2")->getLocationReference(), t.s("s0"));
+             t.s("s2")->update();
+             expectVec(t.s("s2")->getPosition(), t.s("s0")->getPosition() + t.s("s0")->getForward() * 10.0f);
+         }},
+        // The first id unknown: nothing more is read.
+        {"record(BriefingShip_setLocationRelative('nope'))", "n=0", nullptr, nullptr},
+        {"record(BriefingShip_setLocationRelative('s1', 'nope'))", "n=0", nullptr,
+         [](BindingTable& t) { EXPECT_EQ(t.s("s1")->getLocationMode(), BriefingShip::FIXED); }},
+        {"record(BriefingShip_setHeadingRelative('s1', 'nope'))", "n=0", nullptr,
+         [](BindingTable& t) { EXPECT_EQ(t.s("s1")->getHeadingMode(), BriefingShip::INTERPOLATED); }},
+        {"record(BriefingShip_setHeadingRelative('s1', 's0'))", "n=0", nullptr,
+         [](BindingTable& t) {
+             EXPECT_EQ(t.s("s1")->getHeadingMode(), BriefingShip::RELATIVE);
+             EXPECT_EQ(t.s("s1")->getHeadingReference(), t.s("s0"));
+         }},
+        {"record(BriefingShip_setHeadingRelative('nope'))", "n=0", nullptr, nullptr},
+    };
+    runRows(rows);
+}
+
+TEST_F(BindingTable, CameraOverlayVoiceAndSpeech) {
+    const std::vector<Row> rows = {
+        {"record(Camera_setLocationRelative('s1', 1, 2, 3))", "n=0", nullptr,
+         [](BindingTable& t) {
+             EXPECT_EQ(t.camera().getLocationMode(), ScriptedCamera::LOCATION_WORLD_OFFSET);
+             t.camera().recompute();
+             expectVec(t.camera().getPosition(), Vec3(1001, 2, 53));
+         }},
+        {"record(Camera_setLocationRelative('nope'))", "n=0", nullptr, nullptr},
+        {"record(Camera_setLocationRelativeObject('s0', 0, 0, -10))", "n=0", nullptr,
+         [](BindingTable& t) {
+             EXPECT_EQ(t.camera().getLocationMode(), ScriptedCamera::LOCATION_OBJECT_AXES);
+             t.camera().recompute();
+             // s0 faces its point's centre from 50 units along +z.
+             expectVec(t.camera().getPosition(), Vec3(0, 0, 60));
+         }},
+        {"Camera_setLookAtFixed(0, 0, 0); record(Camera_setLookAtRelative('s2'))", "n=0", nullptr,
+         [](BindingTable& t) {
+             EXPECT_EQ(t.camera().getLookAtMode(), ScriptedCamera::LOOK_OBJECT);
+             t.camera().recompute();
+             expectVec(t.camera().getTargetPoint(), Vec3(1000, 0, 1050));
+         }},
+        {"record(Camera_setLookAtInterpolatedShips('s0', 'nope'))", "n=0", nullptr,
+         [](BindingTable& t) { EXPECT_EQ(t.camera().getLookAtMode(), ScriptedCamera::LOOK_OBJECT); }},
+        {"record(Camera_setLookAtInterpolatedShips('s0', 's2', 1000))", "n=0", nullptr,
+         [](BindingTable& t) {
+             EXPECT_EQ(t.camera().getLookAtMode(), ScriptedCamera::LOOK_GLIDE_OBJECTS);
+             testsupport::tickAt(5500);
+             t.camera().recompute();
+             expectVec(t.camera().getTargetPoint(), Vec3(500, 0, 550));
+         }},
+        {"record(Camera_setLocationFixed(5, 6, 7))", "n=0", nullptr,
+         [](BindingTable& t) {
+             t.camera().recompute();
+             expectVec(t.camera().getPosition(), Vec3(5, 6, 7));
+         }},
+        {"record(Overlay_setText('Enemy ahead\\nStay close'))", "n=0", nullptr,
+         [](BindingTable&) {
+             EXPECT_EQ(TextOverlay::getInstance()->getLine(0), "Enemy ahead");
+             EXPECT_EQ(TextOverlay::getInstance()->getLine(1), "Stay close");
+         }},
+        // The old voice stops as the new one starts; a name that is neither
+        // MP3 nor WAV is silent.
+        {"Briefing_playSound('one.wav'); Briefing_playSound('two.mp3'); record(Briefing_playSound('notes.txt'))", "n=0",
+         nullptr,
+         [](BindingTable& t) {
+             const std::vector<std::string> expected = {"make one.wav", "play one.wav",  "stop one.wav", "free one.wav",
+                                                        "make two.mp3", "play two.mp3",  "stop two.mp3", "free two.mp3"};
+             EXPECT_EQ(t.audio_.streams, expected);
+             EXPECT_NE(Briefing::getInstance()->getVoice(), nullptr);
+         }},
+        // Spoken into the file once; the sound is let go unplayed.
+        {"record(TextToSpeech('hi', 'x.wav'))", "n=0", [](BindingTable& t) { t.installFakeTool(); },
+         [](BindingTable& t) {
+             const auto runs = t.speechRuns();
+             ASSERT_EQ(runs.size(), 1u);
+             EXPECT_EQ(runs[0].file, "x.wav");
+             EXPECT_EQ(runs[0].text, "hi");
+             EXPECT_TRUE(t.audio_.played.empty());
+             ASSERT_EQ(std::count(t.audio_.loaded.begin(), t.audio_.loaded.end(), "x.wav"), 1);
+             const size_t handle =
+                 std::find(t.audio_.loaded.begin(), t.audio_.loaded.end(), "x.wav") - t.audio_.loaded.begin() + 1;
+             EXPECT_EQ(std::count(t.audio_.freed.begin(), t.audio_.freed.end(), handle), 1);
+         }},
+    };
+    runRows(rows);
+}
+
+// Argument errors in a called function end the game, with the library's
+// wording on the console.
+TEST_F(BindingTable, ArgumentErrorsAreFatal) {
+    struct Case {
+        const char* lua;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"BriefingShip_setColor('s0', 1, 0)", "number expected"},
+        {"BriefingShip_setLocationInterpolated('nope', 0, 0, 0, 1, 1, 1)", "number expected"},
+        {"BriefingShip_setVisible('s0', 1)", "boolean expected"},
+        {"BriefingShip_setLocationRelative('s0', 's1', 1, 2)", "number expected"},
+        {"Camera_setLookAtInterpolatedShips('s0', 's1')", "number expected"},
+        {"TextToSpeech('only text')", "string expected"},
+        {"Ship_getIff('s0')", "attempt to call global 'Ship_getIff'"},
+    };
+    std::string lua = "function startup() end\nfunction advance() end\n";
+    for (size_t i = 0; i < std::size(cases); ++i) lua += "function bad" + std::to_string(i) + "()\n" + cases[i].lua + "\nend\n";
+    writeBriefing(briefingtest::threePointBriefing(), lua);
+    makeGrid();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].lua);
+        exits().clear();
+        testing::internal::CaptureStdout();
+        grid_->getScript()->call("bad" + std::to_string(i));
+        const std::string printed = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(exits(), std::vector<int>{1});
+        EXPECT_NE(printed.find(cases[i].message), std::string::npos) << printed;
+    }
+}
+
+// The 22 functions of the briefing kind: five are the very functions of the
+// mission kind; the four camera functions on ships and the elapsed time are
+// the briefing's own under the mission's names.
+TEST(BriefingFunctionTable, NamesAndSharedFunctions) {
+    addBriefingScriptFunctions();
+    addMissionScriptFunctions();
+    std::set<std::string> names;
+    for (const auto& e : briefingHostFunctions().entries()) names.insert(e.name);
+    const std::set<std::string> expected = {
+        "Briefing_playSound", "TextToSpeech", "Mission_getElapsedTime", "BriefingShip_getLocation",
+        "BriefingNav_getLocation", "BriefingShip_setColor", "BriefingShip_setVisible", "BriefingShip_setLocation",
+        "BriefingShip_setHeading", "BriefingShip_setLocationInterpolated", "BriefingShip_setHeadingInterpolated",
+        "BriefingShip_setLocationRelative", "BriefingShip_setHeadingRelative", "Camera_setLocationRelative",
+        "Camera_setLocationRelativeObject", "Camera_setLookAtRelative", "Camera_setLookAtInterpolatedShips",
+        "Camera_setLocationFixed", "Camera_setLookAtFixed", "Camera_setLocationInterpolated",
+        "Camera_setLookAtInterpolated", "Overlay_setText"};
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(briefingHostFunctions().entries().size(), 22u);
+
+    auto function = [](const HostFunctionTable& table, const std::string& name) -> lua_CFunction {
+        for (const auto& e : table.entries())
+            if (e.name == name) return e.function;
+        return nullptr;
+    };
+    for (const char* shared : {"Camera_setLocationFixed", "Camera_setLookAtFixed", "Camera_setLocationInterpolated",
+                               "Camera_setLookAtInterpolated", "Overlay_setText"}) {
+        SCOPED_TRACE(shared);
+        EXPECT_NE(function(missionHostFunctions(), shared), nullptr);
+        EXPECT_EQ(function(briefingHostFunctions(), shared), function(missionHostFunctions(), shared));
+    }
+    for (const char* own : {"Camera_setLocationRelative", "Camera_setLocationRelativeObject", "Camera_setLookAtRelative",
+                            "Camera_setLookAtInterpolatedShips", "Mission_getElapsedTime"}) {
+        SCOPED_TRACE(own);
+        EXPECT_NE(function(missionHostFunctions(), own), nullptr);
+        EXPECT_NE(function(briefingHostFunctions(), own), function(missionHostFunctions(), own));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,155 @@
+// The briefing on the mission screen: the map as a World effect that the
+// World's end clean-up leaves to the screen, its labels over the frame, 'r'
+// and Esc, and a briefing that cannot be made.
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "cockpit/Camera.h"
+#include "cockpit/ScriptedCamera.h"
+#include "cockpit/TextOverlay.h"
+#include "core/Constants.h"
+#include "core/Timer.h"
+#include "mission/Mission.h"
+#include "mission/RunningMission.h"
+#include "mission/briefing/Briefing.h"
+#include "mission/briefing/BriefingShip.h"
+#include "mission/briefing/NavGrid.h"
+#include "shell/GameEngine.h"
+#include "shell/GameFlowManager.h"
+#include "shell/MissionScreenParts.h"
+#include "tests/shell/GameFolder.h"
+#include "tests/shell/ShellFakes.h"
+#include "tests/support/GlTest.h"
+#include "world/World.h"
+
+namespace {
+
+using shelltest::entriesStartingWith;
+using shelltest::Log;
+
+constexpr unsigned char kEscape = 27;
+
+const char* const kBriefing =
+    "<?xml version=\"1.0\"?>\n"
+    "<briefing playership=\"kestrel.mesh.bin\">\n"
+    "<navpoint radius=\"120\" name=\"Start\" scriptid=\"a\">\n"
+    "<atmessage>Form up</atmessage>\n"
+    "<point x=\"0\" y=\"0\" z=\"0\"/>\n"
+    "</navpoint>\n"
+    "<navpoint radius=\"120\" name=\"Target\" scriptid=\"b\">\n"
+    "<ship name=\"kestrel.mesh.bin\" alignment=\"enemy\" scriptid=\"bad\">\n"
+    "<point x=\"0\" y=\"0\" z=\"60\"/>\n"
+    "</ship>\n"
+    "<atmessage>Engage</atmessage>\n"
+    "<point x=\"800\" y=\"0\" z=\"400\"/>\n"
+    "</navpoint>\n"
+    "</briefing>\n";
+
+class BriefingScreenTest : public testsupport::GlTest {
+protected:
+    void SetUp() override {
+        GlTest::SetUp();
+        folder.addSmokeMission();
+        cwd = std::make_unique<testsupport::ScopedWorkingDir>(folder.path());
+        loadGlobalConstants("constants.xml");
+        manager.advance();  // past the splash screen
+        log.clear();
+    }
+    void TearDown() override {
+        cwd.reset();
+        Camera::setCurrent(nullptr);
+        GlTest::TearDown();
+    }
+
+    GameEngine& engine() { return *GameEngine::instance(); }
+    void frame() {
+        Timer::tick();
+        manager.getCurrentHandler()->idle();
+    }
+    bool mapInWorld() {
+        const auto& effects = World::instance()->effects();
+        NavGrid* map = engine().getBriefingMap();
+        return map && std::find(effects.begin(), effects.end(), map) != effects.end();
+    }
+
+    shelltest::GameFolder folder;
+    std::unique_ptr<testsupport::ScopedWorkingDir> cwd;
+    Log log;
+    shelltest::RecordingWindow window{log};
+    shelltest::ScopedWindow installedWindow{window};
+    shelltest::FakeScreens screens{log, true};
+    GameFlowManager manager{screens};
+};
+
+// The map shows before the mission: an effect of the World, drawn with its
+// labels; 'r' starts the tour again; Esc aborts (2) and takes the map, its
+// registry entries and the camera's hold on its ships away.
+TEST_F(BriefingScreenTest, TheMapShowsRestartsAndEndsOnEscape) {
+    folder.write("smoke.briefing.xml", kBriefing);
+    manager.startMission("smoke.mission.xml", "");
+    engine().reshape(640, 480);
+    ASSERT_TRUE(engine().isBriefingShowing());
+    ASSERT_NE(engine().getBriefingMap(), nullptr);
+    EXPECT_TRUE(mapInWorld());
+    EXPECT_TRUE(TextOverlay::getInstance()->isEnabled());
+    EXPECT_EQ(Camera::getCurrent(), ScriptedCamera::getInstance());
+    EXPECT_NE(Briefing::getInstance()->getShip("bad"), nullptr);
+    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_EQ(TextOverlay::getInstance()->getLine(0), "Form up");
+
+    BriefingShip* player = engine().getBriefingMap()->getPlayerShip();
+    player->setPosition(500, 0, 500);
+    TextOverlay::getInstance()->setText("");
+    engine().keyboard('r', 0, 0);
+    EXPECT_EQ(player->getPosition(), Vec3(0, 0, 0));
+    frame();
+    EXPECT_EQ(TextOverlay::getInstance()->getLine(0), "Form up");
+    EXPECT_TRUE(engine().isBriefingShowing());
+
+    log.clear();
+    engine().keyboard(kEscape, 0, 0);
+    EXPECT_EQ(entriesStartingWith(log, "menu returnFromMission"), Log{"menu returnFromMission 2 stats hooks vars 0 next ''"});
+    EXPECT_FALSE(engine().isBriefingShowing());
+    EXPECT_EQ(engine().getBriefingMap(), nullptr);
+    EXPECT_TRUE(World::instance()->effects().empty());
+    EXPECT_EQ(Briefing::getInstance()->getShipCount(), 0);
+    EXPECT_EQ(Briefing::getInstance()->getNavCount(), 0);
+    EXPECT_EQ(ScriptedCamera::getInstance()->getLocationMode(), ScriptedCamera::LOCATION_FIXED);
+    EXPECT_EQ(Mission::getInstance(), nullptr);
+}
+
+// A briefing that cannot be made (a model file missing) takes the failure
+// branch: its line, nothing registered, and the mission starts (here in
+// space, without the take-off).
+TEST_F(BriefingScreenTest, ABriefingThatCannotBeMadeStartsTheMission) {
+    struct NoTakeOff : MissionScreenParts {
+        bool hasTakeOff() override { return false; }
+    } parts;
+    installMissionScreenParts(&parts);
+    std::string broken = kBriefing;
+    broken.replace(broken.find("<ship name=\"kestrel.mesh.bin\""), 29, "<ship name=\"gone.mesh.bin\"");
+    folder.write("smoke.briefing.xml", broken);
+    testing::internal::CaptureStdout();
+    manager.startMission("smoke.mission.xml", "");
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_NE(printed.find("Could not find file gone.mesh.bin"), std::string::npos) << printed;
+    EXPECT_FALSE(engine().isBriefingShowing());
+    EXPECT_EQ(engine().getBriefingMap(), nullptr);
+    EXPECT_EQ(Briefing::getInstance()->getShipCount(), 0);
+    EXPECT_EQ(Briefing::getInstance()->getNavCount(), 0);
+    ASSERT_NE(engine().getMission(), nullptr);
+    EXPECT_NE(engine().getMission()->getPlayer(), nullptr);
+    engine().reshape(640, 480);
+    frame();
+    log.clear();
+    engine().keyboard(kEscape, 0, 0);
+    installMissionScreenParts(nullptr);
+    EXPECT_EQ(entriesStartingWith(log, "menu returnFromMission").size(), 1u);
+}
+
+}  // namespace
