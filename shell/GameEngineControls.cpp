@@ -18,6 +18,7 @@
 #include "mission/RunningMission.h"
 #include "mission/briefing/NavGrid.h"
 #include "shell/GameEngine.h"
+#include "shell/KeyCodes.h"
 #include "shell/MissionScreenParts.h"
 #include "world/effects/StarField.h"
 #include "world/ship/Component.h"
@@ -29,12 +30,12 @@ namespace {
 
 constexpr float kDeadZone = 0.00001f;
 
-constexpr unsigned char kCtrlE = 5;
-constexpr unsigned char kBackspace = 8;
-constexpr unsigned char kTab = 9;
-constexpr unsigned char kEnter = 13;
-constexpr unsigned char kCtrlN = 14;
-constexpr unsigned char kEscape = 27;
+using keycode::kBackspace;
+using keycode::kCtrlE;
+using keycode::kCtrlN;
+using keycode::kEnter;
+using keycode::kEscape;
+using keycode::kTab;
 
 // The directional turrets of a ship.
 constexpr int kLeftTurret = 1;

@@ -22,6 +22,7 @@
 #include "mission/briefing/BriefingShip.h"
 #include "mission/briefing/NavGrid.h"
 #include "platform/input/Stick.h"
+#include "shell/KeyCodes.h"
 #include "tests/controls/ControlsFixture.h"
 #include "tests/input/InputTestSupport.h"
 #include "core/Vec3.h"
@@ -38,8 +39,8 @@ using controlstest::maxPitchOf;
 using controlstest::maxRollOf;
 using controlstest::maxYawOf;
 
-constexpr unsigned char kTab = 9;
-constexpr unsigned char kCtrlN = 14;
+using keycode::kCtrlN;
+using keycode::kTab;
 
 // A stick whose state the test sets: axes over [minimum, maximum], the hat
 // in hundredths of a degree (-1 centred). It makes no force effects.

@@ -16,6 +16,7 @@
 #include "cockpit/cutscenes/CutScene.h"
 #include "core/Settings.h"
 #include "mission/RunningMission.h"
+#include "shell/KeyCodes.h"
 #include "tests/controls/ControlsFixture.h"
 #include "world/effects/StarField.h"
 #include "world/ship/Component.h"
@@ -28,12 +29,12 @@ namespace {
 using controlstest::ControlsTest;
 using controlstest::Log;
 
-constexpr unsigned char kCtrlE = 5;
-constexpr unsigned char kBackspace = 8;
-constexpr unsigned char kTab = 9;
-constexpr unsigned char kEnter = 13;
-constexpr unsigned char kCtrlN = 14;
-constexpr unsigned char kEscape = 27;
+using keycode::kBackspace;
+using keycode::kCtrlE;
+using keycode::kCtrlN;
+using keycode::kEnter;
+using keycode::kEscape;
+using keycode::kTab;
 
 // A cut scene that never ends by itself.
 class EndlessScene : public CutScene {

@@ -58,14 +58,16 @@ protected:
         ControlsTest::TearDown();
         JoystickManager::instance().release();
     }
-    // The hat pulled back for a frame, in a 640 x 480 window; the picture
-    // shown is saved under that name.
+    // The hat pulled back for two frames, in a 640 x 480 window; the
+    // picture shown is saved under that name.
     std::vector<uint8_t> pullBack(const std::string& shipFile, const std::string& picture) {
         start(shipFile);
         engine().reshape(kWidth, kHeight);
         frame();
         stick->setHat(0, SDL_HAT_DOWN);
-        frame();
+        // The sky is drawn along the camera's view of the frame before: the
+        // second frame shows the new view whole.
+        frames(2);
         std::vector<uint8_t> rgb = shownPicture(kWidth, kHeight);
         EXPECT_TRUE(imagewrite::writePng(std::string(CONTROLS_SHOT_DIR) + "/" + picture, kWidth, kHeight, 3,
                                          rgb.data(), imagewrite::RowOrder::BottomFirst));
