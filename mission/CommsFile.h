@@ -22,8 +22,9 @@ public:
 
 // Reads a ".comms.xml" file: every "comm" element becomes one entry at its
 // end tag, in document order. A "comm" starts with the default video that
-// the last "comms" element before it named (none before any) and takes its
-// own "video" attribute instead when it has one. Other elements, attributes
+// the last "defaultvideo" attribute of a "comms" element before it named
+// (none before any) and takes its own "video" attribute instead when it
+// has one. Other elements, attributes
 // and text are ignored; a syntax error ends the reading and keeps what was
 // read before it.
 class CommsFile : public SAX::HandlerBase {

@@ -159,7 +159,7 @@ TEST_F(VoiceTest, ACommTakesTheDefaultVideoCurrentAtItsStartTag) {
               "<root><comm key=\"a\" caption=\"first\" sound=\"a.wav\"/>"
               "<comms defaultvideo=\"one.avi\"><comm key=\"a\" caption=\"second\"/>"
               "<comm key=\"b\" video=\"own.avi\" caption=\"third\">text</comm></comms>"
-              "<comms defaultvideo=\"two.avi\"/><comm key=\"a\"/><comm key=\"a\" caption=\"lost\"</root>");
+              "<comms defaultvideo=\"two.avi\"/><comms/><comm key=\"a\"/><comm key=\"a\" caption=\"lost\"</root>");
     CommsFile file("v.comms.xml");
     const auto& e = file.getEntries();
     ASSERT_EQ(e.size(), 4u);
