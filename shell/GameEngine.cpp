@@ -29,6 +29,7 @@
 #include "graphics/Thruster.h"
 #include "input/ForceEffectSet.h"
 #include "input/Joystick.h"
+#include "input/JoystickAxis.h"
 #include "input/JoystickManager.h"
 #include "mission/CommQueue.h"
 #include "mission/CommsManager.h"
@@ -60,7 +61,6 @@ GameEngine* theEngine = nullptr;
 
 constexpr int kStarDensity = 128;
 constexpr int kEnvironmentMapSize = 256;
-constexpr unsigned char kEscape = 27;
 
 void check(int line) { checkGLError(line, "GameEngine"); }
 
@@ -180,21 +180,27 @@ void GameEngine::changeSector(const std::string& sectorFile) {
 
 void GameEngine::bindJoystick() {
     JoystickManager& manager = JoystickManager::instance();
-    joystick_ = manager.getJoystick();
+    bindJoystick(manager.getJoystick());
     forceFeedbackJoystick_ = manager.getForceFeedbackJoystick();
-    xAxis_ = yAxis_ = rzAxis_ = throttleAxis_ = nullptr;
+}
+
+void GameEngine::bindJoystick(ForceFeedbackDevice* device) {
+    joystick_ = device;
+    forceFeedbackJoystick_ = nullptr;
+    xAxis_.reset();
+    yAxis_.reset();
+    rzAxis_.reset();
+    throttleAxis_.reset();
     if (!joystick_) return;
-    xAxis_ = joystick_->getXRange();
-    yAxis_ = joystick_->getYRange();
-    if (joystick_->hasRZ()) rzAxis_ = joystick_->getRZRange();
-    if (joystick_->hasThrottle()) throttleAxis_ = joystick_->getThrottleRange();
+    xAxis_.reset(joystick_->getXRange());
+    yAxis_.reset(joystick_->getYRange());
+    if (joystick_->hasRZ()) rzAxis_.reset(joystick_->getRZRange());
+    if (joystick_->hasThrottle()) throttleAxis_.reset(joystick_->getThrottleRange());
 }
 
 void GameEngine::releaseJoystick() {
     JoystickManager::instance().release();
-    joystick_ = nullptr;
-    forceFeedbackJoystick_ = nullptr;
-    xAxis_ = yAxis_ = rzAxis_ = throttleAxis_ = nullptr;
+    bindJoystick(nullptr);
 }
 
 void GameEngine::startWithTakeOff() {
@@ -240,6 +246,9 @@ void GameEngine::clearControls() {
     keyUp_ = keyDown_ = keyLeft_ = keyRight_ = keyFire_ = keyRollPositive_ = keyRollNegative_ = false;
     for (bool& latch : buttonLatches_) latch = false;
     mouseLeft_ = mouseRight_ = mouseMiddle_ = mouseMiddleBefore_ = false;
+    // Tab, stick button 5 and the middle button burn only while held.
+    ship* player = mission_ ? mission_->getPlayer() : nullptr;
+    if (player && player->isAfterburning()) player->setAfterburner(false);
 }
 
 void GameEngine::setMissionOver(int status) {
@@ -318,8 +327,16 @@ void GameEngine::idle() {
     Timer::tick();
     if (CutScene* scene = CutScene::getCurrent()) {
         if (handleCutScene(scene)) return;
-    } else if (mission_ && mission_->getPlayer()) {
-        // The player's keys, mouse and joystick come here.
+    } else if (ship* player = mission_ ? mission_->getPlayer() : nullptr) {
+        if (Turret* turret = controlledTurret_) {
+            applyKeyTurret(turret);
+            applyMouseTurret(turret);
+            applyJoystickTurret(turret);
+        } else {
+            applyKeyShip(player);
+            applyMouseShip(player);
+            applyJoystickShip(player);
+        }
     }
     updateFrame();
     if (missionOver_) endMission(endStatus_);
@@ -478,33 +495,4 @@ void GameEngine::resume() {
     SoundFactory::getInstance()->resumeAll();
     Timer::resume();
     clearControls();
-}
-
-void GameEngine::keyboard(unsigned char key, int, int) {
-    if (paused_ && key != 'p') return;
-    if (CutScene* scene = CutScene::getCurrent()) {
-        if (!scene->isFinished()) scene->skip();
-        return;
-    }
-    if (!mission_ || !mission_->getPlayer()) {
-        if (key == kEscape) {
-            endMission(briefingShowing_ ? 2 : 3);
-        } else if (key == 'r' && briefingShowing_ && briefingMap_) {
-            briefingMap_->restart();
-        }
-        return;
-    }
-    if (key == kEscape) {
-        endMission(2);
-        return;
-    }
-    if (controlledTurret_) return;
-    if (key == 'p') {
-        if (paused_) {
-            resume();
-        } else {
-            pause();
-        }
-        paused_ = !paused_;
-    }
 }

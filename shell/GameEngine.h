@@ -9,8 +9,9 @@
 
 class Cockpit;
 class CubeMap;
+class Camera;
 class CutScene;
-class Joystick;
+class ForceFeedbackDevice;
 class JoystickAxis;
 class LensFlare;
 class NavGrid;
@@ -18,6 +19,7 @@ class RunningMission;
 class Sector;
 class StarField;
 class Turret;
+class ship;
 
 // The mission screen: shows the briefing map and flies the mission. One
 // object lives for the whole run; the game flow manager hands it each
@@ -58,11 +60,40 @@ public:
     // Star field, camera view, sector, cut scene, World, lens flare,
     // cockpit, briefing labels and text overlay, then the buffer swap.
     void display() override;
-    // While paused only 'p' counts; a running cut scene is skipped by any
-    // key; without a player ship Esc ends the briefing (2) or the mission
-    // (3) and 'r' restarts the briefing; Esc ends the mission (2); 'p'
-    // pauses and resumes (not in a turret).
+    // The player's keys, mouse and joystick. The key press reads the
+    // modifier keys held and hands them to pressKey.
     void keyboard(unsigned char key, int x, int y) override;
+    // While paused nothing; while the briefing map shows any key but 'r'
+    // ends it (status 4); not during a running cut scene; then space, 'q',
+    // 'w' and Tab let go.
+    void keyboardUp(unsigned char key, int x, int y) override;
+    // Views, the missile camera, arrows and roll keys; both count only with
+    // a player ship, no running cut scene and no pause.
+    void special(int key, int x, int y) override;
+    void specialUp(int key, int x, int y) override;
+    // Only with mouse steering on; otherwise not even recorded.
+    void motion(int x, int y) override;
+    void mouseDown(int button, int state, int x, int y) override;
+    void mouseUp(int button, int state, int x, int y) override;
+    // A key press with the modifier keys held (GLUT_ACTIVE_SHIFT, _CTRL,
+    // _ALT). While paused only 'p' counts; a running cut scene is skipped by
+    // any key; without a player ship Esc ends the briefing (2) or the
+    // mission (3) and 'r' restarts the briefing; in a manned turret its few
+    // keys act, else the ship's.
+    void pressKey(unsigned char key, int modifiers);
+
+    // The turret camera looks from that turret, the cockpit shows the
+    // turret's display, and the player mans it.
+    void setTurretView(Turret* turret);
+    // Wingman order 1 to 5 (1: taunt, landing request or status request,
+    // by the target), after the comm actions read the mission again.
+    void sendWingmanOrder(int digit);
+    // The player ship's next target, next gun type, next missile type, all
+    // guns; each with its sound.
+    void targetNext();
+    void nextGunType();
+    void nextMissile();
+    void selectAllGuns();
 
     // Sounds and the frame clock stop; resume starts them again and forgets
     // every held key and button.
@@ -75,12 +106,18 @@ public:
     // Music, radio, World, sounds, star field, listener, scripts, then the
     // frame is drawn.
     void updateFrame();
-    // Clears the key flags, the joystick button latches and the mouse buttons.
+    // Clears the key flags, the joystick button latches and the mouse
+    // buttons, and puts a burning afterburner out: its release may have
+    // been swallowed by a pause or a cut scene.
     void clearControls();
 
     void createSector(const std::string& sectorFile);
     void deleteSector();
+    // The joystick manager's stick, when there is one.
     void bindJoystick();
+    // That device steers (tests bind doubles); null: none. Its axis ranges
+    // are read once here.
+    void bindJoystick(ForceFeedbackDevice* device);
     void releaseJoystick();
     // The mission begins at its current navigation point, without a
     // take-off.
@@ -100,19 +137,49 @@ public:
     bool isBriefingShowing() const { return briefingShowing_; }
     // The briefing map while the briefing shows, else null.
     NavGrid* getBriefingMap() const { return briefingMap_.get(); }
-    bool isDamageReportVisible() const { return damageReportVisible_; }
     int getWidth() const { return width_; }
     int getHeight() const { return height_; }
     StarField* getStarField() const { return starField_.get(); }
     Sector* getSector() const { return sector_.get(); }
     CubeMap* getEnvironmentMap() const { return cubeMap_.get(); }
-    Joystick* getJoystick() const { return joystick_; }
+    ForceFeedbackDevice* getJoystick() const { return joystick_; }
+    Turret* getControlledTurret() const { return controlledTurret_; }
+    bool isOrdersMenuOpen() const { return ordersMenuOpen_; }
+    bool isDamageReportVisible() const { return damageReportVisible_; }
+    bool isNavLabelVisible() const { return navLabelVisible_; }
+    bool isMissileCamera() const { return missileCamera_; }
 
 private:
     void applyRenderingHints();
     void setMissionGlState();
     // Emptied at the end of a mission: what the next one makes again.
     void freeMissionCaches();
+
+    void shipKey(ship* player, unsigned char key, int modifiers);
+    // The keys a manned turret shares with the ship; false for any other.
+    bool commonKey(ship* player, unsigned char key);
+    void digitKey(int digit);
+    void setOrdersMenuOpen(bool open);
+    void fireMissile(ship* player);
+    void damageTarget(ship* player);
+    // The cameras follow the player through that camera; no turret manned.
+    void viewFrom(Camera* camera);
+    // The ship's turret in that direction (1 left, 2 right, 3 rear) is
+    // manned, or the camera shows that side where there is none.
+    void viewFromTurret(int direction, Camera* fallback);
+    void mouseButton(int button, bool down);
+    bool specialKeysCount() const;
+    // The apply steps of the frame.
+    void applyKeyShip(ship* player);
+    void applyMouseShip(ship* player);
+    void applyJoystickShip(ship* player);
+    void applyKeyTurret(Turret* turret);
+    void applyMouseTurret(Turret* turret);
+    void applyJoystickTurret(Turret* turret);
+    // Buttons 2 to 5: true on the first frame the button is up after being
+    // down; the latch is set while it is down.
+    bool releasedButton(int button);
+    void applyHat();
 
     std::unique_ptr<StarField> starField_;
     std::unique_ptr<Cockpit> cockpit_;
@@ -133,12 +200,12 @@ private:
     // does; 'd' hides it.
     bool damageReportVisible_ = true;
     bool navLabelVisible_ = true;
-    Joystick* joystick_ = nullptr;
-    Joystick* forceFeedbackJoystick_ = nullptr;
-    JoystickAxis* xAxis_ = nullptr;
-    JoystickAxis* yAxis_ = nullptr;
-    JoystickAxis* rzAxis_ = nullptr;
-    JoystickAxis* throttleAxis_ = nullptr;
+    ForceFeedbackDevice* joystick_ = nullptr;
+    ForceFeedbackDevice* forceFeedbackJoystick_ = nullptr;
+    std::unique_ptr<JoystickAxis> xAxis_;
+    std::unique_ptr<JoystickAxis> yAxis_;
+    std::unique_ptr<JoystickAxis> rzAxis_;
+    std::unique_ptr<JoystickAxis> throttleAxis_;
     bool missileCamera_ = false;
     bool briefingShowing_ = false;
     // Joystick buttons 2 to 5 were down in the last frame.

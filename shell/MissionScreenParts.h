@@ -7,8 +7,29 @@ class CutScene;
 class Object3d;
 class ship;
 
-// What the mission screen takes from the take-off. The game's own parts
-// give the real take-off; tests install others (installMissionScreenParts).
+// The player's wingman orders and radio requests. refresh reads the
+// mission, the player, the player's voice and the wingmen again.
+class CommActionsView {
+public:
+    CommActionsView() = default;
+    CommActionsView(const CommActionsView&) = delete;
+    CommActionsView& operator=(const CommActionsView&) = delete;
+    virtual ~CommActionsView() = default;
+
+    virtual void refresh() = 0;
+    virtual void taunt() = 0;
+    virtual void requestLanding() = 0;
+    virtual void askTargetStatus() = 0;
+    virtual void formUp() = 0;
+    virtual void breakAndAttack() = 0;
+    virtual void attackMyTarget() = 0;
+    virtual void askWingmenStatus() = 0;
+    virtual void help() = 0;
+};
+
+// What the mission screen takes from the take-off and the comm actions.
+// The game's own parts give the real take-off and comm actions that reach
+// nobody yet; tests install others (installMissionScreenParts).
 class MissionScreenParts {
 public:
     MissionScreenParts() = default;
@@ -21,6 +42,8 @@ public:
     virtual bool hasTakeOff() { return true; }
     // The take-off of the ship, made the current cut scene, not yet started.
     virtual CutScene* makeTakeOff(ship* player);
+    // The player's comm actions; the game's own reach nobody yet.
+    virtual CommActionsView& commActions();
 };
 
 // The installed parts; the game's own unless a test installed others.

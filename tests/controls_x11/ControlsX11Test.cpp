@@ -1,0 +1,64 @@
+// Real key and pointer events through the display reach the controls of the
+// mission screen in the game's own window. The display's key auto-repeat is
+// shared by every program on it: this test runs while no other test runs.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "tests/controls/ControlsFixture.h"
+#include "tests/shell/GameFolder.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+// The line of the output that starts with the prefix; empty when none.
+std::string lineStarting(const std::string& out, const std::string& prefix) {
+    std::istringstream lines(out);
+    std::string line;
+    while (std::getline(lines, line))
+        if (line.rfind(prefix, 0) == 0) return line;
+    return "";
+}
+
+TEST(ControlsThroughTheDisplay, KeysWheelAndPointerReachTheShip) {
+    shelltest::GameFolder folder("800x600:16");
+    controlstest::writeControlsFolder(folder, "fighter.ship.xml", false);
+    std::string settings = testsupport::readFile(folder.file("settings.xml"));
+    settings.replace(settings.find("mouse=\"false\""), 13, "mouse=\"true\"");
+    folder.write("settings.xml", settings);
+
+    const testsupport::ProgramRun run = testsupport::runInFolder({CONTROLS_X11_RUN}, folder.path());
+    const std::string& out = run.out;
+    EXPECT_EQ(run.status, 0) << out << run.err;
+    EXPECT_EQ(lineStarting(out, "auto-repeat"), "auto-repeat on") << out;
+
+    // Space held a second: one salvo of the two chargeable guns, at full
+    // charge, nothing while held (the display's repeats are not presses).
+    std::istringstream charge(lineStarting(out, "charge"));
+    std::string word, silent;
+    int shots = -1;
+    float multiplier = -1.0f;
+    charge >> word >> word >> shots >> word >> multiplier >> word >> silent;
+    EXPECT_EQ(shots, 2) << out;
+    EXPECT_NEAR(multiplier, 1.0f, 1e-3f) << out;
+    EXPECT_EQ(silent, "yes") << out;
+
+    // Tab held a second: burning on every frame from the first, off after.
+    std::istringstream burn(lineStarting(out, "afterburner"));
+    int held = -1, offWhileHeld = -1;
+    std::string after;
+    burn >> word >> word >> held >> word >> offWhileHeld >> word >> after;
+    EXPECT_GT(held, 3) << out;
+    EXPECT_EQ(offWhileHeld, 0) << out;
+    EXPECT_EQ(after, "off") << out;
+
+    EXPECT_EQ(lineStarting(out, "navigation label"), "navigation label before 1 after 0 cockpit 0") << out;
+    EXPECT_EQ(lineStarting(out, "order log"), "order log <comm refresh> <comm attackMyTarget>") << out;
+    EXPECT_EQ(lineStarting(out, "wheel"), "wheel changed nothing yes") << out;
+    EXPECT_EQ(lineStarting(out, "cursor"), "cursor 200 400 expected 200 400") << out;
+    EXPECT_EQ(lineStarting(out, "ejected"), "ejected yes") << out;
+    EXPECT_EQ(lineStarting(out, "Mission ended"), "Mission ended with status 0") << out;
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+#include "tests/controls_x11/FakeInput.h"
+
+#include <GL/freeglut.h>
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+namespace {
+
+Display* asDisplay(void* display) { return static_cast<Display*>(display); }
+
+}  // namespace
+
+FakeInput::FakeInput() : display_(XOpenDisplay(nullptr)) {}
+
+FakeInput::~FakeInput() {
+    if (!display_) return;
+    if (oldInterval_ > 0) XkbSetAutoRepeatRate(asDisplay(display_), XkbUseCoreKbd, oldDelay_, oldInterval_);
+    XCloseDisplay(asDisplay(display_));
+}
+
+void FakeInput::repeatOn() {
+    Display* display = asDisplay(display_);
+    XAutoRepeatOn(display);
+    XkbGetAutoRepeatRate(display, XkbUseCoreKbd, &oldDelay_, &oldInterval_);
+    XkbSetAutoRepeatRate(display, XkbUseCoreKbd, 150, 50);
+    XFlush(display);
+}
+
+bool FakeInput::autoRepeatOn() {
+    XKeyboardState state;
+    XGetKeyboardControl(asDisplay(display_), &state);
+    return state.global_auto_repeat == AutoRepeatModeOn;
+}
+
+void FakeInput::key(const char* name, bool down) {
+    Display* display = asDisplay(display_);
+    XTestFakeKeyEvent(display, XKeysymToKeycode(display, XStringToKeysym(name)), down ? True : False, 0);
+    XFlush(display);
+}
+
+void FakeInput::button(unsigned int number, bool down) {
+    XTestFakeButtonEvent(asDisplay(display_), number, down ? True : False, 0);
+    XFlush(asDisplay(display_));
+}
+
+void FakeInput::pointerTo(int x, int y) {
+    XTestFakeMotionEvent(asDisplay(display_), -1, glutGet(GLUT_WINDOW_X) + x, glutGet(GLUT_WINDOW_Y) + y, 0);
+    XFlush(asDisplay(display_));
+}
