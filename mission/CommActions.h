@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "shell/MissionScreenParts.h"
+
 class RunningMission;
 class ShipVoice;
 class ship;
@@ -15,36 +17,34 @@ class ship;
 // wingmen again; the caller refreshes before every action. Without a mission
 // or a player every action does nothing; a ship without a voice obeys
 // silently, and a voice without the list asked for says nothing.
-class CommActions {
+class CommActions : public CommActionsView {
 public:
     CommActions() = default;
-    CommActions(const CommActions&) = delete;
-    CommActions& operator=(const CommActions&) = delete;
-    virtual ~CommActions();
+    ~CommActions() override;
 
-    void refresh();
+    void refresh() override;
 
     // The target (an enemy ship) is insulted and insults back.
-    void taunt();
+    void taunt() override;
     // Once the mission is complete the landing ship answers.
-    void requestLanding();
+    void requestLanding() override;
     // The targeted ship reports its status.
-    void askTargetStatus();
+    void askTargetStatus() override;
     // Player and wingmen go into formation (AI mode 1), also with no
     // wingmen and no enemies.
-    void formUp();
+    void formUp() override;
     // With wingmen and live enemies: everybody attacks (AI mode 0), each
     // wingman its nearest enemy.
-    void breakAndAttack();
+    void breakAndAttack() override;
     // With wingmen and live enemies: the player attacks (AI mode 0, also
     // without a target ship); the wingmen take an enemy target as theirs
     // and refuse any other.
-    void attackMyTarget();
+    void attackMyTarget() override;
     // Every wingman reports its status.
-    void askWingmenStatus();
+    void askWingmenStatus() override;
     // With wingmen and live enemies: each wingman targets whoever attacks
     // the player (else the nearest hostile ship); AI modes stay.
-    void help();
+    void help() override;
 
     // The ship's answer to a status request: a capital ship is always
     // fine; otherwise half its hull gone is bad, an armor facing below
