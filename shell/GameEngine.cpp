@@ -32,6 +32,7 @@
 #include "input/JoystickAxis.h"
 #include "input/JoystickManager.h"
 #include "mission/CommQueue.h"
+#include "mission/CommsManager.h"
 #include "mission/MissionStats.h"
 #include "mission/MusicManager.h"
 #include "mission/RunningMission.h"
@@ -268,8 +269,12 @@ void GameEngine::freeMissionCaches() {
     weaponsfactory::destroy();
     Thruster::releaseTextures();
     MusicManager::getInstance()->reset();
-    // The comms manager's voices come with the radio; the queue is emptied here.
-    CommQueue::clear();
+    // The radio's messages, then the voices whose sounds they were lent.
+    if (CommsManager* comms = CommsManager::getInstance()) {
+        comms->clear();
+    } else {
+        CommQueue::clear();
+    }
     DecorationFactory::getInstance()->clear();
     ForceEffectSet::destroy();
     SoundFactory::getInstance()->deleteAll();

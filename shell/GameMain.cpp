@@ -7,6 +7,7 @@
 #include "core/Settings.h"
 #include "graphics/GlCapabilitiesReader.h"
 #include "input/JoystickManager.h"
+#include "mission/CommsManager.h"
 #include "platform/FloatingPoint.h"
 #include "shell/EventDispatch.h"
 #include "shell/GameWindow.h"
@@ -43,6 +44,8 @@ int gameMain(int argc, char** argv) {
         reportGraphicsCapabilities();
         probeJoystick();
         startSoundSystem();
+        // Ships built from mission records get their radio voices from here.
+        CommsManager::setInstance(&CommsManager::game());
         if (!installedScreenFactory()) {
             std::cout << "No screens are installed" << std::endl;
             return finish(1);

@@ -2,24 +2,11 @@
 
 #include "cockpit/cutscenes/TakeOffCutScene.h"
 #include "core/Exceptions.h"
+#include "mission/CommActions.h"
 
 namespace {
 
 MissionScreenParts* installed = nullptr;
-
-// Until the wingmen have voices no order reaches anybody.
-class SilentCommActions : public CommActionsView {
-public:
-    void refresh() override {}
-    void taunt() override {}
-    void requestLanding() override {}
-    void askTargetStatus() override {}
-    void formUp() override {}
-    void breakAndAttack() override {}
-    void attackMyTarget() override {}
-    void askWingmenStatus() override {}
-    void help() override {}
-};
 
 MissionScreenParts& ownParts() {
     static MissionScreenParts parts;
@@ -34,9 +21,10 @@ CutScene* MissionScreenParts::makeTakeOff(ship* player) {
     return scene;
 }
 
+// One for the screen's whole life; it reads the mission afresh on refresh.
 CommActionsView& MissionScreenParts::commActions() {
-    static SilentCommActions silent;
-    return silent;
+    static CommActions actions;
+    return actions;
 }
 
 MissionScreenParts& missionScreenParts() { return installed ? *installed : ownParts(); }

@@ -28,8 +28,8 @@ public:
 };
 
 // What the mission screen takes from the take-off and the comm actions.
-// The game's own parts give the real take-off and comm actions that reach
-// nobody yet; tests install others (installMissionScreenParts).
+// The game's own parts give the real take-off and comm actions; tests
+// install others (installMissionScreenParts).
 class MissionScreenParts {
 public:
     MissionScreenParts() = default;
@@ -42,7 +42,7 @@ public:
     virtual bool hasTakeOff() { return true; }
     // The take-off of the ship, made the current cut scene, not yet started.
     virtual CutScene* makeTakeOff(ship* player);
-    // The player's comm actions; the game's own reach nobody yet.
+    // The player's comm actions.
     virtual CommActionsView& commActions();
 };
 

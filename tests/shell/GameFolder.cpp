@@ -29,13 +29,20 @@ void GameFolder::addSmokeMission() const {
           "<mission name=\"Smoke\" sector=\"smoke\" can_eject=\"true\">\n"
           "   <navpoints number=\"1\">\n"
           "      <navpoint name=\"Start\" numships=\"1\">\n"
-          "         <ship name=\"kestrel\" pilot=\"player\" alignment=\"friend\" scriptid=\"player\">\n"
+          "         <ship name=\"kestrel\" pilot=\"player\" alignment=\"friend\" scriptid=\"player\""
+          " comm=\"smoke\">\n"
           "            <location><point x=\"100\" y=\"50\" z=\"-200\"/></location>\n"
           "         </ship>\n"
           "         <location><point x=\"0\" y=\"0\" z=\"0\"/></location>\n"
           "      </navpoint>\n"
           "   </navpoints>\n"
           "</mission>\n");
+    // The player's radio voice: the game reads it for every ship it builds.
+    write("smoke.comms.xml",
+          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+          "<comms>\n"
+          "   <comm key=\"formup\" caption=\"Form on me.\"/>\n"
+          "</comms>\n");
     write("smoke.sector.xml",
           "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
           "<sector background_texture=\"blue.png\" stars=\"false\">\n"

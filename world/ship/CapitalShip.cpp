@@ -137,18 +137,8 @@ int CapitalShip::getLiveNonTurretCount() {
     return n;
 }
 
-void CapitalShip::useLandingVoice() {
-    // Without a voice or a comms service the ship keeps what it has.
-    CommsManager* comms = CommsManager::getInstance();
-    if (!commVoice || !comms) return;
-    if (ShipVoice* voice = comms->createLandingVoice(commName, commVoice->getName(), this)) {
-        commVoice = voice;
-        commVoice->setSide(getIff());
-    }
-}
-
 void CapitalShip::setLandOn(bool allowed) {
-    if (allowed != landingAllowed) useLandingVoice();
+    if (allowed != landingAllowed) recreateCommVoice();
     landingAllowed = allowed;
 }
 

@@ -81,7 +81,6 @@ private:
     // The world matrices of the plain components, for the collision pass
     // and the part square, computed without a GL context.
     void refreshPartMatrices();
-    void useLandingVoice();
 
     bool landingAllowed = false;
     std::vector<Component*> components;

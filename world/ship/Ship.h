@@ -27,6 +27,7 @@ class Mount;
 class ParticleSystem;
 class ScreenImage;
 class ShipVoice;
+class CommsManager;
 class Thruster;
 class Component;
 class Debris;
@@ -342,6 +343,10 @@ public:
     std::string getPilot() const { return pilot; }
     void setComm(ShipVoice* voice, const std::string& comms);
     ShipVoice* getCommVoice() const { return commVoice; }
+    // The voice becomes a landing-control voice from the same comms file
+    // under the old voice's name, speaking for the ship's side. Without a
+    // voice or a comms manager the ship keeps what it has.
+    void recreateCommVoice();
     void setMustSurvive(bool on) { mustSurvive = on; }
     bool isMustSurvive() const { return mustSurvive; }
     void setAutopilot(bool on) { followsAutopilot = on; }
@@ -511,6 +516,10 @@ protected:
     bool preLockOn = false;
 
 private:
+    using VoiceMaker = ShipVoice* (CommsManager::*)(const std::string&, const std::string&, ship*);
+    // A new voice from the comms manager for the ship's comms file under the
+    // old voice's name; false (voice kept) without a voice or a manager.
+    bool replaceCommVoice(VoiceMaker make);
     void resetMissionState();
     // A new target: the missile lock starts over and the first part is
     // selected. The same target again changes nothing.

@@ -185,17 +185,24 @@ void ship::nextSubTarget() {
 void ship::setIff(int side) {
     target = nullptr;
     subTarget = 0;
-    if (side == 1 && iff != 1 && commVoice) {
-        // Without a comms service the ship keeps the voice it has.
-        if (CommsManager* comms = CommsManager::getInstance()) {
-            if (ShipVoice* voice = comms->createWingmanVoice(commName, commVoice->getName(), this)) {
-                commVoice = voice;
-            }
-        }
-    }
+    if (side == 1 && iff != 1) replaceCommVoice(&CommsManager::createWingmanVoice);
     if (commVoice) commVoice->setSide(side);
     iff = side;
     aiMode = side == -1 ? 0 : 1;
+}
+
+// The manager keeps the old voice: a line of it may still be queued.
+bool ship::replaceCommVoice(VoiceMaker make) {
+    CommsManager* comms = CommsManager::getInstance();
+    if (!commVoice || !comms) return false;
+    ShipVoice* voice = (comms->*make)(commName, commVoice->getName(), this);
+    if (!voice) return false;
+    commVoice = voice;
+    return true;
+}
+
+void ship::recreateCommVoice() {
+    if (replaceCommVoice(&CommsManager::createLandingVoice)) commVoice->setSide(getIff());
 }
 
 void ship::scanTargetCargo() {
