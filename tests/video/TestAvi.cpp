@@ -1,6 +1,7 @@
 #include "tests/video/TestAvi.h"
 
 #include "tests/support/TestSupport.h"
+#include "tools/avwrite/AvWriter.h"
 
 #include <stdexcept>
 #include <string>
@@ -24,70 +25,9 @@ std::array<int, 3> patternBgr(int frame, int x, int yFromTop, int width, int hei
 
 namespace {
 
-void check(bool ok, const char* what) {
-    if (!ok) throw std::runtime_error(std::string("test AVI: ") + what);
-}
+void check(bool ok, const char* what) { avwrite::check(ok, "test AVI", what); }
 
-// One output file with one encoded stream, closed by the destructor.
-class Writer {
-public:
-    Writer(const std::string& path, const AVCodec* codec, int brokenFrame = -1)
-        : codec_(codec), brokenFrame_(brokenFrame) {
-        check(codec_ != nullptr, "no such encoder");
-        check(avformat_alloc_output_context2(&out_, nullptr, "avi", path.c_str()) >= 0, "output");
-        stream_ = avformat_new_stream(out_, nullptr);
-        ctx_ = avcodec_alloc_context3(codec_);
-        packet_ = av_packet_alloc();
-        check(stream_ && ctx_ && packet_, "allocation");
-        path_ = path;
-    }
-    ~Writer() {
-        av_packet_free(&packet_);
-        avcodec_free_context(&ctx_);
-        if (out_ && out_->pb) avio_closep(&out_->pb);
-        avformat_free_context(out_);
-    }
-    AVCodecContext* ctx() { return ctx_; }
-
-    void start() {
-        if (out_->oformat->flags & AVFMT_GLOBALHEADER) ctx_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-        check(avcodec_open2(ctx_, codec_, nullptr) >= 0, "encoder open");
-        check(avcodec_parameters_from_context(stream_->codecpar, ctx_) >= 0, "parameters");
-        stream_->time_base = ctx_->time_base;
-        check(avio_open(&out_->pb, path_.c_str(), AVIO_FLAG_WRITE) >= 0, "file open");
-        check(avformat_write_header(out_, nullptr) >= 0, "header");
-        tag_ = stream_->codecpar->codec_tag;
-    }
-    // The four characters the file names its codec by.
-    uint32_t tag() const { return tag_; }
-    // A null frame drains the encoder.
-    void encode(const AVFrame* frame) {
-        check(avcodec_send_frame(ctx_, frame) >= 0, "send frame");
-        for (;;) {
-            int r = avcodec_receive_packet(ctx_, packet_);
-            if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) return;
-            check(r >= 0, "receive packet");
-            if (packet_->pts == brokenFrame_) av_shrink_packet(packet_, 4);
-            av_packet_rescale_ts(packet_, ctx_->time_base, stream_->time_base);
-            packet_->stream_index = stream_->index;
-            check(av_interleaved_write_frame(out_, packet_) >= 0, "write packet");
-        }
-    }
-    void finish() {
-        encode(nullptr);
-        check(av_write_trailer(out_) >= 0, "trailer");
-    }
-
-private:
-    const AVCodec* codec_;
-    int brokenFrame_;
-    uint32_t tag_ = 0;
-    std::string path_;
-    AVFormatContext* out_ = nullptr;
-    AVStream* stream_ = nullptr;
-    AVCodecContext* ctx_ = nullptr;
-    AVPacket* packet_ = nullptr;
-};
+using Writer = avwrite::StreamWriter;
 
 // Replaces the codec's four characters in the headers (before the "movi" list).
 void renameCodec(const std::string& path, uint32_t tag, const std::string& fourcc) {
@@ -108,7 +48,7 @@ void renameCodec(const std::string& path, uint32_t tag, const std::string& fourc
 
 void writeVideoAvi(const std::string& path, const AviOptions& options) {
     const AVCodec* codec = avcodec_find_encoder_by_name(options.codec.c_str());
-    Writer w(path, codec, options.brokenFrame);
+    Writer w(path, codec, "avi", false, options.brokenFrame);
     AVCodecContext* c = w.ctx();
     c->width = options.width;
     c->height = options.height;
@@ -158,7 +98,7 @@ void writeVideoAvi(const std::string& path, const AviOptions& options) {
 
 void writeAudioOnlyAvi(const std::string& path) {
     const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_PCM_S16LE);
-    Writer w(path, codec);
+    Writer w(path, codec, "avi", false);
     AVCodecContext* c = w.ctx();
     c->sample_rate = 8000;
     c->sample_fmt = AV_SAMPLE_FMT_S16;
