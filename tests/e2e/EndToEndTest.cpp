@@ -5,11 +5,6 @@
 // step polls the screen until its check passes, within its own time; the
 // pictures, the game's output and the files it wrote go to
 // build/e2e-artifacts/, and a failure names its step.
-#include <X11/XKBlib.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -33,6 +28,13 @@
 #include "tests/support/TestSupport.h"
 #include "tools/demo-data/Markers.h"
 #include "tools/imagewrite/ImageWrite.h"
+
+// Xlib's macros (None, Bool, Status) clash with names of the headers above.
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 extern char** environ;
 
@@ -365,6 +367,8 @@ void fillFolder(const fs::path& folder) {
     ASSERT_EQ(std::system(("bash '" + source + "/tools/run-folder.sh' '" + folder.string() + "' '" NARRATO_PROGRAM "'").c_str()), 0);
     ASSERT_TRUE(fs::is_symlink(folder / "gameflow.xml"));
     ASSERT_TRUE(fs::is_symlink(folder / "narrato"));
+    // The files the game writes are its own copies.
+    ASSERT_FALSE(fs::is_symlink(folder / "savegames.xml"));
     std::string settings = testsupport::readFile(source + "/data/settings.xml");
     const size_t at = settings.find("resolution=\"");
     ASSERT_NE(at, std::string::npos);
@@ -476,7 +480,8 @@ TEST(EndToEnd, TheDemoCampaignFromTheSplashScreenToASaveAndBack) {
 
         p.click(kSave.x, kSave.y);
         ASSERT_TRUE(s.step("save-panel", 15, screen("console.jpg")));
-        p.click(kLine0.x, kLine0.y);  // "---"
+        p.click(kLine0.x, kLine0.y);  // "---", which the name line then shows
+        for (int i = 0; i < 3; ++i) p.key("BackSpace");
         p.type(kSaveName);
         p.click(kPanelButton.x, kPanelButton.y);
         ASSERT_TRUE(s.step("saved", 15, screen("bridge.png")));
