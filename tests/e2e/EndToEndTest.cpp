@@ -407,6 +407,13 @@ constexpr Spot kNext{49, 455};
 constexpr Spot kTextOk{594, 450};
 constexpr Spot kKillBoardOk{437, 449};
 
+// The splash screen, a key, and the first room.
+bool toFirstRoom(Session& s) {
+    if (!s.step("splash", 120, screen("splashscreen2.png"))) return false;
+    s.player().key("space");
+    return s.step("room-0", 30, screen("bridge.png"));
+}
+
 const char kCallsign[] = "Ace \"O'Neil\" <&>";
 const char kSaveName[] = "Run \"one\" & <1>";
 
@@ -426,9 +433,7 @@ TEST(EndToEnd, TheDemoCampaignFromTheSplashScreenToASaveAndBack) {
         Session s("run1", folder, xserver.display(), {{"ALSOFT_DRIVERS", "null"}});
         ASSERT_TRUE(s.ready());
         Player& p = s.player();
-        ASSERT_TRUE(s.step("splash", 120, screen("splashscreen2.png")));
-        p.key("space");
-        ASSERT_TRUE(s.step("room-0", 30, screen("bridge.png")));
+        ASSERT_TRUE(toFirstRoom(s));
         const Shot plain = p.grab();
         p.move(kLaunch.x, kLaunch.y);
         // The hotspot's text near (320, 20) from the bottom.
@@ -517,9 +522,7 @@ TEST(EndToEnd, TheDemoCampaignFromTheSplashScreenToASaveAndBack) {
         Session s("run2", folder, xserver.display(), {{"ALSOFT_DRIVERS", "nosuch"}});
         ASSERT_TRUE(s.ready());
         Player& p = s.player();
-        ASSERT_TRUE(s.step("splash", 120, screen("splashscreen2.png")));
-        p.key("space");
-        ASSERT_TRUE(s.step("room-0", 30, screen("bridge.png")));
+        ASSERT_TRUE(toFirstRoom(s));
         p.click(kLoad.x, kLoad.y);
         ASSERT_TRUE(s.step("load-panel", 15, screen("console.jpg")));
         p.click(kLine0.x, kLine0.y);

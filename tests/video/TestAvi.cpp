@@ -11,7 +11,6 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
-#include <libswscale/swscale.h>
 }
 
 namespace testavi {
@@ -56,42 +55,18 @@ void writeVideoAvi(const std::string& path, const AviOptions& options) {
     c->framerate = AVRational{options.fps, 1};
     c->pix_fmt = options.codec == "rawvideo" ? AV_PIX_FMT_BGR24 : codec->pix_fmts[0];
     w.start();
-
-    AVFrame* frame = av_frame_alloc();
-    check(frame != nullptr, "frame");
-    frame->format = c->pix_fmt;
-    frame->width = options.width;
-    frame->height = options.height;
-    SwsContext* sws = sws_getContext(options.width, options.height, AV_PIX_FMT_BGR24, options.width, options.height, c->pix_fmt,
-                                     SWS_POINT, nullptr, nullptr, nullptr);
-    std::vector<uint8_t> bgr(static_cast<size_t>(options.width) * options.height * 3);
-    try {
-        check(sws != nullptr && av_frame_get_buffer(frame, 0) >= 0, "frame buffer");
-        for (int i = 0; i < options.frames; ++i) {
-            for (int y = 0; y < options.height; ++y) {
-                for (int x = 0; x < options.width; ++x) {
-                    auto p = patternBgr(i, x, y, options.width, options.height);
-                    uint8_t* d = &bgr[(static_cast<size_t>(y) * options.width + x) * 3];
-                    d[0] = static_cast<uint8_t>(p[0]);
-                    d[1] = static_cast<uint8_t>(p[1]);
-                    d[2] = static_cast<uint8_t>(p[2]);
-                }
+    avwrite::encodeVideoFrames(w, AV_PIX_FMT_BGR24, options.frames, [&](int i, std::vector<uint8_t>& bgr) {
+        for (int y = 0; y < options.height; ++y) {
+            for (int x = 0; x < options.width; ++x) {
+                auto p = patternBgr(i, x, y, options.width, options.height);
+                uint8_t* d = &bgr[(static_cast<size_t>(y) * options.width + x) * 3];
+                d[0] = static_cast<uint8_t>(p[0]);
+                d[1] = static_cast<uint8_t>(p[1]);
+                d[2] = static_cast<uint8_t>(p[2]);
             }
-            check(av_frame_make_writable(frame) >= 0, "writable");
-            const uint8_t* src[1] = {bgr.data()};
-            int srcStride[1] = {options.width * 3};
-            sws_scale(sws, src, srcStride, 0, options.height, frame->data, frame->linesize);
-            frame->pts = i;
-            w.encode(frame);
         }
-        w.finish();
-    } catch (...) {
-        sws_freeContext(sws);
-        av_frame_free(&frame);
-        throw;
-    }
-    sws_freeContext(sws);
-    av_frame_free(&frame);
+    });
+    w.finish();
     uint32_t tag = w.tag();
     if (options.fourcc.size() == 4 && tag != 0) renameCodec(path, tag, options.fourcc);
 }

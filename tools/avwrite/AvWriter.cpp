@@ -5,6 +5,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libswscale/swscale.h>
 }
 
 namespace avwrite {
@@ -75,6 +76,39 @@ void StreamWriter::encode(const AVFrame* frame) {
 void StreamWriter::finish() {
     encode(nullptr);
     need(av_write_trailer(out_) >= 0, "trailer");
+}
+
+void encodeVideoFrames(StreamWriter& writer, int sourceFormat, int frames,
+                       const std::function<void(int, std::vector<uint8_t>&)>& fill) {
+    AVCodecContext* c = writer.ctx();
+    const int w = c->width, h = c->height;
+    AVFrame* frame = av_frame_alloc();
+    const int flags = SWS_POINT | (writer.isBitExact() ? SWS_BITEXACT : 0);
+    SwsContext* sws = sws_getContext(w, h, static_cast<AVPixelFormat>(sourceFormat), w, h, c->pix_fmt, flags, nullptr,
+                                     nullptr, nullptr);
+    std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 3);
+    try {
+        need(frame != nullptr && sws != nullptr, "frame");
+        frame->format = c->pix_fmt;
+        frame->width = w;
+        frame->height = h;
+        need(av_frame_get_buffer(frame, 0) >= 0, "frame buffer");
+        for (int i = 0; i < frames; ++i) {
+            fill(i, pixels);
+            need(av_frame_make_writable(frame) >= 0, "writable");
+            const uint8_t* src[1] = {pixels.data()};
+            const int stride[1] = {w * 3};
+            sws_scale(sws, src, stride, 0, h, frame->data, frame->linesize);
+            frame->pts = i;
+            writer.encode(frame);
+        }
+    } catch (...) {
+        sws_freeContext(sws);
+        av_frame_free(&frame);
+        throw;
+    }
+    sws_freeContext(sws);
+    av_frame_free(&frame);
 }
 
 }  // namespace avwrite

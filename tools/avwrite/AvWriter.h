@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 extern "C" {
 struct AVCodec;
@@ -37,6 +39,7 @@ public:
     // A null frame drains the encoder.
     void encode(const AVFrame* frame);
     void finish();
+    bool isBitExact() const { return bitExact_; }
 
 private:
     const AVCodec* codec_;
@@ -49,6 +52,14 @@ private:
     AVCodecContext* ctx_ = nullptr;
     AVPacket* packet_ = nullptr;
 };
+
+// Encodes frames of packed 24-bit pixels, rows top down, in the given
+// FFmpeg pixel format (AV_PIX_FMT_RGB24 or AV_PIX_FMT_BGR24 as an int):
+// fill(i, pixels) paints frame i, which is converted to the encoder's format
+// (bit-exact when the writer is) and given time stamp i. Call after start();
+// finish() stays the caller's.
+void encodeVideoFrames(StreamWriter& writer, int sourceFormat, int frames,
+                       const std::function<void(int, std::vector<uint8_t>&)>& fill);
 
 // Throws std::runtime_error("<who>: <what>") unless ok.
 void check(bool ok, const char* who, const char* what);

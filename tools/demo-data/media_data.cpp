@@ -22,7 +22,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavutil/channel_layout.h>
-#include <libswscale/swscale.h>
+#include <libavutil/pixfmt.h>
 }
 
 #include "tools/avwrite/AvWriter.h"
@@ -223,45 +223,22 @@ void writeMovie(const std::string& path, int frames, const FramePainter& paint, 
     c->framerate = AVRational{10, 1};
     c->pix_fmt = codec->pix_fmts[0];
     out.start();
-    AVFrame* frame = av_frame_alloc();
-    SwsContext* sws = sws_getContext(w, h, AV_PIX_FMT_RGB24, w, h, c->pix_fmt, SWS_POINT | SWS_BITEXACT, nullptr,
-                                     nullptr, nullptr);
-    std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3);
-    try {
-        avwrite::check(frame && sws, "movie", "allocation");
-        frame->format = c->pix_fmt;
-        frame->width = w;
-        frame->height = h;
-        avwrite::check(av_frame_get_buffer(frame, 0) >= 0, "movie", "frame buffer");
-        for (int i = 0; i < frames; ++i) {
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x) {
-                    Rgb p = paint(i, x, y);
-                    const bool corner = y >= kMovieTop && y < kMovieTop + kSize &&
-                                        ((x >= kMovieInset && x < kMovieInset + kSize) ||
-                                         (x >= w - kMovieInset - kSize && x < w - kMovieInset));
-                    uint8_t* d = &rgb[(static_cast<size_t>(y) * w + x) * 3];
-                    if (marker && corner) {
-                        d[0] = marker->r, d[1] = marker->g, d[2] = marker->b;
-                    } else {
-                        d[0] = demopaint::byte(p.r), d[1] = demopaint::byte(p.g), d[2] = demopaint::byte(p.b);
-                    }
+    avwrite::encodeVideoFrames(out, AV_PIX_FMT_RGB24, frames, [&](int i, std::vector<uint8_t>& rgb) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const bool corner = y >= kMovieTop && y < kMovieTop + kSize &&
+                                    ((x >= kMovieInset && x < kMovieInset + kSize) ||
+                                     (x >= w - kMovieInset - kSize && x < w - kMovieInset));
+                uint8_t* d = &rgb[(static_cast<size_t>(y) * w + x) * 3];
+                if (marker && corner) {
+                    d[0] = marker->r, d[1] = marker->g, d[2] = marker->b;
+                } else {
+                    const Rgb p = paint(i, x, y);
+                    d[0] = demopaint::byte(p.r), d[1] = demopaint::byte(p.g), d[2] = demopaint::byte(p.b);
                 }
-            avwrite::check(av_frame_make_writable(frame) >= 0, "movie", "writable");
-            const uint8_t* src[1] = {rgb.data()};
-            const int stride[1] = {w * 3};
-            sws_scale(sws, src, stride, 0, h, frame->data, frame->linesize);
-            frame->pts = i;
-            out.encode(frame);
-        }
-        out.finish();
-    } catch (...) {
-        sws_freeContext(sws);
-        av_frame_free(&frame);
-        throw;
-    }
-    sws_freeContext(sws);
-    av_frame_free(&frame);
+            }
+    });
+    out.finish();
 }
 
 Rgb starfield(int x, int y, int seed) {
