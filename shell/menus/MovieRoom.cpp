@@ -1,6 +1,7 @@
 #include "shell/menus/MovieRoom.h"
 
 #include "audio/Music.h"
+#include "core/Settings.h"
 #include "core/Timer.h"
 #include "graphics/ScreenImage.h"
 #include "shell/GameFlowManager.h"
@@ -36,6 +37,12 @@ void MovieRoom::display() {
 
 void MovieRoom::idle() {
     display();
+    // Without music the sound track never plays, so it cannot measure the
+    // movie: the movie's own last frame ends the room then.
+    if (!Settings::instance()->isMusicOn()) {
+        if (movie_->isFinished()) leave();
+        return;
+    }
     if (!soundTrack_ || !soundTrack_->isPlaying()) leave();
 }
 

@@ -11,7 +11,9 @@ class Music;
 // Plays one queued movie with its own sound track, which sets its length:
 // the movie stops on its last frame and that frame stays until the track
 // ends (or a key cuts it short); then the game flow manager takes over and
-// deletes the room. It draws on every idle step.
+// deletes the room. While music is switched off (or there is no sound
+// device) the track never plays, and the movie's last frame ends the room.
+// It draws on every idle step.
 class MovieRoom : public GlutHandler {
 public:
     // Throws FileNotFoundException with the movie's name when the movie

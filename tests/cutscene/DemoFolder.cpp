@@ -9,6 +9,9 @@ namespace cutscenetest {
 void linkDemoData(const std::string& dir) {
     for (const auto& entry : std::filesystem::directory_iterator(VORANTIS_DATA_DIR))
         std::filesystem::create_symlink(entry.path(), dir + "/" + entry.path().filename().string());
+    // Its own music list in place of the link: writing through the link
+    // would rewrite the demo's file.
+    std::filesystem::remove(dir + "/music.xml");
     testsupport::writeFile(dir + "/music.xml",
                            "<?xml version=\"1.0\"?>\n"
                            "<music briefing=\"briefing.mp3\" takeoff=\"takeoff.mp3\" landing=\"landing.mp3\" "

@@ -10,6 +10,13 @@ namespace shelltest {
 
 GameFolder::GameFolder(const std::string& resolution, bool sound) {
     std::filesystem::copy(VORANTIS_DEMO_DATA_DIR, dir_.path(), std::filesystem::copy_options::recursive);
+    // The demo's game-flow hooks call host functions that only the game
+    // itself registers; a test that runs hooks writes scripts of its own.
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() > 13 && name.compare(name.size() - 13, 13, ".gameflow.lua") == 0)
+            std::filesystem::remove(entry.path());
+    }
     const std::string on = sound ? "true" : "false";
     write("settings.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<settings resolution=\"" + resolution +
                               "\" smooth=\"true\" music=\"" + on + "\" sound=\"" + on +

@@ -161,4 +161,41 @@ TEST_F(MovieRoomGlTest, ATrackOfNoKnownKindEndsTheRoomAtOnce) {
     EXPECT_EQ(manager.getCurrentHandler(), manager.getGameFlow());
 }
 
+// With music switched off the sound track never plays: the movie itself
+// sets the room's length, to its last frame, and a key still ends it
+// early. The rooms are the same whatever track the hooks name.
+TEST_F(MovieRoomGlTest, WithoutMusicTheMovieEndsTheRoomAtItsLastFrame) {
+    audiotest::setAudioSettings(true, false);
+    GameFlowManager manager(screens);
+    manager.getCurrentHandler()->keyboard(' ', 0, 0);
+    manager.addMovie("three.avi", "long.wav");
+    manager.addMovie("ten.avi", "track.ogg");
+    manager.advance();
+    GlutHandler* first = manager.getCurrentHandler();
+    ASSERT_NE(first, manager.getGameFlow());
+    struct Step {
+        unsigned at;
+        bool stays;
+        int grey;
+    };
+    // three.avi at 10 frames a second from 10000: frames 0, 1, 2, then past
+    // its end.
+    for (const Step& step : {Step{10050, true, 0}, Step{10150, true, 20}, Step{10250, true, 40}, Step{10350, false, 40}}) {
+        testsupport::tickAt(step.at);
+        first->idle();
+        if (step.stays) {
+            EXPECT_EQ(manager.getCurrentHandler(), first) << step.at;
+            EXPECT_TRUE(near(centre(), step.grey, step.grey, step.grey)) << step.at << " " << int(centre()[0]);
+        }
+    }
+    GlutHandler* second = manager.getCurrentHandler();
+    ASSERT_NE(second, first);
+    ASSERT_NE(second, manager.getGameFlow()) << "the second movie follows";
+    testsupport::tickAt(10450);
+    second->idle();
+    EXPECT_EQ(manager.getCurrentHandler(), second) << "a track of no known kind no longer ends it at once";
+    second->keyboard('x', 0, 0);
+    EXPECT_EQ(manager.getCurrentHandler(), manager.getGameFlow());
+}
+
 }  // namespace

@@ -33,7 +33,7 @@ public:
     void startElement(const std::string&, SAX::AttributeList* a) override {
         for (int i = 0; i < a->getLength(); ++i) {
             const std::string& v = a->getValue(i);
-            for (const char* ext : {".bmp", ".png", ".wav", ".mesh.bin", ".obj", ".xml"})
+            for (const char* ext : {".bmp", ".png", ".jpg", ".wav", ".mp3", ".avi", ".mesh.bin", ".obj", ".xml"})
                 if (v.size() > std::string(ext).size() && v.compare(v.size() - std::string(ext).size(), std::string::npos, ext) == 0)
                     names.insert(v);
             if (!v.empty() && v.back() == '/') directories.insert(v);
@@ -141,7 +141,11 @@ TEST_F(DemoData, EveryNamedFileExistsWithItsExactName) {
         "refuel.wav", "takeoff.wav", "tractorbeam.wav",
         // The cockpit's own pictures.
         "crosshair1.png", "crosshair2.png", "crosshair3.png", "crosshair4.png", "greenarrow.png", "ittsarrow.png",
-        "navindicator.png", "decoy2d.png", "fullguns2d.bmp", "cursor.bmp"};
+        "navindicator.png", "decoy2d.png", "fullguns2d.bmp", "cursor.bmp",
+        // The menus, the mission screen and the missions' own fixed names.
+        "splashscreen2.png", "openingtheme.mp3", "simulator.mp3", "console.jpg", "computerscreen.jpg",
+        "callsignlogin.png", "killboard.png", "debriefpanel.png", "gameflow.xml", "music.xml", "savegames.xml",
+        "simulator.xml", "shipviewer.txt", "default.gameflow.lua", "hangerc.mesh.bin"};
     for (int i = 0; i <= 18; ++i) named.insert("explosion" + std::to_string(i) + ".png");
     for (int i = 0; i <= 6; ++i) named.insert("decoy" + std::to_string(i) + ".png");
 

@@ -1,6 +1,7 @@
 #include "tests/video/TestAvi.h"
 
 #include "tests/support/TestSupport.h"
+#include "tools/avwrite/AvWriter.h"
 
 #include <stdexcept>
 #include <string>
@@ -10,7 +11,6 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
-#include <libswscale/swscale.h>
 }
 
 namespace testavi {
@@ -24,70 +24,9 @@ std::array<int, 3> patternBgr(int frame, int x, int yFromTop, int width, int hei
 
 namespace {
 
-void check(bool ok, const char* what) {
-    if (!ok) throw std::runtime_error(std::string("test AVI: ") + what);
-}
+void check(bool ok, const char* what) { avwrite::check(ok, "test AVI", what); }
 
-// One output file with one encoded stream, closed by the destructor.
-class Writer {
-public:
-    Writer(const std::string& path, const AVCodec* codec, int brokenFrame = -1)
-        : codec_(codec), brokenFrame_(brokenFrame) {
-        check(codec_ != nullptr, "no such encoder");
-        check(avformat_alloc_output_context2(&out_, nullptr, "avi", path.c_str()) >= 0, "output");
-        stream_ = avformat_new_stream(out_, nullptr);
-        ctx_ = avcodec_alloc_context3(codec_);
-        packet_ = av_packet_alloc();
-        check(stream_ && ctx_ && packet_, "allocation");
-        path_ = path;
-    }
-    ~Writer() {
-        av_packet_free(&packet_);
-        avcodec_free_context(&ctx_);
-        if (out_ && out_->pb) avio_closep(&out_->pb);
-        avformat_free_context(out_);
-    }
-    AVCodecContext* ctx() { return ctx_; }
-
-    void start() {
-        if (out_->oformat->flags & AVFMT_GLOBALHEADER) ctx_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-        check(avcodec_open2(ctx_, codec_, nullptr) >= 0, "encoder open");
-        check(avcodec_parameters_from_context(stream_->codecpar, ctx_) >= 0, "parameters");
-        stream_->time_base = ctx_->time_base;
-        check(avio_open(&out_->pb, path_.c_str(), AVIO_FLAG_WRITE) >= 0, "file open");
-        check(avformat_write_header(out_, nullptr) >= 0, "header");
-        tag_ = stream_->codecpar->codec_tag;
-    }
-    // The four characters the file names its codec by.
-    uint32_t tag() const { return tag_; }
-    // A null frame drains the encoder.
-    void encode(const AVFrame* frame) {
-        check(avcodec_send_frame(ctx_, frame) >= 0, "send frame");
-        for (;;) {
-            int r = avcodec_receive_packet(ctx_, packet_);
-            if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) return;
-            check(r >= 0, "receive packet");
-            if (packet_->pts == brokenFrame_) av_shrink_packet(packet_, 4);
-            av_packet_rescale_ts(packet_, ctx_->time_base, stream_->time_base);
-            packet_->stream_index = stream_->index;
-            check(av_interleaved_write_frame(out_, packet_) >= 0, "write packet");
-        }
-    }
-    void finish() {
-        encode(nullptr);
-        check(av_write_trailer(out_) >= 0, "trailer");
-    }
-
-private:
-    const AVCodec* codec_;
-    int brokenFrame_;
-    uint32_t tag_ = 0;
-    std::string path_;
-    AVFormatContext* out_ = nullptr;
-    AVStream* stream_ = nullptr;
-    AVCodecContext* ctx_ = nullptr;
-    AVPacket* packet_ = nullptr;
-};
+using Writer = avwrite::StreamWriter;
 
 // Replaces the codec's four characters in the headers (before the "movi" list).
 void renameCodec(const std::string& path, uint32_t tag, const std::string& fourcc) {
@@ -108,7 +47,7 @@ void renameCodec(const std::string& path, uint32_t tag, const std::string& fourc
 
 void writeVideoAvi(const std::string& path, const AviOptions& options) {
     const AVCodec* codec = avcodec_find_encoder_by_name(options.codec.c_str());
-    Writer w(path, codec, options.brokenFrame);
+    Writer w(path, codec, "avi", false, options.brokenFrame);
     AVCodecContext* c = w.ctx();
     c->width = options.width;
     c->height = options.height;
@@ -116,49 +55,25 @@ void writeVideoAvi(const std::string& path, const AviOptions& options) {
     c->framerate = AVRational{options.fps, 1};
     c->pix_fmt = options.codec == "rawvideo" ? AV_PIX_FMT_BGR24 : codec->pix_fmts[0];
     w.start();
-
-    AVFrame* frame = av_frame_alloc();
-    check(frame != nullptr, "frame");
-    frame->format = c->pix_fmt;
-    frame->width = options.width;
-    frame->height = options.height;
-    SwsContext* sws = sws_getContext(options.width, options.height, AV_PIX_FMT_BGR24, options.width, options.height, c->pix_fmt,
-                                     SWS_POINT, nullptr, nullptr, nullptr);
-    std::vector<uint8_t> bgr(static_cast<size_t>(options.width) * options.height * 3);
-    try {
-        check(sws != nullptr && av_frame_get_buffer(frame, 0) >= 0, "frame buffer");
-        for (int i = 0; i < options.frames; ++i) {
-            for (int y = 0; y < options.height; ++y) {
-                for (int x = 0; x < options.width; ++x) {
-                    auto p = patternBgr(i, x, y, options.width, options.height);
-                    uint8_t* d = &bgr[(static_cast<size_t>(y) * options.width + x) * 3];
-                    d[0] = static_cast<uint8_t>(p[0]);
-                    d[1] = static_cast<uint8_t>(p[1]);
-                    d[2] = static_cast<uint8_t>(p[2]);
-                }
+    avwrite::encodeVideoFrames(w, AV_PIX_FMT_BGR24, options.frames, [&](int i, std::vector<uint8_t>& bgr) {
+        for (int y = 0; y < options.height; ++y) {
+            for (int x = 0; x < options.width; ++x) {
+                auto p = patternBgr(i, x, y, options.width, options.height);
+                uint8_t* d = &bgr[(static_cast<size_t>(y) * options.width + x) * 3];
+                d[0] = static_cast<uint8_t>(p[0]);
+                d[1] = static_cast<uint8_t>(p[1]);
+                d[2] = static_cast<uint8_t>(p[2]);
             }
-            check(av_frame_make_writable(frame) >= 0, "writable");
-            const uint8_t* src[1] = {bgr.data()};
-            int srcStride[1] = {options.width * 3};
-            sws_scale(sws, src, srcStride, 0, options.height, frame->data, frame->linesize);
-            frame->pts = i;
-            w.encode(frame);
         }
-        w.finish();
-    } catch (...) {
-        sws_freeContext(sws);
-        av_frame_free(&frame);
-        throw;
-    }
-    sws_freeContext(sws);
-    av_frame_free(&frame);
+    });
+    w.finish();
     uint32_t tag = w.tag();
     if (options.fourcc.size() == 4 && tag != 0) renameCodec(path, tag, options.fourcc);
 }
 
 void writeAudioOnlyAvi(const std::string& path) {
     const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_PCM_S16LE);
-    Writer w(path, codec);
+    Writer w(path, codec, "avi", false);
     AVCodecContext* c = w.ctx();
     c->sample_rate = 8000;
     c->sample_fmt = AV_SAMPLE_FMT_S16;

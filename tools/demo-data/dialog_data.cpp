@@ -4,8 +4,10 @@
 // OUTDIR gets "console.jpg" (the list panels), "computerscreen.jpg" (the
 // text screens), "callsignlogin.png", "killboard.png", "debriefpanel.png"
 // and "savegames.xml" with no saves. The dialogs stretch their pictures
-// over the 640 x 480 screen, so the pictures have that size; their buttons
-// and fields stand where the dialogs take presses and draw their texts.
+// over the 640 x 480 screen, so each picture is a 1024 x 512 texture
+// holding the whole screen stretched; their buttons and fields stand where
+// the dialogs take presses and draw their texts, and each carries its
+// marker patch.
 // Every value comes from the code below, so every run writes the same bytes.
 #include <algorithm>
 #include <cmath>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "tools/demo-data/DemoPaint.h"
+#include "tools/demo-data/Markers.h"
 
 namespace {
 
@@ -22,13 +25,33 @@ using demopaint::Rgb;
 using demopaint::mix;
 using demopaint::writeText;
 
-constexpr int kTextureWidth = 640;
-constexpr int kTextureHeight = 480;
+// Textures must have power-of-two sides.
+constexpr int kTextureWidth = 1024;
+constexpr int kTextureHeight = 512;
 
-void png(const std::string& path, const Painter& f) { demopaint::writeRgbPng(path, kTextureWidth, kTextureHeight, f); }
+// The screen painter sampled over the texture, with the picture's marker
+// patch on top.
+Painter stretched(const std::string& name, const Painter& screen) {
+    const demomarkers::Marker* marker = nullptr;
+    for (const demomarkers::Marker& m : demomarkers::kScreens)
+        if (name == m.file) marker = &m;
+    return [marker, screen](int x, int y) {
+        const int sx = x * 640 / kTextureWidth;
+        const int sy = y * 480 / kTextureHeight;
+        const int wy = 480 - 1 - sy;
+        using namespace demomarkers;
+        if (marker && sx >= kScreenLeft && sx < kScreenLeft + kSize && wy >= kScreenTop && wy < kScreenTop + kSize)
+            return Rgb{marker->r / 255.0f, marker->g / 255.0f, marker->b / 255.0f};
+        return screen(sx, sy);
+    };
+}
 
-void jpeg(const std::string& path, const Painter& f) {
-    demopaint::writeJpeg(path, kTextureWidth, kTextureHeight, f, 90);
+void png(const std::string& out, const std::string& name, const Painter& f) {
+    demopaint::writeRgbPng(out + "/" + name, kTextureWidth, kTextureHeight, stretched(name, f));
+}
+
+void jpeg(const std::string& out, const std::string& name, const Painter& f) {
+    demopaint::writeJpeg(out + "/" + name, kTextureWidth, kTextureHeight, stretched(name, f), 90);
 }
 
 // A rectangle in window coordinates (origin top left, y down), as the
@@ -163,11 +186,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string out = argv[1];
-    jpeg(out + "/console.jpg", console);
-    jpeg(out + "/computerscreen.jpg", computerScreen);
-    png(out + "/callsignlogin.png", callsignLogin);
-    png(out + "/killboard.png", killBoard);
-    png(out + "/debriefpanel.png", debriefPanel);
+    jpeg(out, "console.jpg", console);
+    jpeg(out, "computerscreen.jpg", computerScreen);
+    png(out, "callsignlogin.png", callsignLogin);
+    png(out, "killboard.png", killBoard);
+    png(out, "debriefpanel.png", debriefPanel);
     writeText(out + "/savegames.xml", kNoSaves);
     return demopaint::anyFailed() ? 1 : 0;
 }

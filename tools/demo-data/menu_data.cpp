@@ -2,11 +2,14 @@
 //   menu_data OUTDIR
 // OUTDIR gets the splash picture, the menu cursor, "gameflow.xml" with two
 // rooms (the bridge and the hangar deck) and their pictures, and the frames
-// of the bridge's beacon. Room and splash pictures are 1024 x 512 textures
+// of the bridge's beacon. Each room has a console for every menu command;
+// the table of consoles feeds both the pictures and "gameflow.xml". The
+// full-screen pictures carry their marker patches. Room and splash pictures are 1024 x 512 textures
 // whose lower-left 640 x 480 is the screen; pure black is the transparent
 // colour of the cursor and the beacon. Every value comes from the code
 // below, so every run writes the same bytes.
 #include "tools/demo-data/DemoPaint.h"
+#include "tools/demo-data/Markers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,6 +46,65 @@ struct WindowRect {
 const WindowRect kHangarDoor{60, 180, 140, 240};
 const WindowRect kExitConsole{470, 360, 130, 90};
 const WindowRect kBridgeArch{260, 150, 120, 180};
+
+// A console of a room: where it stands, what it says under the pointer,
+// its lamp's colour, and its command, parameter, sound and animation as
+// "gameflow.xml" gives them.
+struct Console {
+    int room;
+    WindowRect rect;
+    const char* text;
+    Rgb lamp;
+    const char* command;
+    const char* param;
+    const char* sound;
+    const char* animation;  // the whole animation element, or empty
+};
+
+const Console kConsoles[] = {
+    {0, {240, 262, 66, 44}, "Launch the next mission", {0.2f, 0.9f, 0.3f}, "startmission", "", "beep2.wav", ""},
+    {0, {316, 262, 66, 44}, "Choose a campaign", {0.3f, 0.5f, 1.0f}, "campaign", "", "beep2.wav", ""},
+    {0, {392, 262, 66, 44}, "Load a saved game", {0.9f, 0.9f, 0.3f}, "load", "", "", ""},
+    {0, {240, 316, 66, 44}, "Settings", {0.7f, 0.7f, 0.7f}, "settings", "", "", ""},
+    {0, {316, 316, 66, 44}, "Save the game", {0.9f, 0.5f, 0.1f}, "save", "", "", ""},
+    {0, {392, 316, 66, 44}, "Read your messages", {0.2f, 0.8f, 0.9f}, "email", "", "beep2.wav", ""},
+    {0, {240, 370, 66, 44}, "Kill board", {0.1f, 0.6f, 0.2f}, "killboard", "", "",
+     "<animation filebase=\"radar\" numframes=\"4\" fps=\"6\" x=\"257\" y=\"72\" loop=\"true\"/>"},
+    {1, {40, 290, 220, 80}, "Ship viewer", {0.5f, 0.6f, 0.9f}, "shipviewer", "", "beep2.wav", ""},
+    {1, {470, 150, 120, 120}, "Flight simulator", {0.9f, 0.3f, 0.9f}, "simulator", "", "", ""},
+    {1, {470, 300, 120, 70}, "Watch the hangar reel", {1.0f, 1.0f, 0.6f}, "playmovie", "hangarReel", "", ""},
+};
+
+// The console of that room under the drawing-coordinate pixel, or none.
+const Console* consoleAt(int room, int x, int y) {
+    for (const Console& c : kConsoles)
+        if (c.room == room && c.rect.holds(x, y)) return &c;
+    return nullptr;
+}
+
+// A dark desk with a lamp of the console's colour in its middle.
+Rgb consoleColour(const Console& c, int x, int y) {
+    const float dx = x - (c.rect.x + c.rect.w / 2.0f);
+    const float dy = (480 - 1 - y) - (c.rect.y + c.rect.h / 2.0f);
+    if (dx * dx + dy * dy < 81.0f) return c.lamp;
+    const bool edge = x == c.rect.x || x == c.rect.x + c.rect.w - 1 || (480 - 1 - y) == c.rect.y ||
+                      (480 - 1 - y) == c.rect.y + c.rect.h - 1;
+    return edge ? mix(c.lamp, Rgb{0, 0, 0}, 0.4f) : Rgb{0.10f, 0.11f, 0.14f};
+}
+
+// The screen's own marker patch over a painter.
+Painter marked(const std::string& name, const Painter& f) {
+    const demomarkers::Marker* marker = nullptr;
+    for (const demomarkers::Marker& m : demomarkers::kScreens)
+        if (name == m.file) marker = &m;
+    return [marker, f](int x, int y) {
+        using namespace demomarkers;
+        const int wy = 480 - 1 - y;
+        if (marker && x >= kScreenLeft && x < kScreenLeft + kSize && wy >= kScreenTop && wy < kScreenTop + kSize)
+            return Rgb{marker->r / 255.0f, marker->g / 255.0f, marker->b / 255.0f};
+        return f(x, y);
+    };
+}
 
 // Stars over a dark sky.
 Rgb space(int x, int y, int seed) {
@@ -152,6 +214,7 @@ Rgb bridge(int x, int y) {
         return {0.12f, 0.12f, 0.15f};
     }
     if (onFrame(kExitConsole, x, y)) return {0.6f, 0.15f, 0.1f};
+    if (const Console* c = consoleAt(0, x, y)) return consoleColour(*c, x, y);
     // Floor below the console's top, wall above.
     if (y < 110) return mix(Rgb{0.10f, 0.10f, 0.12f}, Rgb{0.18f, 0.18f, 0.20f}, y / 110.0f);
     return wall(x, y, Rgb{0.20f, 0.24f, 0.30f});
@@ -165,6 +228,12 @@ Rgb hangar(int x, int y) {
         return mix(Rgb{0.95f, 0.85f, 0.55f}, Rgb{0.55f, 0.45f, 0.25f}, t);
     }
     if (onFrame(kBridgeArch, x, y)) return {0.9f, 0.7f, 0.2f};
+    // The ship viewer is the fighter on the deck, framed; the other
+    // consoles stand on the wall.
+    for (const Console& c : kConsoles)
+        if (c.room == 1 && c.rect.w > 200 && onFrame(c.rect, x, y)) return c.lamp;
+    if (const Console* c = consoleAt(1, x, y))
+        if (c->rect.w <= 200) return consoleColour(*c, x, y);
     // A fighter on the deck: a dark wedge seen nose on.
     const float fx = std::fabs(x - 150.0f), fy = y - 120.0f;
     if (fy > 0 && fy < 60 - fx * 0.5f && fx < 110) return {0.15f, 0.17f, 0.2f};
@@ -201,30 +270,43 @@ Painter beacon(int frame) {
     };
 }
 
-const char* const kGameflow =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-    "<gameflow>\n"
-    "   <music debriefing_good_music=\"debriefgood.mp3\" debriefing_bad_music=\"debriefbad.mp3\" "
-    "background_sound=\"ambience.mp3\" default_music=\"menu.mp3\"/>\n"
-    "   <color r=\"0.95\" g=\"0.78\" b=\"0.3\"/>\n"
-    "   <room background=\"bridge.png\">\n"
-    "      <hotspot mouseovertext=\"Hangar deck\" sound=\"beep2.wav\">\n"
-    "         <rect x=\"60\" y=\"180\" width=\"140\" height=\"240\"/>\n"
-    "         <animation filebase=\"beacon\" numframes=\"4\" fps=\"12\" x=\"114\" y=\"306\"/>\n"
-    "         <command id=\"changeroom\" param=\"1\"/>\n"
-    "      </hotspot>\n"
-    "      <hotspot mouseovertext=\"Leave Vorantis\">\n"
-    "         <rect x=\"470\" y=\"360\" width=\"130\" height=\"90\"/>\n"
-    "         <command id=\"exit\"/>\n"
-    "      </hotspot>\n"
-    "   </room>\n"
-    "   <room background=\"hangar.png\">\n"
-    "      <hotspot mouseovertext=\"Back to the bridge\">\n"
-    "         <rect x=\"260\" y=\"150\" width=\"120\" height=\"180\"/>\n"
-    "         <command id=\"changeroom\" param=\"0\"/>\n"
-    "      </hotspot>\n"
-    "   </room>\n"
-    "</gameflow>\n";
+std::string hotspotXml(const char* text, const WindowRect& r, const std::string& extra, const std::string& command) {
+    return "      <hotspot mouseovertext=\"" + std::string(text) + "\"" + extra + ">\n" + "         <rect x=\"" +
+           std::to_string(r.x) + "\" y=\"" + std::to_string(r.y) + "\" width=\"" + std::to_string(r.w) +
+           "\" height=\"" + std::to_string(r.h) + "\"/>\n" + command + "      </hotspot>\n";
+}
+
+// Every tag on one line: the game's reader joins lines without a separator.
+std::string gameflowXml() {
+    std::string xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<gameflow>\n"
+        "   <music debriefing_good_music=\"debriefgood.mp3\" debriefing_bad_music=\"debriefbad.mp3\" "
+        "background_sound=\"ambience.mp3\" default_music=\"menu.mp3\"/>\n"
+        "   <color r=\"0.95\" g=\"0.78\" b=\"0.3\"/>\n";
+    auto consoles = [&](int room) {
+        for (const Console& c : kConsoles) {
+            if (c.room != room) continue;
+            std::string extra = c.sound[0] ? " sound=\"" + std::string(c.sound) + "\"" : "";
+            std::string body;
+            if (c.animation[0]) body += "         " + std::string(c.animation) + "\n";
+            body += "         <command id=\"" + std::string(c.command) + "\"" +
+                    (c.param[0] ? " param=\"" + std::string(c.param) + "\"" : "") + "/>\n";
+            xml += hotspotXml(c.text, c.rect, extra, body);
+        }
+    };
+    xml += "   <room background=\"bridge.png\">\n";
+    xml += hotspotXml("Hangar deck", kHangarDoor, " sound=\"beep2.wav\"",
+                      "         <animation filebase=\"beacon\" numframes=\"4\" fps=\"12\" x=\"114\" y=\"306\"/>\n"
+                      "         <command id=\"changeroom\" param=\"1\"/>\n");
+    xml += hotspotXml("Leave Vorantis", kExitConsole, "", "         <command id=\"exit\"/>\n");
+    consoles(0);
+    xml += "   </room>\n   <room background=\"hangar.png\">\n";
+    xml += hotspotXml("Back to the bridge", kBridgeArch, "", "         <command id=\"changeroom\" param=\"0\"/>\n");
+    consoles(1);
+    xml += "   </room>\n</gameflow>\n";
+    return xml;
+}
 
 }  // namespace
 
@@ -234,11 +316,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string out = argv[1];
-    png(out + "/splashscreen2.png", kTextureWidth, kTextureHeight, splash);
-    png(out + "/bridge.png", kTextureWidth, kTextureHeight, bridge);
-    png(out + "/hangar.png", kTextureWidth, kTextureHeight, hangar);
+    png(out + "/splashscreen2.png", kTextureWidth, kTextureHeight, marked("splashscreen2.png", splash));
+    png(out + "/bridge.png", kTextureWidth, kTextureHeight, marked("bridge.png", bridge));
+    png(out + "/hangar.png", kTextureWidth, kTextureHeight, marked("hangar.png", hangar));
     bmp(out + "/cursor.bmp", 32, 32, cursor);
     for (int i = 0; i < 4; ++i) png(out + "/beacon" + std::to_string(i) + ".png", 32, 32, beacon(i));
-    writeText(out + "/gameflow.xml", kGameflow);
+    writeText(out + "/gameflow.xml", gameflowXml());
     return demopaint::anyFailed() ? 1 : 0;
 }

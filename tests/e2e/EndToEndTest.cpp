@@ -1,0 +1,552 @@
+// The demo campaign played as a player plays it: the game runs full screen
+// on a virtual 640 x 480 screen of its own (no window manager, no joystick)
+// in a folder filled as tools/run.sh fills build/run, and the test presses
+// keys and clicks through X's test extension, watching the screen. Every
+// step polls the screen until its check passes, within its own time; the
+// pictures, the game's output and the files it wrote go to
+// build/e2e-artifacts/, and a failure names its step.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/Sax.h"
+#include "shell/menus/SaveGameReader.h"
+#include "tests/support/TestSupport.h"
+#include "tools/demo-data/Markers.h"
+#include "tools/imagewrite/ImageWrite.h"
+
+// Xlib's macros (None, Bool, Status) clash with names of the headers above.
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using Shot = std::vector<uint8_t>;  // RGB, rows top down
+using demomarkers::Marker;
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+
+void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// An X server of our own, 640 x 480 x 24, on the display it picks.
+class VirtualScreen {
+public:
+    explicit VirtualScreen(const std::string& log) {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const std::string fd = std::to_string(fds[1]);
+        std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-screen", "0", "640x480x24", "-nolisten", "tcp",
+                                         "-noreset"};
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        const Clock::time_point end = Clock::now() + std::chrono::seconds(30);
+        while (pid_ > 0 && Clock::now() < end && number.find('\n') == std::string::npos) {
+            if (poll(&p, 1, 200) <= 0) continue;
+            char c;
+            if (read(fds[0], &c, 1) != 1) break;
+            number += c;
+        }
+        close(fds[0]);
+        if (!number.empty() && number.back() == '\n') display_ = ":" + number.substr(0, number.size() - 1);
+    }
+    ~VirtualScreen() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    const std::string& display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+// The game in its folder, its output in files of the artifacts folder.
+class Game {
+public:
+    Game(const std::string& dir, const std::string& display, const std::map<std::string, std::string>& extraEnv,
+         const std::string& out, const std::string& err)
+        : out_(out), err_(err) {
+        std::map<std::string, std::string> env;
+        for (char** e = environ; *e; ++e) {
+            const std::string s = *e;
+            const size_t eq = s.find('=');
+            if (eq != std::string::npos) env[s.substr(0, eq)] = s.substr(eq + 1);
+        }
+        env["DISPLAY"] = display;
+        env["LIBGL_ALWAYS_SOFTWARE"] = "1";
+        env.erase("ALSOFT_DRIVERS");
+        // Mesa keeps the window's buffers to the end of the process in
+        // frames the leak checker cannot name; the screens' own leak checks
+        // run in process in the shell tests.
+        env["ASAN_OPTIONS"] = env["ASAN_OPTIONS"] + ":detect_leaks=0";
+        for (const auto& [k, v] : extraEnv) env[k] = v;
+        std::vector<std::string> pairs;
+        for (const auto& [k, v] : env) pairs.push_back(k + "=" + v);
+        std::vector<char*> envp;
+        for (std::string& p : pairs) envp.push_back(p.data());
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+        std::string program = VORANTIS_PROGRAM;
+        std::vector<char*> argv = {program.data(), nullptr};
+        if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~Game() {
+        if (pid_ > 0 && !exited_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    bool started() const { return pid_ > 0; }
+    bool hasExited() {
+        int status = 0;
+        if (!exited_ && waitpid(pid_, &status, WNOHANG) == pid_) {
+            exited_ = true;
+            status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        return exited_;
+    }
+    // The exit status once the game has ended within the time, else -1.
+    int waitForExit(int seconds) {
+        const Clock::time_point end = Clock::now() + std::chrono::seconds(seconds);
+        while (!hasExited() && Clock::now() < end) pause(50);
+        return exited_ ? status_ : -1;
+    }
+    std::string output() const { return testsupport::readFile(out_); }
+    std::string errors() const { return testsupport::readFile(err_); }
+
+private:
+    std::string out_, err_;
+    pid_t pid_ = -1;
+    bool exited_ = false;
+    int status_ = -1;
+};
+
+// Keys, clicks and pictures of the screen through the X test extension.
+class Player {
+public:
+    explicit Player(const std::string& display) : d_(XOpenDisplay(display.c_str())) {}
+    ~Player() {
+        if (d_) XCloseDisplay(d_);
+    }
+    bool isOpen() const { return d_ != nullptr; }
+
+    void move(int x, int y) {
+        XTestFakeMotionEvent(d_, -1, x, y, 0);
+        XFlush(d_);
+        pause(60);
+    }
+    void click(int x, int y) {
+        move(x, y);
+        XTestFakeButtonEvent(d_, 1, True, 0);
+        XFlush(d_);
+        pause(40);
+        XTestFakeButtonEvent(d_, 1, False, 0);
+        XFlush(d_);
+        pause(150);
+    }
+    // A key by its X name ("space", "Escape", "Return").
+    void key(const char* name) { press(XStringToKeysym(name)); }
+    // Text as typed: Shift held for the characters that need it.
+    void type(const std::string& text) {
+        for (char c : text) press(c == ' ' ? XK_space : static_cast<KeySym>(static_cast<unsigned char>(c)));
+    }
+    Shot grab() {
+        Shot rgb;
+        XImage* image = XGetImage(d_, DefaultRootWindow(d_), 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
+        if (!image) return rgb;
+        rgb.reserve(static_cast<size_t>(kWidth) * kHeight * 3);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const unsigned long p = XGetPixel(image, x, y);
+                rgb.push_back(static_cast<uint8_t>((p >> 16) & 0xff));
+                rgb.push_back(static_cast<uint8_t>((p >> 8) & 0xff));
+                rgb.push_back(static_cast<uint8_t>(p & 0xff));
+            }
+        XDestroyImage(image);
+        return rgb;
+    }
+
+private:
+    void press(KeySym sym) {
+        const KeyCode code = XKeysymToKeycode(d_, sym);
+        const bool shift = XkbKeycodeToKeysym(d_, code, 0, 0) != sym;
+        const KeyCode shiftCode = XKeysymToKeycode(d_, XK_Shift_L);
+        if (shift) XTestFakeKeyEvent(d_, shiftCode, True, 0);
+        XTestFakeKeyEvent(d_, code, True, 0);
+        XTestFakeKeyEvent(d_, code, False, 0);
+        if (shift) XTestFakeKeyEvent(d_, shiftCode, False, 0);
+        XFlush(d_);
+        pause(60);
+    }
+    Display* d_;
+};
+
+std::array<int, 3> pixel(const Shot& s, int x, int y) {
+    const uint8_t* p = &s[(static_cast<size_t>(y) * kWidth + x) * 3];
+    return {p[0], p[1], p[2]};
+}
+
+// The marker's colour (within 12 a channel) on the 3 x 3 pixels about (x, y).
+bool showsMarker(const Shot& s, int x, int y, const Marker& m) {
+    if (s.empty()) return false;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const auto p = pixel(s, x + dx, y + dy);
+            if (std::abs(p[0] - m.r) > 12 || std::abs(p[1] - m.g) > 12 || std::abs(p[2] - m.b) > 12) return false;
+        }
+    return true;
+}
+
+const Marker& screenMarker(const std::string& file) {
+    for (const Marker& m : demomarkers::kScreens)
+        if (file == m.file) return m;
+    throw std::runtime_error("no marker for " + file);
+}
+const Marker& movieMarker(const std::string& file) {
+    for (const Marker& m : demomarkers::kMovies)
+        if (file == m.file) return m;
+    throw std::runtime_error("no marker for " + file);
+}
+
+// A full-screen picture is showing: its patch at window (620..631, 4..15).
+std::function<bool(const Shot&)> screen(const std::string& file) {
+    const Marker& m = screenMarker(file);
+    return [&m](const Shot& s) {
+        return showsMarker(s, demomarkers::kScreenLeft + demomarkers::kSize / 2,
+                           demomarkers::kScreenTop + demomarkers::kSize / 2, m);
+    };
+}
+
+// A movie frame is showing: drawn twice its size with its top 8 rows above
+// the screen, a frame pixel (x, row) lands at window (2x, 2 row - 16).
+std::function<bool(const Shot&)> movie(const std::string& file) {
+    const Marker& m = movieMarker(file);
+    using namespace demomarkers;
+    const int y = 2 * (kMovieTop + kSize / 2) - 16;
+    const int left = 2 * (kMovieInset + kSize / 2);
+    const int right = 2 * (kMovieWidth - kMovieInset - kSize / 2);
+    return [&m, y, left, right](const Shot& s) { return showsMarker(s, left, y, m) && showsMarker(s, right, y, m); };
+}
+
+// Pixels of the box that pass the test.
+int count(const Shot& s, int x0, int y0, int x1, int y1, const std::function<bool(int, int, int)>& test) {
+    int n = 0;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            const auto p = pixel(s, x, y);
+            n += test(p[0], p[1], p[2]);
+        }
+    return n;
+}
+
+// The briefing map: its dark green grid lines across the view and the
+// overlay's translucent blue band along the bottom.
+bool briefing(const Shot& s) {
+    if (s.empty()) return false;
+    const int grid = count(s, 0, 0, kWidth - 1, 380, [](int r, int g, int b) { return g > 90 && g < 170 && r < 40 && b < 40; });
+    const int band = count(s, 100, 425, 540, 445, [](int r, int g, int b) { return b > r + 30 && b > g + 30; });
+    return grid > 300 && band > 0.6 * 441 * 21;
+}
+
+// One run of the game in a folder of its own.
+class Session {
+public:
+    Session(const std::string& name, const fs::path& folder, const std::string& display,
+            const std::map<std::string, std::string>& env)
+        : name_(name),
+          artifacts_(fs::path(E2E_ARTIFACTS) / name),
+          player_(display),
+          game_(folder.string(), display, env, (artifacts_ / "stdout.txt").string(), (artifacts_ / "stderr.txt").string()) {}
+
+    static void prepare(const fs::path& artifacts) {
+        fs::remove_all(artifacts);
+        fs::create_directories(artifacts);
+    }
+    bool ready() { return player_.isOpen() && game_.started(); }
+    Player& player() { return player_; }
+    Game& game() { return game_; }
+
+    // Polls the screen until the check passes; false (with the step named,
+    // its last picture kept and the game's output) after the time.
+    bool step(const std::string& what, int seconds, const std::function<bool(const Shot&)>& check) {
+        ++steps_;
+        const std::string file = (artifacts_ / (std::to_string(100 + steps_).substr(1) + "-" + what)).string();
+        Shot shot;
+        const Clock::time_point end = Clock::now() + std::chrono::seconds(seconds);
+        while (Clock::now() < end && !game_.hasExited()) {
+            shot = player_.grab();
+            if (!shot.empty() && check(shot)) {
+                imagewrite::writePng(file + ".png", kWidth, kHeight, 3, shot.data());
+                return true;
+            }
+            pause(100);
+        }
+        if (!shot.empty()) imagewrite::writePng(file + "-failed.png", kWidth, kHeight, 3, shot.data());
+        ADD_FAILURE() << name_ << ": step " << steps_ << " \"" << what << "\" did not pass within " << seconds
+                      << " s" << (game_.hasExited() ? " (the game has ended)" : "") << "\noutput:\n"
+                      << game_.output() << "\nerrors:\n"
+                      << game_.errors();
+        return false;
+    }
+
+private:
+    std::string name_;
+    fs::path artifacts_;
+    Player player_;
+    Game game_;
+    int steps_ = 0;
+};
+
+// Every attribute of every element, "element@attribute" to its value.
+class AttributeMap : public SAX::HandlerBase {
+public:
+    void startElement(const std::string& name, SAX::AttributeList* a) override {
+        for (int i = 0; a && i < a->getLength(); ++i) values[name + "@" + a->getName(i)] = a->getValue(i);
+    }
+    std::map<std::string, std::string> values;
+};
+
+std::map<std::string, std::string> attributes(const fs::path& file) {
+    AttributeMap map;
+    EXPECT_TRUE(parseXmlFile(file.string().c_str(), &map)) << file;
+    return map.values;
+}
+
+std::string run(const std::string& command) {
+    std::string out;
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) return out;
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, p)) out += buffer;
+    pclose(p);
+    return out;
+}
+
+// The folder tools/run.sh would make, with the settings at 640x480:24.
+void fillFolder(const fs::path& folder) {
+    const std::string source = VORANTIS_SOURCE_DIR;
+    ASSERT_EQ(std::system(("bash '" + source + "/tools/run-folder.sh' '" + folder.string() + "' '" NARRATO_PROGRAM "'").c_str()), 0);
+    ASSERT_TRUE(fs::is_symlink(folder / "gameflow.xml"));
+    ASSERT_TRUE(fs::is_symlink(folder / "narrato"));
+    // The files the game writes are its own copies.
+    ASSERT_FALSE(fs::is_symlink(folder / "savegames.xml"));
+    std::string settings = testsupport::readFile(source + "/data/settings.xml");
+    const size_t at = settings.find("resolution=\"");
+    ASSERT_NE(at, std::string::npos);
+    settings.replace(at + 12, settings.find('"', at + 12) - at - 12, "640x480:24");
+    fs::remove(folder / "settings.xml");  // the link: data/ must stay as it is
+    testsupport::writeFile((folder / "settings.xml").string(), settings);
+}
+
+void expectCleanOutput(Game& game) {
+    const std::string out = game.output() + game.errors();
+    for (const char* bad : {"GL error", "Could not find file", "Script file", "attempt to", "stack traceback", ".lua:"})
+        EXPECT_EQ(out.find(bad), std::string::npos) << bad << " in:\n" << out;
+}
+
+// The bridge's hotspots (window coordinates, centres).
+struct Spot {
+    int x, y;
+};
+constexpr Spot kHangarDoor{130, 300};
+constexpr Spot kBridgeArch{320, 240};
+constexpr Spot kExit{535, 405};
+constexpr Spot kLaunch{273, 284};
+constexpr Spot kCampaign{349, 284};
+constexpr Spot kLoad{425, 284};
+constexpr Spot kSettings{273, 338};
+constexpr Spot kSave{349, 338};
+constexpr Spot kMessages{425, 338};
+constexpr Spot kKillBoard{273, 392};
+// The list panels: line 0 at window y 80, line 1 below it; the labelled
+// button at the top right.
+constexpr Spot kLine0{200, 80};
+constexpr Spot kLine1{200, 94};
+constexpr Spot kPanelButton{530, 80};
+// The text screens' next arrow and OK; the kill board's OK bar.
+constexpr Spot kNext{49, 455};
+constexpr Spot kTextOk{594, 450};
+constexpr Spot kKillBoardOk{437, 449};
+
+// The splash screen, a key, and the first room.
+bool toFirstRoom(Session& s) {
+    if (!s.step("splash", 120, screen("splashscreen2.png"))) return false;
+    s.player().key("space");
+    return s.step("room-0", 30, screen("bridge.png"));
+}
+
+const char kCallsign[] = "Ace \"O'Neil\" <&>";
+const char kSaveName[] = "Run \"one\" & <1>";
+
+TEST(EndToEnd, TheDemoCampaignFromTheSplashScreenToASaveAndBack) {
+    const fs::path artifacts = E2E_ARTIFACTS;
+    Session::prepare(artifacts);
+    testsupport::TempDir dir;
+    const fs::path folder = fs::path(dir.path()) / "run";
+    fillFolder(folder);
+    VirtualScreen xserver((artifacts / "xvfb.log").string());
+    ASSERT_FALSE(xserver.display().empty()) << testsupport::readFile((artifacts / "xvfb.log").string());
+    const auto settingsBefore = attributes(folder / "settings.xml");
+
+    // ---- Run 1: sound on the null device.
+    {
+        fs::create_directories(artifacts / "run1");
+        Session s("run1", folder, xserver.display(), {{"ALSOFT_DRIVERS", "null"}});
+        ASSERT_TRUE(s.ready());
+        Player& p = s.player();
+        ASSERT_TRUE(toFirstRoom(s));
+        const Shot plain = p.grab();
+        p.move(kLaunch.x, kLaunch.y);
+        // The hotspot's text near (320, 20) from the bottom.
+        ASSERT_TRUE(s.step("hover-text", 15, [&](const Shot& shot) {
+            int changed = 0;
+            for (int y = 440; y < 472; ++y)
+                for (int x = 300; x < 520; ++x) {
+                    const auto a = pixel(shot, x, y), b = pixel(plain, x, y);
+                    changed += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 90;
+                }
+            return changed > 20;
+        }));
+        p.click(kHangarDoor.x, kHangarDoor.y);
+        ASSERT_TRUE(s.step("room-1", 15, screen("hangar.png")));
+        p.click(kBridgeArch.x, kBridgeArch.y);
+        ASSERT_TRUE(s.step("room-0-again", 15, screen("bridge.png")));
+
+        p.click(kSettings.x, kSettings.y);
+        ASSERT_TRUE(s.step("settings", 15, screen("console.jpg")));
+        p.click(kLine1.x, kLine1.y);  // nebula
+        p.click(kPanelButton.x, kPanelButton.y);
+        ASSERT_TRUE(s.step("settings-ok", 15, screen("bridge.png")));
+
+        p.click(kCampaign.x, kCampaign.y);
+        ASSERT_TRUE(s.step("campaigns", 15, screen("console.jpg")));
+        p.click(kLine0.x, kLine0.y);
+        p.click(kPanelButton.x, kPanelButton.y);
+        ASSERT_TRUE(s.step("call-sign", 15, screen("callsignlogin.png")));
+        p.type(kCallsign);
+        p.key("Return");
+        ASSERT_TRUE(s.step("call-sign-done", 15, screen("bridge.png")));
+
+        p.click(kMessages.x, kMessages.y);
+        ASSERT_TRUE(s.step("messages", 15, screen("computerscreen.jpg")));
+        p.click(kNext.x, kNext.y);
+        p.click(kTextOk.x, kTextOk.y);
+        ASSERT_TRUE(s.step("messages-ok", 15, screen("bridge.png")));
+        p.click(kKillBoard.x, kKillBoard.y);
+        ASSERT_TRUE(s.step("kill-board", 15, screen("killboard.png")));
+        p.click(kKillBoardOk.x, kKillBoardOk.y);
+        ASSERT_TRUE(s.step("kill-board-ok", 15, screen("bridge.png")));
+
+        p.click(kLaunch.x, kLaunch.y);
+        ASSERT_TRUE(s.step("intro-movie", 60, movie("intro.avi")));
+        ASSERT_TRUE(s.step("briefing", 120, briefing));
+        // Leaving the briefing with Esc returns to the menu.
+        p.key("Escape");
+        ASSERT_TRUE(s.step("back-in-room-0", 60, screen("bridge.png")));
+
+        p.click(kSave.x, kSave.y);
+        ASSERT_TRUE(s.step("save-panel", 15, screen("console.jpg")));
+        p.click(kLine0.x, kLine0.y);  // "---", which the name line then shows
+        for (int i = 0; i < 3; ++i) p.key("BackSpace");
+        p.type(kSaveName);
+        p.click(kPanelButton.x, kPanelButton.y);
+        ASSERT_TRUE(s.step("saved", 15, screen("bridge.png")));
+        p.click(kExit.x, kExit.y);
+        EXPECT_EQ(s.game().waitForExit(30), 0) << s.game().output();
+        expectCleanOutput(s.game());
+    }
+
+    // The files it wrote, read as the game reads them.
+    auto settingsAfter = attributes(folder / "settings.xml");
+    EXPECT_EQ(settingsBefore.at("settings@nebula"), "true");
+    EXPECT_EQ(settingsAfter["settings@nebula"], "false");
+    for (const auto& [key, value] : settingsBefore)
+        if (key != "settings@nebula" && settingsAfter.count(key)) EXPECT_EQ(settingsAfter[key], value) << key;
+    EXPECT_FALSE(fs::is_symlink(folder / "savegames.xml"));
+    {
+        SaveGameReader saves((folder / "savegames.xml").string());
+        ASSERT_EQ(saves.getCount(), 1);
+        const SaveGame& save = saves.getSave(0);
+        EXPECT_EQ(save.name, kSaveName);
+        EXPECT_EQ(save.callsign, kCallsign);
+        EXPECT_EQ(save.campaign, "demo.campaign.xml");
+        EXPECT_EQ(save.mission, "demo1.mission.xml");
+    }
+    for (const auto& e : fs::directory_iterator(folder))
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+    fs::copy_file(folder / "settings.xml", artifacts / "run1" / "settings.xml", fs::copy_options::overwrite_existing);
+    fs::copy_file(folder / "savegames.xml", artifacts / "run1" / "savegames.xml", fs::copy_options::overwrite_existing);
+
+    // ---- Run 2: no sound device.
+    {
+        fs::create_directories(artifacts / "run2");
+        Session s("run2", folder, xserver.display(), {{"ALSOFT_DRIVERS", "nosuch"}});
+        ASSERT_TRUE(s.ready());
+        Player& p = s.player();
+        ASSERT_TRUE(toFirstRoom(s));
+        p.click(kLoad.x, kLoad.y);
+        ASSERT_TRUE(s.step("load-panel", 15, screen("console.jpg")));
+        p.click(kLine0.x, kLine0.y);
+        p.click(kPanelButton.x, kPanelButton.y);
+        ASSERT_TRUE(s.step("loaded", 15, screen("bridge.png")));
+        p.click(kLaunch.x, kLaunch.y);
+        ASSERT_TRUE(s.step("movie", 60, movie("intro.avi")));
+        const Clock::time_point shown = Clock::now();
+        ASSERT_TRUE(s.step("movie-ends", 60, [&](const Shot& shot) { return !movie("intro.avi")(shot); }));
+        // Without a sound device the track never plays: the movie runs to
+        // its last frame instead of vanishing at once.
+        EXPECT_GT(Clock::now() - shown, std::chrono::seconds(1));
+        ASSERT_TRUE(s.step("briefing", 120, briefing));
+        p.key("Escape");
+        ASSERT_TRUE(s.step("back-in-room-0", 60, screen("bridge.png")));
+        p.click(kExit.x, kExit.y);
+        EXPECT_EQ(s.game().waitForExit(30), 0) << s.game().output();
+        const std::string out = s.game().output();
+        for (const char* line : {"Joystick not found\n", "Could not init sound, disabling sound and music\n",
+                                 "Using default.gameflow.lua for gameflow scripting\n"})
+            EXPECT_NE(out.find(line), std::string::npos) << line << " missing from:\n" << out;
+        expectCleanOutput(s.game());
+    }
+    EXPECT_EQ(run("git -C '" VORANTIS_SOURCE_DIR "' status --porcelain -- data"), "");
+}
+
+}  // namespace

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Fills a folder where the game can run on the demo data without touching
+# data/: tools/run-folder.sh RUNDIR [NARRATO]
+# Every file and folder of data/ gets a symbolic link in RUNDIR, and the
+# speech tool (default build/narrato) one named "narrato". The files the game
+# writes back (settings, saves, high scores) are copied instead, since the
+# game writes a linked file where its link leads; once there, a real file is
+# the game's and stays as it is, so data/ never changes. Links already there
+# are renewed.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+if [ $# -lt 1 ] || [ $# -gt 2 ]; then
+  echo "usage: tools/run-folder.sh RUNDIR [NARRATO]" >&2
+  exit 2
+fi
+run=$1
+narrato=${2:-$root/build/narrato}
+mkdir -p "$run"
+link() {
+  local target=$1 name=$2
+  if [ -e "$run/$name" ] && [ ! -L "$run/$name" ]; then
+    return 0  # written by the game: kept
+  fi
+  ln -sfn "$target" "$run/$name"
+}
+copy() {
+  local source=$1 name=$2
+  if [ -L "$run/$name" ]; then rm -f "$run/$name"; fi
+  if [ ! -e "$run/$name" ]; then cp "$source" "$run/$name"; fi
+}
+for entry in "$root"/data/*; do
+  name=$(basename "$entry")
+  case "$name" in
+    settings.xml | savegames.xml | *.highscores.xml) copy "$entry" "$name" ;;
+    *) link "$entry" "$name" ;;
+  esac
+done
+if [ -e "$narrato" ]; then
+  link "$(cd "$(dirname "$narrato")" && pwd)/$(basename "$narrato")" narrato
+fi
