@@ -59,8 +59,10 @@ std::string turretXml(const char* direction, float x, float z, bool jointed) {
 
 std::string shipXml(const std::string& type, const std::string& pilot, const char* alignment,
                     const std::string& id, float x, float z, const char* extra = "") {
+    // Every ship speaks the smoke mission's lines: the game's start path makes
+    // a voice for each one.
     return "<ship name=\"" + type + "\" pilot=\"" + pilot + "\" alignment=\"" + alignment + "\" scriptid=\"" + id +
-           "\"" + extra + ">\n<location><point x=\"" + std::to_string(x) + "\" y=\"0\" z=\"" + std::to_string(z) +
+           "\" comm=\"smoke\"" + extra + ">\n<location><point x=\"" + std::to_string(x) + "\" y=\"0\" z=\"" + std::to_string(z) +
            "\"/></location>\n</ship>\n";
 }
 
