@@ -44,5 +44,10 @@ end
 function homeWatch()
    if Ship_isActive("carrier") then
       Objective_setPercent(2, 0.5)
+      -- On final approach the deck takes the fighter in: the landing is made.
+      if Ship_isWithinRange("player", "carrier", Ship_getRadius("carrier") + 250) then
+         Objective_setPercent(2, 1)
+         Objective_setState(2, 0)
+      end
    end
 end

@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdlib>
@@ -185,6 +186,16 @@ public:
     }
     // A key by its X name ("space", "Escape", "Return").
     void key(const char* name) { press(XStringToKeysym(name)); }
+    // A key held down for a while, then let go.
+    void hold(const char* name, int ms) {
+        const KeyCode code = XKeysymToKeycode(d_, XStringToKeysym(name));
+        XTestFakeKeyEvent(d_, code, True, 0);
+        XFlush(d_);
+        pause(ms);
+        XTestFakeKeyEvent(d_, code, False, 0);
+        XFlush(d_);
+        pause(60);
+    }
     // Text as typed: Shift held for the characters that need it.
     void type(const std::string& text) {
         for (char c : text) press(c == ' ' ? XK_space : static_cast<KeySym>(static_cast<unsigned char>(c)));
@@ -287,6 +298,68 @@ bool briefing(const Shot& s) {
     return grid > 300 && band > 0.6 * 441 * 21;
 }
 
+// The cockpit's crosshair at the centre of the view: the fighter's first
+// gun charges, and its sight is four orange corners about the centre.
+bool crosshair(const Shot& s) {
+    if (s.empty()) return false;
+    auto orange = [](int r, int g, int b) { return r > 200 && g > 140 && g < 230 && b < 130; };
+    const int cx = kWidth / 2, cy = kHeight / 2;
+    for (int sx : {-1, 1})
+        for (int sy : {-1, 1}) {
+            const int x0 = sx < 0 ? cx - 15 : cx + 8, y0 = sy < 0 ? cy - 15 : cy + 8;
+            if (count(s, x0, y0, x0 + 7, y0 + 7, orange) < 12) return false;
+        }
+    // Nothing of it between the corners' arms.
+    return count(s, cx - 6, cy - 15, cx + 5, cy - 12, orange) == 0;
+}
+
+// The mission's text overlay: a translucent blue band along the bottom of
+// the view with the script's lines on it in white.
+constexpr int kBandLeft = 40, kBandRight = 600, kBandTop = 404, kBandBottom = 452;
+std::vector<bool> overlayText(const Shot& s) {
+    std::vector<bool> text;
+    for (int y = kBandTop; y <= kBandBottom; ++y)
+        for (int x = kBandLeft; x <= kBandRight; ++x) {
+            const auto p = pixel(s, x, y);
+            text.push_back(p[0] > 230 && p[1] > 230 && p[2] > 230);
+        }
+    return text;
+}
+bool overlay(const Shot& s) {
+    if (s.empty()) return false;
+    const int band = count(s, kBandLeft, 440, kBandRight, kBandBottom,
+                           [](int r, int g, int b) { return b > r + 30 && b > g + 30; });
+    const auto text = overlayText(s);
+    return band > 0.5 * (kBandRight - kBandLeft + 1) * (kBandBottom - 440 + 1) &&
+           std::count(text.begin(), text.end(), true) > 60;
+}
+// The overlay shows other lines than it showed in the earlier picture.
+std::function<bool(const Shot&)> overlayChangedFrom(const Shot& before) {
+    const auto old = overlayText(before);
+    return [old](const Shot& s) {
+        if (!overlay(s)) return false;
+        const auto now = overlayText(s);
+        int differ = 0;
+        for (size_t i = 0; i < now.size(); ++i) differ += now[i] != old[i];
+        return differ > 150;
+    };
+}
+
+// The debriefing of a mission accomplished: its picture, the overall
+// status "Complete" in green and green "Complete" in the objectives' column.
+bool debriefingComplete(const Shot& s) {
+    if (!screen("debriefpanel.png")(s)) return false;
+    auto green = [](int r, int g, int b) { return g > 200 && r < 60 && b < 60; };
+    auto yellow = [](int r, int g, int b) { return r > 180 && g > 180 && b < 60; };
+    auto red = [](int r, int g, int b) { return r > 180 && g < 120 && b < 120; };
+    // Each "Complete" has about a hundred green pixels; the demo mission
+    // has three objectives.
+    const int overall = count(s, 400, 388, 470, 408, green);
+    const int objectives = count(s, 470, 110, 560, 225, green);
+    const int unfinished = count(s, 470, 110, 560, 225, yellow) + count(s, 470, 110, 560, 225, red);
+    return overall > 80 && objectives > 240 && unfinished == 0;
+}
+
 // One run of the game in a folder of its own.
 class Session {
 public:
@@ -308,11 +381,22 @@ public:
     // Polls the screen until the check passes; false (with the step named,
     // its last picture kept and the game's output) after the time.
     bool step(const std::string& what, int seconds, const std::function<bool(const Shot&)>& check) {
+        return step(what, seconds, check, 0, {});
+    }
+    // The same, doing the action first and again every period until the
+    // check passes.
+    bool step(const std::string& what, int seconds, const std::function<bool(const Shot&)>& check, int periodMs,
+              const std::function<void()>& action) {
         ++steps_;
         const std::string file = (artifacts_ / (std::to_string(100 + steps_).substr(1) + "-" + what)).string();
         Shot shot;
         const Clock::time_point end = Clock::now() + std::chrono::seconds(seconds);
+        Clock::time_point nextAction = Clock::now();
         while (Clock::now() < end && !game_.hasExited()) {
+            if (action && Clock::now() >= nextAction) {
+                action();
+                nextAction = Clock::now() + std::chrono::milliseconds(periodMs);
+            }
             shot = player_.grab();
             if (!shot.empty() && check(shot)) {
                 imagewrite::writePng(file + ".png", kWidth, kHeight, 3, shot.data());
@@ -479,8 +563,36 @@ TEST(EndToEnd, TheDemoCampaignFromTheSplashScreenToASaveAndBack) {
         p.click(kLaunch.x, kLaunch.y);
         ASSERT_TRUE(s.step("intro-movie", 60, movie("intro.avi")));
         ASSERT_TRUE(s.step("briefing", 120, briefing));
-        // Leaving the briefing with Esc returns to the menu.
-        p.key("Escape");
+        // A key ends the briefing; the take-off runs to its end by itself.
+        p.key("space");
+        ASSERT_TRUE(s.step("in-flight", 180, crosshair));
+        for (int i = 0; i < 12; ++i) p.type("=");
+        p.hold("Up", 600);
+        p.hold("Left", 600);
+        p.type("n");
+        p.type("a");
+        // The autopilot's fly-by, then Harrow Drift and its script's lines.
+        ASSERT_TRUE(s.step("harrow-drift", 180, [](const Shot& shot) { return overlay(shot) && crosshair(shot); }));
+        const Shot arrival = p.grab();
+        p.type("I");
+        // Target the nearest raider, fire, and let the test key finish it,
+        // until the script says the drift is clear (the second wave jumps
+        // in when the first is down).
+        ASSERT_TRUE(s.step("drift-clear", 300, overlayChangedFrom(arrival), 1500, [&p] {
+            p.type("u");
+            p.hold("space", 250);
+            p.type(";");
+        }));
+        const Shot clear = p.grab();
+        p.type("a");
+        const auto bastion = overlayChangedFrom(clear);
+        ASSERT_TRUE(s.step("bastion", 180, [&](const Shot& shot) { return bastion(shot) && crosshair(shot); }));
+        // The carrier lies straight ahead: full throttle into her deck.
+        for (int i = 0; i < 12; ++i) p.type("=");
+        ASSERT_TRUE(s.step("landing", 180, [](const Shot& shot) { return !crosshair(shot); }));
+        ASSERT_TRUE(s.step("outro-movie", 180, movie("outro.avi")));
+        ASSERT_TRUE(s.step("debriefing", 120, debriefingComplete));
+        p.click(320, 240);
         ASSERT_TRUE(s.step("back-in-room-0", 60, screen("bridge.png")));
 
         p.click(kSave.x, kSave.y);
@@ -509,7 +621,17 @@ TEST(EndToEnd, TheDemoCampaignFromTheSplashScreenToASaveAndBack) {
         EXPECT_EQ(save.name, kSaveName);
         EXPECT_EQ(save.callsign, kCallsign);
         EXPECT_EQ(save.campaign, "demo.campaign.xml");
-        EXPECT_EQ(save.mission, "demo1.mission.xml");
+        // The campaign moved on to the win's successor with the script's
+        // saved variables.
+        EXPECT_EQ(save.mission, "demo2.mission.xml");
+        std::map<std::string, std::string> vars;
+        for (const Variable& v : save.variables) {
+            vars[v.getName()] = v.getValue();
+            if (v.getName() == "demo1_kills") EXPECT_EQ(v.getType(), Variable::NUMBER);
+        }
+        ASSERT_EQ(vars.count("demo1_kills"), 1u);
+        EXPECT_EQ(std::stod(vars["demo1_kills"]), 3.0) << vars["demo1_kills"];
+        EXPECT_EQ(vars["campaign_step"], "harrow escort");
     }
     for (const auto& e : fs::directory_iterator(folder))
         EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
@@ -529,9 +651,9 @@ TEST(EndToEnd, TheDemoCampaignFromTheSplashScreenToASaveAndBack) {
         p.click(kPanelButton.x, kPanelButton.y);
         ASSERT_TRUE(s.step("loaded", 15, screen("bridge.png")));
         p.click(kLaunch.x, kLaunch.y);
-        ASSERT_TRUE(s.step("movie", 60, movie("intro.avi")));
+        ASSERT_TRUE(s.step("movie", 60, movie("cinder.avi")));
         const Clock::time_point shown = Clock::now();
-        ASSERT_TRUE(s.step("movie-ends", 60, [&](const Shot& shot) { return !movie("intro.avi")(shot); }));
+        ASSERT_TRUE(s.step("movie-ends", 60, [&](const Shot& shot) { return !movie("cinder.avi")(shot); }));
         // Without a sound device the track never plays: the movie runs to
         // its last frame instead of vanishing at once.
         EXPECT_GT(Clock::now() - shown, std::chrono::seconds(1));
@@ -542,9 +664,17 @@ TEST(EndToEnd, TheDemoCampaignFromTheSplashScreenToASaveAndBack) {
         EXPECT_EQ(s.game().waitForExit(30), 0) << s.game().output();
         const std::string out = s.game().output();
         for (const char* line : {"Joystick not found\n", "Could not init sound, disabling sound and music\n",
-                                 "Using default.gameflow.lua for gameflow scripting\n"})
+                                 "Using demo2.gameflow.lua for gameflow scripting\n",
+                                 "demo2 savedvars: kills=3 step=harrow escort escort=true\n"})
             EXPECT_NE(out.find(line), std::string::npos) << line << " missing from:\n" << out;
         expectCleanOutput(s.game());
+    }
+    // The speech tool spoke demo2's briefing into the run folder.
+    for (const char* wav : {"nav0_at.wav", "nav0_leaving.wav", "nav1_at.wav"}) {
+        const fs::path file = folder / wav;
+        ASSERT_TRUE(fs::exists(file)) << wav;
+        EXPECT_GT(fs::file_size(file), 1000u) << wav;
+        EXPECT_EQ(testsupport::readFile(file.string()).substr(0, 4), "RIFF") << wav;
     }
     EXPECT_EQ(run("git -C '" VORANTIS_SOURCE_DIR "' status --porcelain -- data"), "");
 }
