@@ -345,6 +345,17 @@ std::function<bool(const Shot&)> overlayChangedFrom(const Shot& before) {
     };
 }
 
+// The landing: the camera in the carrier's lit hangar, pale grey walls and
+// ceiling over most of the upper screen.
+bool hangar(const Shot& s) {
+    if (s.empty()) return false;
+    const int grey = count(s, 0, 40, kWidth - 1, 199, [](int r, int g, int b) {
+        const int lo = std::min({r, g, b}), hi = std::max({r, g, b});
+        return lo > 150 && hi - lo < 30;
+    });
+    return grey > kWidth * 160 / 2;
+}
+
 // The debriefing of a mission accomplished: its picture, the overall
 // status "Complete" in green and green "Complete" in the objectives' column.
 bool debriefingComplete(const Shot& s) {
@@ -565,14 +576,19 @@ TEST(EndToEnd, TheDemoCampaignFromTheSplashScreenToASaveAndBack) {
         ASSERT_TRUE(s.step("briefing", 120, briefing));
         // A key ends the briefing; the take-off runs to its end by itself.
         p.key("space");
+        ASSERT_TRUE(s.step("take-off", 120, hangar));
         ASSERT_TRUE(s.step("in-flight", 180, crosshair));
         for (int i = 0; i < 12; ++i) p.type("=");
         p.hold("Up", 600);
         p.hold("Left", 600);
         p.type("n");
-        p.type("a");
         // The autopilot's fly-by, then Harrow Drift and its script's lines.
-        ASSERT_TRUE(s.step("harrow-drift", 180, [](const Shot& shot) { return overlay(shot) && crosshair(shot); }));
+        // A key pressed while a cut scene runs (the tanker's refuelling, say)
+        // only ends that scene, so 'a' comes again now and then; during the
+        // fly-by it shortens it, and at the drift the raiders keep the
+        // autopilot off.
+        ASSERT_TRUE(s.step("harrow-drift", 180, [](const Shot& shot) { return overlay(shot) && crosshair(shot); },
+                           15000, [&p] { p.type("a"); }));
         const Shot arrival = p.grab();
         p.type("I");
         // Target the nearest raider, fire, and let the test key finish it,
@@ -584,12 +600,13 @@ TEST(EndToEnd, TheDemoCampaignFromTheSplashScreenToASaveAndBack) {
             p.type(";");
         }));
         const Shot clear = p.grab();
-        p.type("a");
+        // The Bastion's point is the last: there 'a' does nothing.
         const auto bastion = overlayChangedFrom(clear);
-        ASSERT_TRUE(s.step("bastion", 180, [&](const Shot& shot) { return bastion(shot) && crosshair(shot); }));
+        ASSERT_TRUE(s.step("bastion", 180, [&](const Shot& shot) { return bastion(shot) && crosshair(shot); }, 15000,
+                           [&p] { p.type("a"); }));
         // The carrier lies straight ahead: full throttle into her deck.
         for (int i = 0; i < 12; ++i) p.type("=");
-        ASSERT_TRUE(s.step("landing", 180, [](const Shot& shot) { return !crosshair(shot); }));
+        ASSERT_TRUE(s.step("landing", 180, hangar));
         ASSERT_TRUE(s.step("outro-movie", 180, movie("outro.avi")));
         ASSERT_TRUE(s.step("debriefing", 120, debriefingComplete));
         p.click(320, 240);
