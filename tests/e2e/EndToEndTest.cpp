@@ -652,6 +652,8 @@ TEST(EndToEnd, TheDemoCampaignFromTheSplashScreenToASaveAndBack) {
     }
     for (const auto& e : fs::directory_iterator(folder))
         EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+    // demo1's briefing is scripted: nothing spoken yet.
+    EXPECT_FALSE(fs::exists(folder / "nav0_at.wav"));
     fs::copy_file(folder / "settings.xml", artifacts / "run1" / "settings.xml", fs::copy_options::overwrite_existing);
     fs::copy_file(folder / "savegames.xml", artifacts / "run1" / "savegames.xml", fs::copy_options::overwrite_existing);
 
