@@ -1,6 +1,7 @@
 -- Harrow Escort: counts the raiders downed and tells the pilot where things stand.
 kills = 0
 raiders = 3
+onFinal = false
 if savedvars == nil then savedvars = {} end
 savedvars.demo1_kills = 0
 savedvars.campaign_step = "harrow escort"
@@ -42,12 +43,12 @@ function arriveHome()
 end
 
 function homeWatch()
-   if Ship_isActive("carrier") then
-      Objective_setPercent(2, 0.5)
-      -- On final approach the deck takes the fighter in: the landing is made.
-      if Ship_isWithinRange("player", "carrier", Ship_getRadius("carrier") + 250) then
-         Objective_setPercent(2, 1)
-         Objective_setState(2, 0)
-      end
+   if onFinal or not Ship_isActive("carrier") then return end
+   Objective_setPercent(2, 0.5)
+   -- On final approach the deck takes the fighter in: the landing is made.
+   if Ship_isWithinRange("player", "carrier", Ship_getRadius("carrier") + 250) then
+      onFinal = true
+      Objective_setPercent(2, 1)
+      Objective_setState(2, 0)
    end
 end

@@ -368,7 +368,10 @@ bool debriefingComplete(const Shot& s) {
     const int overall = count(s, 400, 388, 470, 408, green);
     const int objectives = count(s, 470, 110, 560, 225, green);
     const int unfinished = count(s, 470, 110, 560, 225, yellow) + count(s, 470, 110, 560, 225, red);
-    return overall > 80 && objectives > 240 && unfinished == 0;
+    // Every objective's percentage reads "100%" too: its first digits put
+    // about 15 green pixels left of x 420, where a "50%" puts none.
+    const int hundreds = count(s, 400, 110, 420, 225, green);
+    return overall > 80 && objectives > 240 && unfinished == 0 && hundreds >= 40;
 }
 
 // One run of the game in a folder of its own.
