@@ -30,6 +30,10 @@
 # passes. Only committed files reach the clone.
 set -euo pipefail
 
+# The whole script is one block, read before it runs: editing this file
+# during a trial changes nothing of it.
+{
+
 repo=$(cd "$(dirname "$0")/.." && pwd)
 root=/var/tmp/vorantis-fresh-root
 grabs=$repo/build/fresh-debian
@@ -161,13 +165,15 @@ else
 fi
 echo "== Root ready after $(elapsed) s"
 # What an installed Debian 12 has beside debootstrap's files: its package
-# sources with updates, a host name and the network's name servers.
+# sources with updates, its host names and the network's name servers (the
+# root shares this machine's host name).
 cat > "$root/etc/apt/sources.list" << EOF
 deb $mirror bookworm main
 deb $mirror bookworm-updates main
 deb ${mirror%/debian}/debian-security bookworm-security main
 EOF
-echo fresh-debian > "$root/etc/hostname"
+hostname > "$root/etc/hostname"
+printf '127.0.0.1\tlocalhost\n127.0.1.1\t%s\n::1\tlocalhost ip6-localhost ip6-loopback\n' "$(hostname)" > "$root/etc/hosts"
 cp -L /etc/resolv.conf "$root/etc/resolv.conf"
 bind proc "$root/proc" -t proc
 bind /sys "$root/sys" --bind
@@ -308,3 +314,5 @@ else
 fi
 echo "== Commit $commit; $(elapsed) s in all; grabs and logs in $grabs"
 if [ "$failed" -ne 0 ]; then exit 1; fi
+exit 0
+}
