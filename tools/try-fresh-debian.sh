@@ -86,13 +86,12 @@ grabs=$(cd "$grabs" && pwd)
 rm -f "$grabs"/*.png "$grabs"/*.log "$grabs"/results.txt
 start=$(date +%s)
 elapsed() { echo $(($(date +%s) - start)); }
-results=()
 failed=0
 check() {  # NAME PASS|FAIL DETAIL
   local line
   line=$(printf '%-4s %-8s %s' "$2" "$1" "$3")
   echo "$line"
-  results+=("$line")
+  echo "$line" >> "$grabs/results.txt"
   [ "$2" = PASS ] || failed=1
 }
 
@@ -130,7 +129,6 @@ cleanup() {
       rm -rf --one-file-system "$root"
     fi
   fi
-  if [ ${#results[@]} -gt 0 ]; then printf '%s\n' "${results[@]}" > "$grabs/results.txt"; fi
   exit "$status"
 }
 trap cleanup EXIT
