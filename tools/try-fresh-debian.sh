@@ -63,6 +63,9 @@ case "$root" in
   /*) ;;
   *) root=$PWD/$root ;;
 esac
+case "$root" in
+  *[[:space:]]*) echo "try-fresh-debian: give a root path without spaces" >&2; exit 2 ;;
+esac
 if [ -e "$root" ]; then
   echo "try-fresh-debian: $root already exists; give a new folder with --root" >&2
   exit 2
