@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Plays the README's first minute as a new player on a fresh Debian 12 would:
-# a bare Debian 12 (bookworm) root made with debootstrap (minbase and sudo,
-# nothing else), a user with passwordless sudo, a clean clone of this
-# repository's checked-out commit in that user's home, and as that user
+# Plays the README's first minute as a new player on a fresh Debian 12
+# system would: a bare Debian 12 (bookworm) root made with debootstrap
+# (minbase and sudo, nothing else), a user with passwordless sudo, a clean
+# clone of this repository's checked-out commit in that user's home, and as
+# that user
 # `bash tools/run.sh` on a virtual 640x480 screen. The script then watches
 # the screen and presses keys through X's test extension, printing PASS or
 # FAIL for each check:
