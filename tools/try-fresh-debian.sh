@@ -3,10 +3,9 @@
 # system would: a bare Debian 12 (bookworm) root made with debootstrap
 # (minbase and sudo, nothing else), a user with passwordless sudo, a clean
 # clone of this repository's checked-out commit in that user's home, and as
-# that user
-# `bash tools/run.sh` on a virtual 640x480 screen. The script then watches
-# the screen and presses keys through X's test extension, printing PASS or
-# FAIL for each check:
+# that user `bash tools/run.sh` on a virtual 640x480 screen. The script then
+# watches the screen and presses keys through X's test extension, printing
+# PASS or FAIL for each check:
 #   install  run.sh installed every package of tools/setup.sh
 #   build    run.sh built the game and started it
 #   splash   the splash screen shows (its marker patch)
