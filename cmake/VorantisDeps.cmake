@@ -57,6 +57,19 @@ function(vorantis_add_gtest)
   if("threads" IN_LIST T_LABELS)
     set_property(GLOBAL APPEND PROPERTY VORANTIS_THREAD_TESTS ${T_NAME})
   endif()
+  vorantis_demo_check("${T_LABELS}" ${T_NAME})
+endfunction()
+
+# The plain pass of the demo data and the game played end to end builds only
+# what the tests labelled demo, shipfiles or e2e run (the target demo_checks).
+#   vorantis_demo_check("<labels>" program...)
+function(vorantis_demo_check labels)
+  foreach(label demo shipfiles e2e)
+    if(label IN_LIST labels)
+      set_property(GLOBAL APPEND PROPERTY VORANTIS_DEMO_CHECKS ${ARGN})
+      return()
+    endif()
+  endforeach()
 endfunction()
 
 # A program that runs the game's whole start path and leaves through its exit

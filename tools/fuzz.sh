@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Fuzzes a reader with libFuzzer (ASan + UBSan) in build-fuzz/.
+# Fuzzes a reader with libFuzzer (ASan + UBSan).
 #   tools/fuzz.sh [seconds] [mesh_bin|ship_file|mission_file|picture]     default 60 mesh_bin
 # Needs clang. Seeds: for mesh_bin the converter's output and the
 # malformed-file table; for ship_file the game's ship files and the reader's
@@ -11,10 +11,15 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/tools/setup.sh"
 seconds=${1:-60}
 target=${2:-mesh_bin}
-build="$root/build-fuzz"
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVORANTIS_FUZZ=ON -DVORANTIS_BENCH=OFF
-cmake --build "$build" -j 4 --target "${target}_fuzz" "${target}_seeds"
+# The sanitizer build of tools/test.sh has the fuzz programs: use it where it
+# is there, else build them optimised in build-fuzz/.
+build="$root/build-asan"
+if ! grep -qs '^VORANTIS_FUZZ:BOOL=ON' "$build/CMakeCache.txt"; then
+  build="$root/build-fuzz"
+  CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVORANTIS_FUZZ=ON -DVORANTIS_BENCH=OFF
+fi
+cmake --build "$build" -j "$(nproc)" --target "${target}_fuzz" "${target}_seeds"
 corpus="$build/corpus/$target"
 rm -rf "$corpus"
 mkdir -p "$corpus"

@@ -2,10 +2,13 @@
 # Sets up the machine, builds everything and runs every test.
 #   tools/test.sh              every test under AddressSanitizer and
 #                              UndefinedBehaviorSanitizer (clang), in build-asan/
+#                              (with the libFuzzer programs tools/fuzz.sh runs)
 #   tools/test.sh --plain      a plain optimised build (the game's own), in build/
 #   tools/test.sh --tsan       ThreadSanitizer (clang), in build-tsan/: the tests
 #                              labelled "threads"
-# Further arguments go to ctest (for example -L core).
+# After the mode, --target NAME builds only that target (for example
+# demo_checks, the programs of the demo, shipfiles and e2e tests) instead of
+# everything. Further arguments go to ctest (for example -L core).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/tools/setup.sh"
@@ -16,6 +19,11 @@ case "${1:-}" in
   --sanitize) mode=asan; shift ;;
   --tsan) mode=tsan; shift ;;
 esac
+target=""
+if [ "${1:-}" = "--target" ]; then
+  target=$2
+  shift 2
+fi
 
 # The sanitizer builds use clang: it compiles this code base about twice as
 # fast as gcc at -O0, and line tables are all a sanitizer report needs.
@@ -32,7 +40,7 @@ case "$mode" in
   asan)
     build="$root/build-asan"
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug "${clang_debug[@]}" \
-      -DVORANTIS_SANITIZE=ON -DVORANTIS_BENCH=OFF
+      -DVORANTIS_SANITIZE=ON -DVORANTIS_FUZZ=ON -DVORANTIS_BENCH=OFF
     # The leak checker's tracking of dynamically loaded TLS blocks misreads
     # glibc 2.36's and, depending on the process's memory layout, crashes
     # while scanning them (Mesa loads its driver at run time); the heap and
@@ -48,7 +56,9 @@ case "$mode" in
     export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
     ;;
 esac
-if [ "$mode" = tsan ] && [ $# -eq 0 ]; then
+if [ -n "$target" ]; then
+  cmake --build "$build" -j "$jobs" --target "$target"
+elif [ "$mode" = tsan ] && [ $# -eq 0 ]; then
   # Only the threaded code runs under ThreadSanitizer: build its tests alone.
   cmake --build "$build" -j "$jobs" --target thread_tests
 else
