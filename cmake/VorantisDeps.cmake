@@ -72,6 +72,19 @@ function(vorantis_demo_check labels)
   endforeach()
 endfunction()
 
+# A program that runs the game's whole start path and leaves through its exit
+# path, built into the build's tests/ folder for the tests that start it. It
+# links tests/support/KeepLibrariesLoaded.cpp, which keeps every library
+# loaded until the process ends, so the leak checker can still name the GL
+# driver's frames (and the suppressions match them) after the window closed.
+#   vorantis_add_game_run(name SOURCES ... LIBS ...)
+function(vorantis_add_game_run name)
+  cmake_parse_arguments(R "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${R_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/KeepLibrariesLoaded.cpp)
+  target_link_libraries(${name} PRIVATE ${R_LIBS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+endfunction()
+
 # One static library per top-level folder, made of every source in it
 # (sub-folders listed explicitly by the folder's CMakeLists).
 #   vorantis_folder_library(name [SUBDIRS ...] [PUBLIC_LIBS ...])

@@ -4,9 +4,7 @@
 //   briefing_shot --out shot.png
 #include <GL/glew.h>
 
-#include <cstring>
 #include <filesystem>
-#include <iostream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -29,11 +27,6 @@ namespace fs = std::filesystem;
 using namespace briefingshot;
 
 namespace {
-
-int usage() {
-    std::cout << "usage: briefing_shot --out shot.png" << std::endl;
-    return 2;
-}
 
 std::string point(const Vec3& p) {
     std::ostringstream text;
@@ -90,24 +83,9 @@ int draw(const std::string& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string out;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc)
-            out = argv[++i];
-        else
-            return usage();
-    }
-    if (out.empty()) return usage();
-    out = fs::absolute(out).string();
-
-    buildSqrtTables();
-    const int window = testsupport::openSceneWindow(argc, argv, "briefing", kWidth, kHeight);
-    if (!window) return 1;
-    int status = 1;
-    {
-        testsupport::TempDir work;
-        testsupport::ScopedWorkingDir inside(work.path());
-        status = testsupport::runSceneBody([&] {
+    return testsupport::runShotProgram(
+        argc, argv, "briefing_shot", "briefing", kWidth, kHeight,
+        [](const std::string& out) {
             for (const char* file : {"kestrel.mesh.bin", "kestrel_hull.bmp", "canopy.bmp", "engine.bmp",
                                      "constants.xml", "fontsans10.png", "fontsans10.dat", "fontsans15.png",
                                      "fontsans15.dat"})
@@ -117,13 +95,11 @@ int main(int argc, char** argv) {
             testsupport::useFakeClock();
             testsupport::tickAt(5000);
             return draw(out);
+        },
+        [] {
+            Camera::setCurrent(nullptr);
+            Mesh::deleteAll();
+            FontSet::destroy();
+            freeAllTextures();
         });
-        Camera::setCurrent(nullptr);
-        Mesh::deleteAll();
-        FontSet::destroy();
-        freeAllTextures();
-    }
-    checkGLError(__LINE__, "briefing_shot");
-    testsupport::closeSceneWindow(window);
-    return status;
 }

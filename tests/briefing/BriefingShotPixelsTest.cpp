@@ -3,42 +3,23 @@
 // the camera and none for the point behind it, and no GL error.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <string>
 
 #include "tests/briefing/BriefingShotLayout.h"
-#include "tests/support/Screenshot.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/ShotProgramTest.h"
 
 namespace {
 
 using namespace briefingshot;
-using Rgb = std::array<int, 3>;
+using testsupport::Rgb;
 
-class BriefingShotPixels : public ::testing::Test {
+class BriefingShotPixels : public testsupport::ShotProgramTest<BriefingShotPixels> {
+public:
+    static const char* program() { return BRIEFING_SHOT_PROGRAM; }
+    static constexpr int kShotWidth = kWidth;
+    static constexpr int kShotHeight = kHeight;
+
 protected:
-    static void SetUpTestSuite() {
-        dir_ = new testsupport::TempDir;
-        status_ = testsupport::runProgram({BRIEFING_SHOT_PROGRAM, "--out", dir_->file("shot.png")},
-                                          dir_->file("shot.log"), output_);
-        testsupport::readScreenshot(dir_->file("shot.png"), shot_);
-    }
-    static void TearDownTestSuite() {
-        delete dir_;
-        dir_ = nullptr;
-    }
-    void SetUp() override {
-        ASSERT_EQ(status_, 0) << output_;
-        ASSERT_EQ(shot_.width, kWidth);
-        ASSERT_EQ(shot_.height, kHeight);
-    }
-
-    // The pixel at window point (x, y), y up from the bottom.
-    static Rgb at(int x, int y) {
-        if (x < 0 || y < 0 || x >= shot_.width || y >= shot_.height) return {-1, -1, -1};
-        const size_t i = (static_cast<size_t>(shot_.height - 1 - y) * shot_.width + x) * 3;
-        return {shot_.rgb[i], shot_.rgb[i + 1], shot_.rgb[i + 2]};
-    }
     // Pixels within the box of half-size (dx, dy) around (x, y) that pass.
     template <class Test>
     static int count(const Vec3& centre, int dx, int dy, Test test) {
@@ -49,11 +30,6 @@ protected:
         return n;
     }
     static bool white(const Rgb& c) { return c[0] > 200 && c[1] > 200 && c[2] > 200; }
-
-    static inline testsupport::TempDir* dir_ = nullptr;
-    static inline int status_ = -1;
-    static inline std::string output_;
-    static inline testsupport::Screenshot shot_;
 };
 
 TEST_F(BriefingShotPixels, NoGlErrorIsReported) { EXPECT_EQ(output_.find("GL error"), std::string::npos) << output_; }

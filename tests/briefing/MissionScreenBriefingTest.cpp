@@ -21,9 +21,7 @@
 #include "shell/GameEngine.h"
 #include "shell/GameFlowManager.h"
 #include "shell/MissionScreenParts.h"
-#include "tests/shell/GameFolder.h"
-#include "tests/shell/ShellFakes.h"
-#include "tests/support/GlTest.h"
+#include "tests/shell/MissionScreenFixture.h"
 #include "world/World.h"
 
 namespace {
@@ -49,40 +47,18 @@ const char* const kBriefing =
     "</navpoint>\n"
     "</briefing>\n";
 
-class BriefingScreenTest : public testsupport::GlTest {
+class BriefingScreenTest : public shelltest::MissionScreenFixture {
 protected:
-    void SetUp() override {
-        GlTest::SetUp();
-        folder.addSmokeMission();
-        cwd = std::make_unique<testsupport::ScopedWorkingDir>(folder.path());
-        loadGlobalConstants("constants.xml");
-        manager.advance();  // past the splash screen
-        log.clear();
-    }
     void TearDown() override {
-        cwd.reset();
         Camera::setCurrent(nullptr);
-        GlTest::TearDown();
+        MissionScreenFixture::TearDown();
     }
 
-    GameEngine& engine() { return *GameEngine::instance(); }
-    void frame() {
-        Timer::tick();
-        manager.getCurrentHandler()->idle();
-    }
     bool mapInWorld() {
         const auto& effects = World::instance()->effects();
         NavGrid* map = engine().getBriefingMap();
         return map && std::find(effects.begin(), effects.end(), map) != effects.end();
     }
-
-    shelltest::GameFolder folder;
-    std::unique_ptr<testsupport::ScopedWorkingDir> cwd;
-    Log log;
-    shelltest::RecordingWindow window{log};
-    shelltest::ScopedWindow installedWindow{window};
-    shelltest::FakeScreens screens{log, true};
-    GameFlowManager manager{screens};
 };
 
 // The map shows before the mission: an effect of the World, drawn with its

@@ -22,10 +22,9 @@
 #include "shell/GameFlowManager.h"
 #include "tests/cutscene/ScreenPlay.h"
 #include "tests/mission/MissionPlay.h"
-#include "tests/shell/GameFolder.h"
+#include "tests/shell/MissionScreenFixture.h"
 #include "tests/shell/ShellFakes.h"
 #include "tests/support/FakeClock.h"
-#include "tests/support/GlTest.h"
 #include "world/World.h"
 #include "world/ship/Ship.h"
 
@@ -45,17 +44,17 @@ bool inWorld(Object3d* o) {
     return std::find(list.begin(), list.end(), o) != list.end();
 }
 
-class MissionScreenScenesTest : public testsupport::GlTest {
+class MissionScreenScenesTest : public shelltest::MissionScreenFixture {
 protected:
-    void SetUp() override {
-        GlTest::SetUp();
-        folder.addSmokeMission();  // the flat sector and music that is silence
-        cwd = std::make_unique<testsupport::ScopedWorkingDir>(folder.path());
+    void inFolder() override {
+        // The hand-driven clock; the smoke mission's folder gives the flat
+        // sector and music that is silence.
         testsupport::useFakeClock();
         testsupport::tickAt(1000);
-        manager.advance();  // past the splash screen
+    }
+    void SetUp() override {
+        MissionScreenFixture::SetUp();
         Settings::instance()->setDynamicLights(true);
-        log.clear();
     }
     void TearDown() override {
         if (engine().getMission()) {
@@ -64,13 +63,11 @@ protected:
         }
         Settings::instance()->setDynamicLights(true);
         testsupport::restoreClock();
-        cwd.reset();
-        GlTest::TearDown();
+        MissionScreenFixture::TearDown();
     }
 
-    GameEngine& engine() { return *GameEngine::instance(); }
     RunningMission& mission() { return *engine().getMission(); }
-    // One idle step, 20 ms after the last.
+    // One idle step, 20 ms after the last (in place of the toolkit's).
     void frame() {
         fakeTime() += 20;
         engine().idle();
@@ -112,14 +109,6 @@ protected:
         const Log ends = entriesStartingWith(log, "menu returnFromMission");
         return ends.empty() ? "" : ends.front();
     }
-
-    shelltest::GameFolder folder;
-    std::unique_ptr<testsupport::ScopedWorkingDir> cwd;
-    Log log;
-    shelltest::RecordingWindow window{log};
-    shelltest::ScopedWindow installedWindow{window};
-    shelltest::FakeScreens screens{log, true};
-    GameFlowManager manager{screens};
 };
 
 // The take-off shows a ship made for it, outside the mission, in the lit

@@ -2,24 +2,14 @@
 
 #include <GL/glew.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "audio/SoundFactory.h"
-#include "graphics/Font.h"
-#include "graphics/Mesh.h"
-#include "graphics/TextureFactory.h"
 #include "shell/dialogs/ShipViewer.h"
 #include "shell/menus/GameFlow.h"
-#include "tests/audio/AudioTestSupport.h"
+#include "tests/dialogs/DemoMenuGlTest.h"
 #include "tests/shell/MenuTestSupport.h"
-#include "tests/support/GlTest.h"
 #include "tests/support/TestSupport.h"
-#include "tools/imagewrite/ImageWrite.h"
-#include "world/World.h"
-#include "world/ship/ShipFactory.h"
-#include "world/weapons/WeaponsFactory.h"
 
 namespace {
 
@@ -34,34 +24,13 @@ std::vector<uint8_t> readWindow() {
 
 // The demo set with a menu of one grey room whose hotspot opens the ship
 // viewer over the demo ships.
-class ShipViewerGlTest : public testsupport::GlTest {
+class ShipViewerGlTest : public menutest::DemoMenuGlTest {
 protected:
     void SetUp() override {
-        GlTest::SetUp();
-        std::filesystem::copy(VORANTIS_DATA_DIR, dir.path(), std::filesystem::copy_options::recursive);
-        std::vector<uint8_t> grey(1024 * 512 * 3, 90);
-        ASSERT_TRUE(imagewrite::writePng(dir.file("room.png"), 1024, 512, 3, grey.data()));
-        writeFile(dir.file("gameflow.xml"),
-                  "<gameflow>\n<room background=\"room.png\">\n"
-                  "<hotspot mouseovertext=\"Ships\"><rect x=\"200\" y=\"200\" width=\"100\" height=\"80\"/>\n"
-                  "<command id=\"shipviewer\"/></hotspot>\n</room>\n</gameflow>\n");
-        writeFile(dir.file("sounds.xml"), audiotest::soundsXml());
-        audiotest::setAudioSettings(false, false);
+        ASSERT_NO_FATAL_FAILURE(setUpDemoMenu(
+            "<hotspot mouseovertext=\"Ships\"><rect x=\"200\" y=\"200\" width=\"100\" height=\"80\"/>\n"
+            "<command id=\"shipviewer\"/></hotspot>\n"));
     }
-    void TearDown() override {
-        World::instance()->endMissionCleanUp(nullptr);
-        ShipFactory::instance()->clearShips();
-        weaponsfactory::destroy();
-        SoundFactory::destroyInstance();
-        FontSet::destroy();
-        Mesh::deleteAll();
-        freeAllTextures();
-        GlTest::TearDown();
-    }
-    testsupport::TempDir dir;
-    testsupport::ScopedWorkingDir inside{dir.path()};
-    menutest::KeptFrameCanvas canvas;
-    menutest::ScopedCanvas use{&canvas};
 };
 
 // The viewer draws a turning ship over its screen; once closed, the room is

@@ -1,31 +1,20 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "audio/SoundFactory.h"
-#include "graphics/Font.h"
-#include "graphics/Mesh.h"
-#include "graphics/TextureFactory.h"
 #include "mission/MissionStats.h"
 #include "shell/GameFlowManager.h"
-#include "shell/dialogs/Panel.h"
 #include "shell/dialogs/ShipViewer.h"
 #include "shell/dialogs/SimulatorScreen.h"
 #include "shell/menus/GameFlow.h"
 #include "shell/menus/HighScores.h"
 #include "shell/menus/Hotspot.h"
-#include "tests/audio/AudioTestSupport.h"
+#include "tests/dialogs/DemoMenuGlTest.h"
 #include "tests/shell/MenuTestSupport.h"
 #include "tests/shell/ShellFakes.h"
-#include "tests/support/GlTest.h"
 #include "tests/support/TestSupport.h"
-#include "tools/imagewrite/ImageWrite.h"
-#include "world/World.h"
-#include "world/ship/ShipFactory.h"
-#include "world/weapons/WeaponsFactory.h"
 
 namespace {
 
@@ -42,26 +31,19 @@ public:
 
 // The demo set, a one-room menu whose hotspot opens the campaign chooser,
 // a campaign and a simulator mission flown in the demo ships.
-class SimulatorFlowGlTest : public testsupport::GlTest {
+class SimulatorFlowGlTest : public menutest::DemoMenuGlTest {
 protected:
     void SetUp() override {
-        GlTest::SetUp();
-        std::filesystem::copy(VORANTIS_DATA_DIR, dir.path(), std::filesystem::copy_options::recursive);
-        std::vector<uint8_t> grey(1024 * 512 * 3, 90);
-        ASSERT_TRUE(imagewrite::writePng(dir.file("room.png"), 1024, 512, 3, grey.data()));
-        writeFile(dir.file("gameflow.xml"),
-                  "<gameflow>\n<room background=\"room.png\">\n"
-                  "<hotspot mouseovertext=\"Campaign\"><rect x=\"0\" y=\"0\" width=\"50\" height=\"50\"/>\n"
-                  "<command id=\"campaign\"/></hotspot>\n</room>\n</gameflow>\n");
+        ASSERT_NO_FATAL_FAILURE(setUpDemoMenu(
+            "<hotspot mouseovertext=\"Campaign\"><rect x=\"0\" y=\"0\" width=\"50\" height=\"50\"/>\n"
+            "<command id=\"campaign\"/></hotspot>\n"));
         writeFile(dir.file("iron.campaign.xml"),
                   "<campaign name=\"Iron Wing\" playername=\"Your call sign, pilot?\">\n"
                   "<mission file=\"first.mission.xml\"/>\n</campaign>\n");
         writeFile(dir.file("simulator.xml"),
                   "<simulator>\n<mission file=\"arena\">\n<shipchoice name=\"kestrel\"/>\n"
                   "<shipchoice name=\"wraith\"/>\n<description>Arena</description>\n</mission>\n</simulator>\n");
-        writeFile(dir.file("sounds.xml"), audiotest::soundsXml());
         writeFile(dir.file("music.xml"), "<music/>");  // the simulator's music is the mission's own
-        audiotest::setAudioSettings(false, false);
         manager = std::make_unique<GameFlowManager>(screens);
         manager->advance();
         menu = dynamic_cast<GameFlow*>(manager->getGameFlow());
@@ -69,15 +51,7 @@ protected:
     }
     void TearDown() override {
         manager.reset();
-        World::instance()->endMissionCleanUp(nullptr);
-        ShipFactory::instance()->clearShips();
-        weaponsfactory::destroy();
-        Panel::releaseShared();
-        SoundFactory::destroyInstance();
-        FontSet::destroy();
-        Mesh::deleteAll();
-        freeAllTextures();
-        GlTest::TearDown();
+        DemoMenuGlTest::TearDown();
     }
     void click(int x, int y) { manager->getCurrentHandler()->mouseDown(0, 0, x, y); }
     template <class Dialog>
@@ -85,10 +59,6 @@ protected:
         return menu->isDialogActive() ? dynamic_cast<Dialog*>(menu->getOpenDialog()) : nullptr;
     }
 
-    testsupport::TempDir dir;
-    testsupport::ScopedWorkingDir inside{dir.path()};
-    menutest::KeptFrameCanvas canvas;
-    menutest::ScopedCanvas use{&canvas};
     shelltest::Log log;
     MenuScreens screens{log};
     std::unique_ptr<GameFlowManager> manager;

@@ -6,8 +6,6 @@
 // units ahead of the player, and the glide ends 120 units behind it.
 #include <GL/glew.h>
 
-#include <cstring>
-#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -56,11 +54,6 @@ end
 Cutscene_start('show')
 )";
 
-int usage() {
-    std::cout << "usage: scripted_scene --out shot.png" << std::endl;
-    return 2;
-}
-
 // One mission frame: the cut scene, then the drawing as the mission screen does it.
 void frame(uint32_t ms) {
     testsupport::tickAt(ms);
@@ -103,26 +96,11 @@ int play(const std::string& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string out;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc)
-            out = argv[++i];
-        else
-            return usage();
-    }
-    if (out.empty()) return usage();
-    out = std::filesystem::absolute(out).string();
-
-    buildSqrtTables();
-    const int window = testsupport::openSceneWindow(argc, argv, "scripted scene", kWidth, kHeight);
-    if (!window) return 1;
-    int status = 1;
-    {
-        testsupport::TempDir work;
-        testsupport::ScopedWorkingDir inside(work.path());
-        AmbientLight ambient(Color(0.3f, 0.3f, 0.3f));
-        DiffuseLight sun(0, Color(0.9f, 0.9f, 0.8f), Vec3(1000.0f, 2000.0f, -500.0f));
-        status = testsupport::runSceneBody([&] {
+    AmbientLight ambient(Color(0.3f, 0.3f, 0.3f));
+    DiffuseLight sun(0, Color(0.9f, 0.9f, 0.8f), Vec3(1000.0f, 2000.0f, -500.0f));
+    return testsupport::runShotProgram(
+        argc, argv, "scripted_scene", "scripted scene", kWidth, kHeight,
+        [&](const std::string& out) {
             missionplay::copyDemoData(VORANTIS_DATA_DIR);
             loadGlobalConstants("constants.xml");
             testsupport::useTestSettings();
@@ -136,11 +114,9 @@ int main(int argc, char** argv) {
             const int result = play(out);
             lights.clear();
             return result;
+        },
+        [] {
+            Camera::setCurrent(nullptr);
+            FontSet::destroy();
         });
-        Camera::setCurrent(nullptr);
-        FontSet::destroy();
-    }
-    checkGLError(__LINE__, "scripted_scene");
-    testsupport::closeSceneWindow(window);
-    return status;
 }

@@ -3,47 +3,20 @@
 // window, and no GL error was reported.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <string>
 
-#include "tests/support/Screenshot.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/ShotProgramTest.h"
 
 namespace {
 
-using Rgb = std::array<int, 3>;
+using testsupport::Rgb;
+using testsupport::showRgb;
 
-class ScriptedScenePixels : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        dir_ = new testsupport::TempDir;
-        status_ = testsupport::runProgram({SCRIPTED_SCENE_PROGRAM, "--out", dir_->file("shot.png")},
-                                          dir_->file("scene.log"), output_);
-        testsupport::readScreenshot(dir_->file("shot.png"), shot_);
-    }
-    static void TearDownTestSuite() {
-        delete dir_;
-        dir_ = nullptr;
-    }
-    void SetUp() override {
-        ASSERT_EQ(status_, 0) << output_;
-        ASSERT_EQ(shot_.width, 640);
-        ASSERT_EQ(shot_.height, 480);
-    }
-
-    // The pixel at window point (x, y), y up from the bottom.
-    static Rgb at(int x, int y) {
-        const size_t i = (static_cast<size_t>(shot_.height - 1 - y) * shot_.width + x) * 3;
-        return {shot_.rgb[i], shot_.rgb[i + 1], shot_.rgb[i + 2]};
-    }
-    static std::string show(const Rgb& c) {
-        return std::to_string(c[0]) + "," + std::to_string(c[1]) + "," + std::to_string(c[2]);
-    }
-
-    static inline testsupport::TempDir* dir_ = nullptr;
-    static inline int status_ = -1;
-    static inline std::string output_;
-    static inline testsupport::Screenshot shot_;
+class ScriptedScenePixels : public testsupport::ShotProgramTest<ScriptedScenePixels> {
+public:
+    static const char* program() { return SCRIPTED_SCENE_PROGRAM; }
+    static constexpr int kShotWidth = 640;
+    static constexpr int kShotHeight = 480;
 };
 
 TEST_F(ScriptedScenePixels, NoGlErrorIsReported) { EXPECT_EQ(output_.find("GL error"), std::string::npos) << output_; }
@@ -53,7 +26,7 @@ TEST_F(ScriptedScenePixels, NoGlErrorIsReported) { EXPECT_EQ(output_.find("GL er
 TEST_F(ScriptedScenePixels, TheCapitalShipFillsTheCentre) {
     for (auto [x, y] : {std::pair{320, 240}, std::pair{300, 250}, std::pair{340, 230}}) {
         const Rgb c = at(x, y);
-        EXPECT_GT(c[0] + c[1] + c[2], 60) << x << "," << y << ": " << show(c);
+        EXPECT_GT(c[0] + c[1] + c[2], 60) << x << "," << y << ": " << showRgb(c);
     }
 }
 
@@ -75,8 +48,8 @@ TEST_F(ScriptedScenePixels, TheGlideEndedCloseToTheShip) {
 TEST_F(ScriptedScenePixels, TheCaptionBandTintsTheBottom) {
     for (auto [x, y] : {std::pair{40, 30}, std::pair{600, 30}}) {
         const Rgb c = at(x, y);
-        EXPECT_GT(c[2], c[0] + 40) << x << "," << y << ": " << show(c);
-        EXPECT_GT(c[2], c[1] + 40) << x << "," << y << ": " << show(c);
+        EXPECT_GT(c[2], c[0] + 40) << x << "," << y << ": " << showRgb(c);
+        EXPECT_GT(c[2], c[1] + 40) << x << "," << y << ": " << showRgb(c);
     }
     // Above the band the corners are black space.
     for (auto [x, y] : {std::pair{5, 470}, std::pair{634, 470}}) EXPECT_EQ(at(x, y), (Rgb{0, 0, 0})) << x << "," << y;

@@ -16,7 +16,7 @@
 #include "shell/dialogs/LoadGamePanel.h"
 #include "shell/dialogs/SaveGamePanel.h"
 #include "shell/menus/GameFlow.h"
-#include "tests/shell/DialogTestSupport.h"
+#include "tests/shell/CampaignMenuTest.h"
 #include "tests/shell/ShellFakes.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/TestSupport.h"
@@ -27,25 +27,15 @@ using testsupport::readFile;
 using testsupport::writeFile;
 
 // Three rooms; room 0 holds the game's commands.
-const char* const kGameflow =
-    "<gameflow>\n"
-    "<music default_music=\"menu.mp3\" background_sound=\"hum.wav\" debriefing_good_music=\"good.mp3\" "
-    "debriefing_bad_music=\"bad.mp3\"/>\n"
-    "<room background=\"bridge.png\">\n"
-    "<hotspot mouseovertext=\"Campaign\"><rect x=\"0\" y=\"0\" width=\"50\" height=\"50\"/>\n"
-    "<command id=\"campaign\"/></hotspot>\n"
-    "<hotspot mouseovertext=\"Save\"><rect x=\"100\"/><command id=\"save\"/></hotspot>\n"
-    "<hotspot mouseovertext=\"Load\"><rect x=\"200\"/><command id=\"load\"/></hotspot>\n"
-    "<hotspot mouseovertext=\"Fly\"><rect x=\"300\"/><command id=\"startmission\"/></hotspot>\n"
-    "<hotspot mouseovertext=\"Films\"><rect x=\"400\"/><command id=\"playmovie\" param=\"films\"/></hotspot>\n"
-    "</room>\n"
-    "<room background=\"hangar.png\"/>\n"
-    "<room background=\"deck.png\"/>\n"
-    "</gameflow>\n";
+std::string gameflowXml() {
+    return menutest::campaignGameflowXml(
+        "<hotspot mouseovertext=\"Fly\"><rect x=\"300\"/><command id=\"startmission\"/></hotspot>\n"
+        "<hotspot mouseovertext=\"Films\"><rect x=\"400\"/><command id=\"playmovie\" param=\"films\"/></hotspot>\n",
+        "<room background=\"hangar.png\"/>\n"
+        "<room background=\"deck.png\"/>\n");
+}
 
-enum { CAMPAIGN_X = 10, SAVE_X = 110, LOAD_X = 210, FLY_X = 310, FILMS_X = 410 };
-
-const char* const kCallsign = "O'Neil & \"Ace\" <1>";
+enum { FLY_X = 310, FILMS_X = 410 };
 
 // The startup hook chooses room 2.9 (room 2). The after-mission hook sees
 // the variables the mission returned: after a win that returned step "2" it
@@ -72,28 +62,20 @@ MissionStats* stats(int kills) {
     return new MissionStats(4, 2, 3, 1, kills, 0, 0.25f, {}, 60000, "Iron dawn", 10, 0.5f, "x.mission.xml");
 }
 
-class CampaignFlowTest : public menutest::DialogTest {
+class CampaignFlowTest : public menutest::CampaignMenuTest {
 protected:
     void SetUp() override {
-        DialogTest::SetUp();
-        testsupport::useFakeClock();
-        testsupport::tickAt(1000);
-        writeFile("gameflow.xml", kGameflow);
-        writeFile("savegames.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<savegames>\n</savegames>\n");
+        setUpCampaign("<mission file=\"third.mission.xml\" win=\"second.mission.xml\"/>\n");
+        writeFile("gameflow.xml", gameflowXml());
         writeFile("default.gameflow.lua", kHooks);
-        writeFile("simulator.xml", "<simulator/>\n");
-        writeFile("iron.campaign.xml",
-                  "<campaign name=\"Iron Wing\" playername=\"Your call sign, pilot?\">\n"
-                  "<mission file=\"first.mission.xml\" win=\"second.mission.xml\"/>\n"
-                  "<mission file=\"second.mission.xml\"/>\n"
-                  "<mission file=\"third.mission.xml\" win=\"second.mission.xml\"/>\n</campaign>\n");
         makeManager();
     }
     void TearDown() override {
         manager.reset();
-        DialogTest::TearDown();
-        testsupport::restoreClock();
+        CampaignMenuTest::TearDown();
     }
+    GameFlow* gameFlow() const override { return menu; }
+    GlutHandler* input() const override { return manager->getCurrentHandler(); }
     // A new manager with new screens, as after a restart, past its splash.
     void makeManager() {
         manager.reset();
@@ -103,14 +85,6 @@ protected:
         menu = dynamic_cast<GameFlow*>(manager->getGameFlow());
         ASSERT_NE(menu, nullptr);
         ASSERT_EQ(manager->getCurrentHandler(), menu);
-    }
-    void click(int x, int y) { manager->getCurrentHandler()->mouseDown(0, 0, x, y); }
-    void type(const std::string& text) {
-        for (char c : text) manager->getCurrentHandler()->keyboard(static_cast<unsigned char>(c), 0, 0);
-    }
-    template <class Dialog>
-    Dialog* open() const {
-        return menu->isDialogActive() ? dynamic_cast<Dialog*>(menu->getOpenDialog()) : nullptr;
     }
     // Launches the current mission from room 0 and ends it as the mission
     // screen does.

@@ -15,7 +15,7 @@
 #include "shell/dialogs/LoadGamePanel.h"
 #include "shell/dialogs/Panel.h"
 #include "shell/dialogs/SaveGamePanel.h"
-#include "tests/shell/DialogTestSupport.h"
+#include "tests/shell/CampaignMenuTest.h"
 #include "tests/shell/RecordingDialogs.h"
 #include "tests/shell/ShellFakes.h"
 #include "tests/support/FakeClock.h"
@@ -30,57 +30,32 @@ using testsupport::writeFile;
 
 // Room 0 holds the game's commands and a door to room 1, which has only the
 // campaign chooser.
-const char* const kGameflow =
-    "<gameflow>\n"
-    "<music default_music=\"menu.mp3\" background_sound=\"hum.wav\" debriefing_good_music=\"good.mp3\" "
-    "debriefing_bad_music=\"bad.mp3\"/>\n"
-    "<room background=\"bridge.png\">\n"
-    "<hotspot mouseovertext=\"Campaign\"><rect x=\"0\" y=\"0\" width=\"50\" height=\"50\"/>\n"
-    "<command id=\"campaign\"/></hotspot>\n"
-    "<hotspot mouseovertext=\"Save\"><rect x=\"100\"/><command id=\"save\"/></hotspot>\n"
-    "<hotspot mouseovertext=\"Load\"><rect x=\"200\"/><command id=\"load\"/></hotspot>\n"
-    "<hotspot mouseovertext=\"Kills\"><rect x=\"300\"/><command id=\"killboard\"/></hotspot>\n"
-    "<hotspot mouseovertext=\"Door\"><rect x=\"400\"/><command id=\"changeroom\" param=\"1\"/></hotspot>\n"
-    "<hotspot mouseovertext=\"Settings\"><rect x=\"500\"/><command id=\"settings\"/></hotspot>\n"
-    "</room>\n"
-    "<room background=\"hangar.png\">\n"
-    "<hotspot mouseovertext=\"Campaign\"><rect x=\"0\" y=\"0\" width=\"50\" height=\"50\"/>\n"
-    "<command id=\"campaign\"/></hotspot>\n"
-    "</room>\n"
-    "</gameflow>\n";
+std::string gameflowXml() {
+    return menutest::campaignGameflowXml(
+        "<hotspot mouseovertext=\"Kills\"><rect x=\"300\"/><command id=\"killboard\"/></hotspot>\n"
+        "<hotspot mouseovertext=\"Door\"><rect x=\"400\"/><command id=\"changeroom\" param=\"1\"/></hotspot>\n"
+        "<hotspot mouseovertext=\"Settings\"><rect x=\"500\"/><command id=\"settings\"/></hotspot>\n",
+        "<room background=\"hangar.png\">\n"
+        "<hotspot mouseovertext=\"Campaign\"><rect x=\"0\" y=\"0\" width=\"50\" height=\"50\"/>\n"
+        "<command id=\"campaign\"/></hotspot>\n"
+        "</room>\n");
+}
 
-enum { CAMPAIGN_X = 10, SAVE_X = 110, LOAD_X = 210, KILLS_X = 310, DOOR_X = 410, SETTINGS_X = 510 };
+enum { KILLS_X = 310, DOOR_X = 410, SETTINGS_X = 510 };
 
-const char* const kCallsign = "O'Neil & \"Ace\" <1>";
-
-class CampaignPlayTest : public menutest::DialogTest {
+class CampaignPlayTest : public menutest::CampaignMenuTest {
 protected:
     void SetUp() override {
-        DialogTest::SetUp();
-        testsupport::useFakeClock();
-        testsupport::tickAt(1000);
-        writeFile("gameflow.xml", kGameflow);
-        writeFile("savegames.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<savegames>\n</savegames>\n");
-        writeFile("iron.campaign.xml",
-                  "<campaign name=\"Iron Wing\" playername=\"Your call sign, pilot?\">\n"
-                  "<mission file=\"first.mission.xml\" win=\"second.mission.xml\"/>\n"
-                  "<mission file=\"second.mission.xml\"/>\n</campaign>\n");
+        setUpCampaign("");
+        writeFile("gameflow.xml", gameflowXml());
         writeFile("first.killboard.xml", "<board>\n<kill callsign=\"Raven\" kills=\"2\" alive=\"true\"/>\n</board>\n");
-        writeFile("simulator.xml", "<simulator/>\n");
     }
     void TearDown() override {
         menu.reset();
-        DialogTest::TearDown();
-        testsupport::restoreClock();
+        CampaignMenuTest::TearDown();
     }
-    void click(int x, int y) { menu->mouseDown(0, 0, x, y); }
-    void type(const std::string& text) {
-        for (char c : text) menu->keyboard(static_cast<unsigned char>(c), 0, 0);
-    }
-    template <class Dialog>
-    Dialog* open() const {
-        return menu->isDialogActive() ? dynamic_cast<Dialog*>(menu->getOpenDialog()) : nullptr;
-    }
+    GameFlow* gameFlow() const override { return menu.get(); }
+    GlutHandler* input() const override { return menu.get(); }
     // Texts the last frame drew.
     bool drew(const std::string& text) const { return canvas.find("text:" + text) != nullptr; }
 

@@ -21,10 +21,9 @@
 #include "shell/GameFlowManager.h"
 #include "shell/MissionScreenParts.h"
 #include "tests/hud/HudTestSupport.h"
-#include "tests/shell/GameFolder.h"
+#include "tests/shell/MissionScreenFixture.h"
 #include "tests/shell/ShellFakes.h"
 #include "tests/support/FakeClock.h"
-#include "tests/support/GlTest.h"
 #include "world/World.h"
 #include "world/ship/Ship.h"
 
@@ -53,27 +52,8 @@ private:
     bool ended_;
 };
 
-class MissionRunTest : public testsupport::GlTest {
+class MissionRunTest : public shelltest::MissionScreenFixture {
 protected:
-    void SetUp() override {
-        GlTest::SetUp();
-        folder.addSmokeMission();
-        cwd = std::make_unique<testsupport::ScopedWorkingDir>(folder.path());
-        loadGlobalConstants("constants.xml");
-        manager.advance();  // past the splash screen
-        log.clear();
-    }
-    void TearDown() override {
-        cwd.reset();
-        GlTest::TearDown();
-    }
-
-    GameEngine& engine() { return *GameEngine::instance(); }
-    // One idle step of the toolkit, as the event dispatch runs it.
-    void frame() {
-        Timer::tick();
-        manager.getCurrentHandler()->idle();
-    }
     void startInSpace(const std::string& missionFile = "smoke.mission.xml") {
         manager.startMission(missionFile, "none");
         engine().reshape(640, 480);
@@ -98,14 +78,7 @@ protected:
         folder.write("travel.mission.xml", text);
     }
 
-    shelltest::GameFolder folder;
-    std::unique_ptr<testsupport::ScopedWorkingDir> cwd;
-    Log log;
-    shelltest::RecordingWindow window{log};
-    shelltest::ScopedWindow installedWindow{window};
     hudtest::RecordingFont font;
-    shelltest::FakeScreens screens{log, true};
-    GameFlowManager manager{screens};
 };
 
 // Without a take-off the player is at the navigation point at once, seen

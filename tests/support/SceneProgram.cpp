@@ -6,11 +6,16 @@
 
 #include <dlfcn.h>
 
+#include <cstring>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 
 #include "core/Exceptions.h"
+#include "core/GLError.h"
+#include "core/Vec3.h"
 #include "tests/support/GlTest.h"
+#include "tests/support/TestSupport.h"
 
 namespace testsupport {
 
@@ -81,6 +86,38 @@ int runSceneBody(const std::function<int()>& body) {
         std::cout << e.what() << std::endl;
     }
     return 1;
+}
+
+int runShotProgram(int argc, char** argv, const char* name, const char* title, int width, int height,
+                   const std::function<int(const std::string& out)>& draw, const std::function<void()>& finish) {
+    std::string out;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) {
+            out = argv[++i];
+        } else {
+            out.clear();
+            break;
+        }
+    }
+    if (out.empty()) {
+        std::cout << "usage: " << name << " --out shot.png" << std::endl;
+        return 2;
+    }
+    out = std::filesystem::absolute(out).string();
+
+    buildSqrtTables();
+    const int window = openSceneWindow(argc, argv, title, width, height);
+    if (!window) return 1;
+    int status = 1;
+    {
+        TempDir work;
+        ScopedWorkingDir inside(work.path());
+        status = runSceneBody([&] { return draw(out); });
+        finish();
+    }
+    checkGLError(__LINE__, name);
+    closeSceneWindow(window);
+    return status;
 }
 
 }  // namespace testsupport

@@ -34,4 +34,14 @@ void beginMissionFrame(int width, int height);
 // answer is 1.
 int runSceneBody(const std::function<int()>& body);
 
+// The whole of a program that draws one scene and saves it, run as
+// `name --out shot.png`: other arguments print the usage line and answer 2.
+// Builds the square-root tables, opens the window, and in an empty working
+// folder of its own runs draw(out) (out made absolute) under runSceneBody,
+// then finish() (in that folder, whatever draw did: the place to let go of
+// what the scene loaded); a GL error left after them is reported. Answers
+// draw's status, 1 when the window could not be made.
+int runShotProgram(int argc, char** argv, const char* name, const char* title, int width, int height,
+                   const std::function<int(const std::string& out)>& draw, const std::function<void()>& finish);
+
 }  // namespace testsupport
