@@ -114,7 +114,9 @@ public:
             return true;
         });
         steps_.push_back(wait(0.3));
-        // Space held for a second on the chargeable gun.
+        // Space held for a second and a half on the chargeable gun (its
+        // charge takes 0.9 s of game time; a loaded machine delivers the press
+        // late, so the hold leaves room).
         steps_.push_back([this] {
             std::cout << "auto-repeat " << (keys_.autoRepeatOn() ? "on" : "off") << std::endl;
             for (weapon* s : playerShots()) before_.insert(s);
@@ -123,7 +125,7 @@ public:
         });
         steps_.push_back([this] {
             collectShots();
-            if (secondsSince(since_) < 1.0) {
+            if (secondsSince(since_) < 1.5) {
                 if (!shots_.empty()) firedWhileHeld_ = true;
                 return false;
             }

@@ -33,7 +33,7 @@ TEST(ControlsThroughTheDisplay, KeysWheelAndPointerReachTheShip) {
     EXPECT_EQ(run.status, 0) << out << run.err;
     EXPECT_EQ(lineStarting(out, "auto-repeat"), "auto-repeat on") << out;
 
-    // Space held a second: one salvo of the two chargeable guns, at full
+    // Space held past the charge time: one salvo of the two chargeable guns, at full
     // charge, nothing while held (the display's repeats are not presses).
     std::istringstream charge(lineStarting(out, "charge"));
     std::string word, silent;
