@@ -80,26 +80,20 @@ void writeAudioOnlyAvi(const std::string& path) {
     av_channel_layout_default(&c->ch_layout, 1);
     c->time_base = AVRational{1, 8000};
     w.start();
-    AVFrame* frame = av_frame_alloc();
-    check(frame != nullptr, "frame");
+    const avwrite::FramePtr owned = avwrite::makeFrame();
+    AVFrame* frame = owned.get();
     frame->format = AV_SAMPLE_FMT_S16;
     frame->nb_samples = 800;
     frame->sample_rate = 8000;
-    try {
-        check(av_channel_layout_copy(&frame->ch_layout, &c->ch_layout) >= 0 && av_frame_get_buffer(frame, 0) >= 0,
-              "frame buffer");
-        for (int i = 0; i < 5; ++i) {
-            check(av_frame_make_writable(frame) >= 0, "writable");
-            std::fill(frame->data[0], frame->data[0] + 1600, uint8_t{0});
-            frame->pts = i * 800;
-            w.encode(frame);
-        }
-        w.finish();
-    } catch (...) {
-        av_frame_free(&frame);
-        throw;
+    check(av_channel_layout_copy(&frame->ch_layout, &c->ch_layout) >= 0 && av_frame_get_buffer(frame, 0) >= 0,
+          "frame buffer");
+    for (int i = 0; i < 5; ++i) {
+        check(av_frame_make_writable(frame) >= 0, "writable");
+        std::fill(frame->data[0], frame->data[0] + 1600, uint8_t{0});
+        frame->pts = i * 800;
+        w.encode(frame);
     }
-    av_frame_free(&frame);
+    w.finish();
 }
 
 }  // namespace testavi

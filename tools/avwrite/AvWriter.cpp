@@ -82,13 +82,14 @@ void encodeVideoFrames(StreamWriter& writer, int sourceFormat, int frames,
                        const std::function<void(int, std::vector<uint8_t>&)>& fill) {
     AVCodecContext* c = writer.ctx();
     const int w = c->width, h = c->height;
-    AVFrame* frame = av_frame_alloc();
+    FramePtr owned = makeFrame();
+    AVFrame* frame = owned.get();
     const int flags = SWS_POINT | (writer.isBitExact() ? SWS_BITEXACT : 0);
     SwsContext* sws = sws_getContext(w, h, static_cast<AVPixelFormat>(sourceFormat), w, h, c->pix_fmt, flags, nullptr,
                                      nullptr, nullptr);
     std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 3);
     try {
-        need(frame != nullptr && sws != nullptr, "frame");
+        need(sws != nullptr, "frame");
         frame->format = c->pix_fmt;
         frame->width = w;
         frame->height = h;
@@ -104,11 +105,17 @@ void encodeVideoFrames(StreamWriter& writer, int sourceFormat, int frames,
         }
     } catch (...) {
         sws_freeContext(sws);
-        av_frame_free(&frame);
         throw;
     }
     sws_freeContext(sws);
-    av_frame_free(&frame);
+}
+
+void FrameFree::operator()(AVFrame* frame) const { av_frame_free(&frame); }
+
+FramePtr makeFrame() {
+    FramePtr frame(av_frame_alloc());
+    need(frame != nullptr, "frame");
+    return frame;
 }
 
 }  // namespace avwrite

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,14 @@ struct AVStream;
 // test programs and the demo-data generators. Every failure throws
 // std::runtime_error naming the step.
 namespace avwrite {
+
+// An FFmpeg frame, freed on every path.
+struct FrameFree {
+    void operator()(AVFrame* frame) const;
+};
+using FramePtr = std::unique_ptr<AVFrame, FrameFree>;
+// A new frame; throws std::runtime_error when FFmpeg has no memory for it.
+FramePtr makeFrame();
 
 class StreamWriter {
 public:

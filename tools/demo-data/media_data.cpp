@@ -172,37 +172,31 @@ void writeMp3(const std::string& path, const std::vector<float>& samples) {
     av_channel_layout_default(&c->ch_layout, 1);
     c->time_base = AVRational{1, kMusicRate};
     w.start();
-    AVFrame* frame = av_frame_alloc();
-    avwrite::check(frame != nullptr, "MP3", "frame");
-    try {
-        const int size = c->frame_size > 0 ? c->frame_size : 1152;
-        for (size_t at = 0; at < samples.size(); at += static_cast<size_t>(size)) {
-            av_frame_unref(frame);
-            frame->format = c->sample_fmt;
-            frame->nb_samples = size;
-            frame->sample_rate = kMusicRate;
-            avwrite::check(av_channel_layout_copy(&frame->ch_layout, &c->ch_layout) >= 0 &&
-                               av_frame_get_buffer(frame, 0) >= 0,
-                           "MP3", "frame buffer");
-            for (int k = 0; k < size; ++k) {
-                const float v = at + k < samples.size() ? std::clamp(samples[at + static_cast<size_t>(k)], -1.0f, 1.0f) : 0.0f;
-                switch (c->sample_fmt) {
-                case AV_SAMPLE_FMT_FLTP: reinterpret_cast<float*>(frame->data[0])[k] = v; break;
-                case AV_SAMPLE_FMT_S32P:
-                    reinterpret_cast<int32_t*>(frame->data[0])[k] = static_cast<int32_t>(v * 2147483000.0f);
-                    break;
-                default: reinterpret_cast<int16_t*>(frame->data[0])[k] = static_cast<int16_t>(v * 32000.0f); break;
-                }
+    const avwrite::FramePtr owned = avwrite::makeFrame();
+    AVFrame* frame = owned.get();
+    const int size = c->frame_size > 0 ? c->frame_size : 1152;
+    for (size_t at = 0; at < samples.size(); at += static_cast<size_t>(size)) {
+        av_frame_unref(frame);
+        frame->format = c->sample_fmt;
+        frame->nb_samples = size;
+        frame->sample_rate = kMusicRate;
+        avwrite::check(av_channel_layout_copy(&frame->ch_layout, &c->ch_layout) >= 0 &&
+                           av_frame_get_buffer(frame, 0) >= 0,
+                       "MP3", "frame buffer");
+        for (int k = 0; k < size; ++k) {
+            const float v = at + k < samples.size() ? std::clamp(samples[at + static_cast<size_t>(k)], -1.0f, 1.0f) : 0.0f;
+            switch (c->sample_fmt) {
+            case AV_SAMPLE_FMT_FLTP: reinterpret_cast<float*>(frame->data[0])[k] = v; break;
+            case AV_SAMPLE_FMT_S32P:
+                reinterpret_cast<int32_t*>(frame->data[0])[k] = static_cast<int32_t>(v * 2147483000.0f);
+                break;
+            default: reinterpret_cast<int16_t*>(frame->data[0])[k] = static_cast<int16_t>(v * 32000.0f); break;
             }
-            frame->pts = static_cast<int64_t>(at);
-            w.encode(frame);
         }
-        w.finish();
-    } catch (...) {
-        av_frame_free(&frame);
-        throw;
+        frame->pts = static_cast<int64_t>(at);
+        w.encode(frame);
     }
-    av_frame_free(&frame);
+    w.finish();
 }
 
 // ------------------------------------------------------------------ movies
