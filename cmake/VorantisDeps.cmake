@@ -103,11 +103,6 @@ function(vorantis_folder_library name)
   if(sources)
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${L_PUBLIC_LIBS})
-    # The game's libraries call each other in a circle (graphics, world,
-    # cockpit, mission, shell: the script bindings reach the menus, the
-    # menus draw craft through the cameras): programs list the circle four
-    # times, so that a chain of pulls through it still resolves.
-    set_property(TARGET ${name} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
   else()
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} INTERFACE ${L_PUBLIC_LIBS})

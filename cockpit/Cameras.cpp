@@ -77,6 +77,15 @@ CockpitCamera* CockpitCamera::getInstance() {
     return &camera;
 }
 
+namespace {
+Camera* cockpitCameraAsDefault() { return CockpitCamera::getInstance(); }
+}  // namespace
+
+// The cockpit camera is the camera of "none" from the program's start; a
+// link option keeps this in every program that links the cockpit library.
+extern "C" const bool vorantisCockpitCameraInstalled =
+    (Camera::installDefault(&cockpitCameraAsDefault), true);
+
 Vec3 CockpitCamera::getPosition() { return targetEye(); }
 bool CockpitCamera::showsCockpit() { return true; }
 Vec3 CockpitCamera::getDirection() { return targetDirection(&forwardOf); }

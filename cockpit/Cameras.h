@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cockpit/Camera.h"
+#include "world/Camera.h"
 
 // The fixed camera kinds, one instance each. The eye-point kinds look from
 // the followed object's eye point (its position when it has none); every

@@ -5,9 +5,9 @@
 #include <iostream>
 
 #include "audio/SoundFactory.h"
-#include "cockpit/Camera.h"
+#include "world/Camera.h"
 #include "cockpit/CommMenu.h"
-#include "cockpit/HudLayout.h"
+#include "world/ship/HudLayout.h"
 #include "core/Constants.h"
 #include "core/GLError.h"
 #include "core/Settings.h"
@@ -17,7 +17,7 @@
 #include "graphics/ScreenImage.h"
 #include "graphics/Shapes.h"
 #include "graphics/WindowSize.h"
-#include "mission/Mission.h"
+#include "world/Mission.h"
 #include "world/Object3d.h"
 #include "world/World.h"
 #include "world/ship/Ship.h"

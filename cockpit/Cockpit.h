@@ -5,7 +5,7 @@
 
 #include "cockpit/HudGeometry.h"
 #include "cockpit/HudImage.h"
-#include "cockpit/ObjectVisitor.h"
+#include "world/ObjectVisitor.h"
 #include "core/Color.h"
 #include "core/Vec3.h"
 #include "world/ViewCone.h"

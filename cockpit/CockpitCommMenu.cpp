@@ -6,7 +6,7 @@
 #include "cockpit/CommMenu.h"
 #include "core/GLError.h"
 #include "graphics/Font.h"
-#include "mission/Mission.h"
+#include "world/Mission.h"
 #include "world/ship/Ship.h"
 
 namespace {

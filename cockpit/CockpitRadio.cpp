@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "cockpit/Cockpit.h"
-#include "cockpit/ReticleSquare.h"
+#include "cockpit/RadioMessages.h"
+#include "graphics/ReticleSquare.h"
 #include "core/Rect.h"
 #include "core/Settings.h"
 #include "graphics/Font.h"
 #include "graphics/ScreenImage.h"
 #include "graphics/Shapes.h"
-#include "mission/CommQueue.h"
 #include "video/Movie.h"
 #include "world/Targetable.h"
 #include "world/World.h"
@@ -55,7 +55,7 @@ void Cockpit::drawSideDecorations(float x, float y, float width, float height) {
 float Cockpit::ovalWidth() const { return oval_ ? static_cast<float>(oval_->getWidth()) : kNoOvalWidth; }
 
 void Cockpit::drawRadioCaption(float x) {
-    if (CommQueue::getCaption().empty() || !Settings::instance()->isCaptions()) return;
+    if (RadioMessages::get()->getCaption().empty() || !Settings::instance()->isCaptions()) return;
     COLOR_GREEN.apply();
     drawCommCaption(x, 0.65f * h_, (0.6f * w_ + ovalWidth() / 2.0f) - x);
 }
@@ -63,7 +63,8 @@ void Cockpit::drawRadioCaption(float x) {
 void Cockpit::drawCommCaption(float x, float y, float width) {
     // Built whole: no length limit, and lines are drawn as they are, never
     // as formats.
-    const std::string text = "[" + CommQueue::getSpeaker() + "] " + CommQueue::getCaption();
+    RadioMessages* radio = RadioMessages::get();
+    const std::string text = "[" + radio->getSpeaker() + "] " + radio->getCaption();
     Font* font = font_;
     const std::vector<std::string> lines =
         wrapWords(text, width, [font](const std::string& piece) { return font->stringWidth(piece.c_str()); });
@@ -73,10 +74,11 @@ void Cockpit::drawCommCaption(float x, float y, float width) {
 }
 
 void Cockpit::drawCommVideo() {
-    Movie* video = CommQueue::getVideo();
+    RadioMessages* radio = RadioMessages::get();
+    Movie* video = radio->getVideo();
     if (!video) return;
-    const Color side = CommQueue::isFriendly()  ? Color(0.0f, 0.0f, 1.0f, 1.0f)
-                       : CommQueue::isNeutral() ? Color(0.5f, 0.5f, 0.5f, 1.0f)
+    const Color side = radio->isFriendly()  ? Color(0.0f, 0.0f, 1.0f, 1.0f)
+                       : radio->isNeutral() ? Color(0.5f, 0.5f, 0.5f, 1.0f)
                                                 : Color(1.0f, 0.0f, 0.0f, 1.0f);
     const float x = 0.1f * w_;
     const float y = 0.9f * h_ - kVideoSide;
@@ -89,14 +91,14 @@ void Cockpit::drawCommVideo() {
     drawBoxFrame(x, y, kVideoSide, kVideoSide, b);
     commVideoEllipse_->draw();
 
-    const std::string label = "[" + CommQueue::getSpeaker() + "]";
+    const std::string label = "[" + radio->getSpeaker() + "]";
     font_->drawString(x + kVideoSide / 2.0f - textWidth(label.c_str()) / 2.0f, y - 2.0f * b, label.c_str());
 
     if (!detailsOff_) drawSideDecorations(x, y, kVideoSide, kVideoSide);
 }
 
 void Cockpit::drawSpeakerHighlight() {
-    ship* sender = CommQueue::getShip();
+    ship* sender = RadioMessages::get()->getShip();
     if (!sender) return;
     World* world = World::instance();
     for (int i = 0; i < world->targetCount(); ++i) {

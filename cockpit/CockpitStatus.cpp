@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "cockpit/Cockpit.h"
-#include "cockpit/HudLayout.h"
+#include "world/ship/HudLayout.h"
 #include "core/GLError.h"
 #include "graphics/Font.h"
 #include "graphics/ScreenImage.h"

@@ -4,7 +4,7 @@
 #include <GL/glew.h>
 
 #include "cockpit/Cockpit.h"
-#include "cockpit/ReticleSquare.h"
+#include "graphics/ReticleSquare.h"
 #include "core/GLError.h"
 #include "core/Settings.h"
 #include "graphics/Font.h"

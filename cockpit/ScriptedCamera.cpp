@@ -27,6 +27,9 @@ Vec3 mix(const Vec3& a, const Vec3& b, float t) { return a * (1.0f - t) + b * t;
 
 ScriptedCamera* ScriptedCamera::getInstance() {
     static ScriptedCamera camera;
+    // It may be bound to ships, which go when the ship factory clears.
+    static const bool watched = (Camera::watchObjects(&camera), true);
+    (void)watched;
     return &camera;
 }
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "cockpit/Camera.h"
+#include "world/Camera.h"
 
 class Object3d;
 
@@ -53,7 +53,7 @@ public:
 
     // The objects are about to be deleted: every object-bound mode becomes
     // fixed at the eye and target of the last view, and no object is kept.
-    void forgetObjects();
+    void forgetObjects() override;
 
     // Works out eye, target, up and direction for the present frame-clock
     // time (what apply does before loading the view).

@@ -8,12 +8,19 @@
 #include "core/Settings.h"
 #include "graphics/AmbientLight.h"
 #include "graphics/DiffuseLight.h"
-#include "mission/Mission.h"
+
+namespace {
+bool missionRunning = false;
+}  // namespace
 
 LightManager& LightManager::getInstance() {
     static LightManager manager;
     return manager;
 }
+
+void LightManager::setMissionRunning(bool running) { missionRunning = running; }
+
+bool LightManager::isMissionRunning() { return missionRunning; }
 
 void LightManager::addLight(DiffuseLight* light) {
     light->setIndex(static_cast<int>(fixed_.size()));
@@ -57,7 +64,7 @@ int LightManager::lightSlots() {
 }
 
 void LightManager::apply() {
-    if (!Mission::getInstance()) return;
+    if (!isMissionRunning()) return;
     glPushMatrix();
     const int slots = lightSlots();
     for (DiffuseLight* light : fixed_) {
@@ -72,7 +79,7 @@ void LightManager::apply() {
 }
 
 void LightManager::applyLocalLights(const Vec3& point) {
-    if (!Mission::getInstance()) return;
+    if (!isMissionRunning()) return;
     if (!Settings::instance()->isDynamicLights()) return;
     const int slots = lightSlots();
     const int first = static_cast<int>(fixed_.size());

@@ -20,6 +20,11 @@ class LightManager {
 public:
     static LightManager& getInstance();
 
+    // Whether a mission runs; the running mission says so as it starts and
+    // ends. Outside a mission apply and applyLocalLights do nothing.
+    static void setMissionRunning(bool running);
+    static bool isMissionRunning();
+
     LightManager() = default;
     LightManager(const LightManager&) = delete;
     LightManager& operator=(const LightManager&) = delete;

@@ -7,9 +7,9 @@
 
 namespace {
 
-using Line = void (ShipVoice::*)();
+using Line = void (RadioVoice::*)();
 
-void say(ShipVoice* voice, Line line) {
+void say(RadioVoice* voice, Line line) {
     if (voice) (voice->*line)();
 }
 
@@ -46,21 +46,21 @@ bool CommActions::canOrderAttack() const { return player_ && !wingmen_.empty() &
 void CommActions::breakAndAttack() {
     if (!canOrderAttack()) return;
     player_->setAIMode(0);
-    say(playerVoice_, &ShipVoice::sayBreakAndAttack);
+    say(playerVoice_, &RadioVoice::sayBreakAndAttack);
     for (ship* wingman : wingmen_) {
         wingman->targetNearestEnemy();
         wingman->setAIMode(0);
-        say(wingman, &ShipVoice::sayYes);
+        say(wingman, &RadioVoice::sayYes);
     }
 }
 
 void CommActions::formUp() {
     if (!player_) return;
-    say(playerVoice_, &ShipVoice::sayFormUp);
+    say(playerVoice_, &RadioVoice::sayFormUp);
     player_->setAIMode(1);
     for (ship* wingman : wingmen_) {
         wingman->setAIMode(1);
-        say(wingman, &ShipVoice::sayYes);
+        say(wingman, &RadioVoice::sayYes);
     }
 }
 
@@ -69,24 +69,24 @@ void CommActions::attackMyTarget() {
     player_->setAIMode(0);
     ship* target = targetShip(player_);
     if (!target) return;
-    say(playerVoice_, &ShipVoice::sayAttackMyTarget);
+    say(playerVoice_, &RadioVoice::sayAttackMyTarget);
     if (target->getIff() == -1) {
         for (ship* wingman : wingmen_) {
             wingman->setTarget(target);
             wingman->setAIMode(0);
-            say(wingman, &ShipVoice::sayYes);
+            say(wingman, &RadioVoice::sayYes);
         }
     } else {
-        for (ship* wingman : wingmen_) say(wingman, &ShipVoice::sayNo);
+        for (ship* wingman : wingmen_) say(wingman, &RadioVoice::sayNo);
     }
 }
 
 void CommActions::help() {
     if (!canOrderAttack()) return;
-    say(playerVoice_, &ShipVoice::sayHelp);
+    say(playerVoice_, &RadioVoice::sayHelp);
     for (ship* wingman : wingmen_) {
         wingman->setTarget(World::instance()->findAttacker(wingman, player_));
-        say(wingman, &ShipVoice::sayYes);
+        say(wingman, &RadioVoice::sayYes);
     }
 }
 
@@ -94,25 +94,25 @@ void CommActions::askTargetStatus() {
     if (!player_) return;
     ship* target = targetShip(player_);
     if (!target) return;
-    say(playerVoice_, &ShipVoice::sayAskStatus);
+    say(playerVoice_, &RadioVoice::sayAskStatus);
     reportStatus(target);
 }
 
 void CommActions::askWingmenStatus() {
     if (!player_ || wingmen_.empty()) return;
-    say(playerVoice_, &ShipVoice::sayAskStatus);
+    say(playerVoice_, &RadioVoice::sayAskStatus);
     for (ship* wingman : wingmen_) reportStatus(wingman);
 }
 
 void CommActions::reportStatus(ship* s) {
     if (s->isKind(0x20)) {
-        say(s, &ShipVoice::sayStatusGood);
+        say(s, &RadioVoice::sayStatusGood);
     } else if (s->getDamage() >= 0.5f) {
-        say(s, &ShipVoice::sayStatusBad);
+        say(s, &RadioVoice::sayStatusBad);
     } else if (s->getArmor().isAnyBelow(0.75f)) {
-        say(s, &ShipVoice::sayStatusMedium);
+        say(s, &RadioVoice::sayStatusMedium);
     } else {
-        say(s, &ShipVoice::sayStatusGood);
+        say(s, &RadioVoice::sayStatusGood);
     }
 }
 
@@ -120,12 +120,12 @@ void CommActions::taunt() {
     if (!player_) return;
     ship* target = targetShip(player_);
     if (!target || target->getIff() != -1) return;
-    say(playerVoice_, &ShipVoice::sayInsult);
-    say(target, &ShipVoice::sayInsult);
+    say(playerVoice_, &RadioVoice::sayInsult);
+    say(target, &RadioVoice::sayInsult);
 }
 
 void CommActions::requestLanding() {
     if (!player_ || !mission_->isComplete()) return;
-    say(playerVoice_, &ShipVoice::sayRequestLand);
-    if (ship* landing = mission_->getLandingShip()) say(landing, &ShipVoice::sayLanding);
+    say(playerVoice_, &RadioVoice::sayRequestLand);
+    if (ship* landing = mission_->getLandingShip()) say(landing, &RadioVoice::sayLanding);
 }

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "shell/MissionScreenParts.h"
+#include "mission/CommActionsView.h"
 
 class RunningMission;
-class ShipVoice;
+class RadioVoice;
 class ship;
 
 // Carries out what the player chooses in the comm menu: orders to the
@@ -61,7 +61,7 @@ private:
 
     ship* player_ = nullptr;
     std::vector<ship*> wingmen_;
-    ShipVoice* playerVoice_ = nullptr;
+    RadioVoice* playerVoice_ = nullptr;
     bool enemiesAlive_ = false;
     RunningMission* mission_ = nullptr;
 };

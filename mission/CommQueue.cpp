@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "audio/Sound.h"
+#include "cockpit/RadioMessages.h"
 #include "core/Exceptions.h"
 #include "core/Sax.h"
 #include "core/Timer.h"
@@ -166,3 +167,27 @@ void CommQueue::clear() {
 int CommQueue::size() { return static_cast<int>(state().messages.size()); }
 
 bool CommQueue::isPausing() { return state().pauseMark.has_value(); }
+
+namespace {
+
+// The cockpit shows the front message.
+class QueueMessages final : public RadioMessages {
+public:
+    std::string getSpeaker() override { return CommQueue::getSpeaker(); }
+    std::string getCaption() override { return CommQueue::getCaption(); }
+    Movie* getVideo() override { return CommQueue::getVideo(); }
+    bool isFriendly() override { return CommQueue::isFriendly(); }
+    bool isNeutral() override { return CommQueue::isNeutral(); }
+    ship* getShip() override { return CommQueue::getShip(); }
+};
+
+// Built on first use: nothing to construct before main.
+RadioMessages* queueMessages() {
+    static QueueMessages messages;
+    return &messages;
+}
+
+}  // namespace
+
+// A link option keeps this in every program that links the mission library.
+extern "C" const bool vorantisRadioMessagesInstalled = (RadioMessages::install(queueMessages()), true);

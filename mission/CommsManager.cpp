@@ -23,14 +23,17 @@ std::string displayName(const std::string& pilot, int side) {
 CommsManager::CommsManager() = default;
 
 CommsManager::~CommsManager() {
-    if (activeManager == this) activeManager = nullptr;
+    if (activeManager == this) setInstance(nullptr);
     // The queue may still be lent sounds of these voices.
     if (!voices_.empty()) releaseVoices();
 }
 
 CommsManager* CommsManager::getInstance() { return activeManager; }
 
-void CommsManager::setInstance(CommsManager* manager) { activeManager = manager; }
+void CommsManager::setInstance(CommsManager* manager) {
+    activeManager = manager;
+    RadioVoices::install(manager);
+}
 
 CommsManager& CommsManager::game() {
     static CommsManager* manager = new CommsManager;

@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "core/NameTable.h"
+#include "mission/ShipVoice.h"
+#include "world/ship/RadioVoice.h"
 
-class ShipVoice;
 class ship;
 
 // Makes the radio voices of a mission from comms files (the comm name
@@ -20,7 +21,7 @@ class ship;
 // and share their sounds. Every create operation reads the file again and
 // throws FileNotFoundException (the file name with ".comms.xml") when it is
 // missing.
-class CommsManager {
+class CommsManager : public RadioVoices {
 public:
     CommsManager();
     CommsManager(const CommsManager&) = delete;
@@ -32,7 +33,8 @@ public:
     // The manager in use, null while none is set up: the game installs its
     // own at start, tests install theirs.
     static CommsManager* getInstance();
-    // Makes this manager the one in use (null: none).
+    // Makes this manager the one in use (null: none), also as the voices
+    // ships take.
     static void setInstance(CommsManager* manager);
     // The game's manager, built on first use and never destroyed, so no
     // sound is freed after the audio service at exit.
@@ -40,19 +42,19 @@ public:
 
     // The player's voice, named by the running mission's player comm name,
     // side 1, no ship.
-    virtual ShipVoice* createPlayerVoice(const std::string& commName);
+    ShipVoice* createPlayerVoice(const std::string& commName) override;
     // A neutral or enemy ship's voice; an empty pilot name is shown as
     // "Friendly vessel" (side 1), "Neutral vessel" (side 0) or "Enemy
     // vessel". The file's first such voice is a status voice for sides 1
     // and 0; later ones are plain copies of it.
-    virtual ShipVoice* createShipVoice(const std::string& commName, const std::string& pilot, int side,
-                                       ship* s);
+    ShipVoice* createShipVoice(const std::string& commName, const std::string& pilot, int side,
+                               ship* s) override;
     // A wingman voice (side 1) under the pilot's name as given, empty too.
-    virtual ShipVoice* createWingmanVoice(const std::string& commName, const std::string& pilot,
-                                          ship* s);
+    ShipVoice* createWingmanVoice(const std::string& commName, const std::string& pilot,
+                                  ship* s) override;
     // A landing-control voice (side 1) under the pilot's name as given.
-    virtual ShipVoice* createLandingVoice(const std::string& commName, const std::string& pilot,
-                                          ship* s);
+    ShipVoice* createLandingVoice(const std::string& commName, const std::string& pilot,
+                                  ship* s) override;
 
     // Empties the comm queue first (it is lent the voices' sounds), then
     // frees every voice kept and forgets the prototypes. Freeing a sound

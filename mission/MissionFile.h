@@ -9,8 +9,8 @@
 #include "mission/AsteroidFieldInfo.h"
 #include "mission/Navpoint.h"
 #include "mission/Objective.h"
-#include "mission/ScriptHooks.h"
-#include "mission/ShipRecord.h"
+#include "world/ScriptHooks.h"
+#include "world/ship/ShipRecord.h"
 
 // Reads one ".mission.xml" file in its constructor: the mission's name,
 // sector and eject switch, its navigation points with their waves of ship

@@ -2,7 +2,7 @@
 // and the eject cut scene of the running mission.
 #include <cstdio>
 
-#include "cockpit/Camera.h"
+#include "world/Camera.h"
 #include "cockpit/Cameras.h"
 #include "cockpit/cutscenes/AutoPilotCutScene.h"
 #include "cockpit/cutscenes/EjectCutscene.h"

@@ -3,7 +3,7 @@
 #include <atomic>
 
 #include "audio/Music.h"
-#include "mission/Mission.h"
+#include "world/Mission.h"
 #include "mission/MusicParser.h"
 
 MusicManager* MusicManager::getInstance() {
@@ -13,6 +13,14 @@ MusicManager* MusicManager::getInstance() {
     static MusicManager* manager = new MusicManager(MusicParser("music.xml").getMusicList());
     return manager;
 }
+
+namespace {
+SceneMusic* gameMusic() { return MusicManager::getInstance(); }
+}  // namespace
+
+// The take-off and landing scenes play the game's music; a link option keeps
+// this in every program that links the mission library.
+extern "C" const bool vorantisSceneMusicInstalled = (SceneMusic::install(&gameMusic), true);
 
 MusicManager::MusicManager(const MusicList& names) : names_(names) {}
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "cockpit/cutscenes/SceneMusic.h"
 #include "mission/MusicList.h"
 
 class Mission;
@@ -27,7 +28,7 @@ class Music;
 // kind; the take-off piece also goes once it has ended and the next piece is
 // chosen, the mission-end piece at reset. The current piece is only a
 // reference, cleared whenever its piece is deleted.
-class MusicManager {
+class MusicManager : public SceneMusic {
 public:
     // Makes one piece: the file name and whether it loops. The caller owns it.
     using MusicMaker = std::function<Music*(const std::string& fileName, bool loop)>;
@@ -55,10 +56,10 @@ public:
     void playBriefing();
     // Stops the current piece and plays a new take-off piece, or restarts the
     // script piece while a script has the music; clears the track-ended flag.
-    void playTakeoff();
+    void playTakeoff() override;
     // Unless a script has the music: stop the current piece and play the
     // landing piece, or a new death or eject piece.
-    void playLanding();
+    void playLanding() override;
     void playDeath();
     void playEject();
     // Unless a script has the music or the death or eject piece is current:
@@ -81,7 +82,7 @@ public:
     // A new looped piece of that file takes the music over from the next update.
     void playScriptMusic(const std::string& fileName);
     // False while a script has the music; else whether the current piece plays.
-    bool isPlaying();
+    bool isPlaying() override;
     // At the mission's end: stops and forgets the current piece, clears the
     // track-ended flag and the script override, deletes the mission-end piece.
     void reset();

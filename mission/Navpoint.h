@@ -5,8 +5,8 @@
 
 #include "core/Vec3.h"
 #include "mission/AsteroidFieldInfo.h"
-#include "mission/ScriptHooks.h"
-#include "mission/ShipRecord.h"
+#include "world/ScriptHooks.h"
+#include "world/ship/ShipRecord.h"
 
 class ship;
 

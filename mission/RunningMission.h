@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "core/Variable.h"
-#include "mission/Mission.h"
+#include "world/Mission.h"
 #include "mission/Navpoint.h"
 #include "mission/Objective.h"
 #include "mission/ShipIdTable.h"
-#include "mission/ShipRecord.h"
+#include "world/ship/ShipRecord.h"
 #include "world/ship/Ship.h"
 
 class MissionStats;

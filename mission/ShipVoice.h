@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "world/ship/RadioVoice.h"
+
 class CommEntry;
 class Movie;
 class Sound;
@@ -30,7 +32,7 @@ using VoiceLines = std::vector<VoiceLine>;
 // (mission/VoiceKinds.h), so callers never need to know the kind. The
 // comms manager makes the voices and owns them; a voice never touches its
 // ship.
-class ShipVoice {
+class ShipVoice : public RadioVoice {
 public:
     // A voice without lines (test voices build on it).
     ShipVoice() = default;
@@ -44,31 +46,31 @@ public:
     ShipVoice& operator=(const ShipVoice&) = delete;
     virtual ~ShipVoice();
 
-    virtual void sayDead();
-    virtual void sayInsult();
-    virtual void sayEject();
+    void sayDead() override;
+    void sayInsult() override;
+    void sayEject() override;
 
     // Status and friendly-fire lines.
-    virtual void sayStatusGood() {}
-    virtual void sayStatusBad() {}
-    virtual void sayStatusMedium() {}
-    virtual void sayWatchIt() {}
-    virtual void sayTraitor() {}
+    void sayStatusGood() override {}
+    void sayStatusBad() override {}
+    void sayStatusMedium() override {}
+    void sayWatchIt() override {}
+    void sayTraitor() override {}
     // A wingman's answers.
-    virtual void sayYes() {}
-    virtual void sayNo() {}
+    void sayYes() override {}
+    void sayNo() override {}
     // The player's orders and requests.
-    virtual void sayBreakAndAttack() {}
-    virtual void sayFormUp() {}
-    virtual void sayAskStatus() {}
-    virtual void sayRequestLand() {}
-    virtual void sayAttackMyTarget() {}
-    virtual void sayHelp() {}
+    void sayBreakAndAttack() override {}
+    void sayFormUp() override {}
+    void sayAskStatus() override {}
+    void sayRequestLand() override {}
+    void sayAttackMyTarget() override {}
+    void sayHelp() override {}
     // The landing ship's answer: "landing_bad" once the mission has failed.
-    virtual void sayLanding() {}
+    void sayLanding() override {}
 
-    virtual void setSide(int side) { side_ = side; }
-    virtual std::string getName() { return name_; }
+    void setSide(int side) override { side_ = side; }
+    std::string getName() override { return name_; }
     int getSide() const { return side_; }
     ship* getShip() const { return ship_; }
 

@@ -1,6 +1,6 @@
 #include "mission/VoiceKinds.h"
 
-#include "mission/Mission.h"
+#include "world/Mission.h"
 
 StatusVoice::StatusVoice(const std::vector<CommEntry>& entries, std::string name, int side, ship* speaker)
     : ShipVoice(entries, std::move(name), side, speaker) {

@@ -8,7 +8,7 @@
 
 #include "audio/SoundFactory.h"
 #include "audio/SoundSource.h"
-#include "cockpit/Camera.h"
+#include "world/Camera.h"
 #include "cockpit/Cameras.h"
 #include "cockpit/Cockpit.h"
 #include "cockpit/CommMenu.h"
@@ -69,10 +69,12 @@ void check(int line) { checkGLError(line, "GameEngine"); }
 GameEngine::GameEngine() {
     seedGameRand(0);
     theEngine = this;
+    MissionScreenControl::install(this);
 }
 
 GameEngine::~GameEngine() {
     if (theEngine == this) theEngine = nullptr;
+    if (MissionScreenControl::get() == this) MissionScreenControl::install(nullptr);
 }
 
 GameEngine* GameEngine::instance() { return theEngine; }

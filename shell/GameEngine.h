@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/Variable.h"
+#include "mission/script/MissionScreenControl.h"
 #include "shell/MissionScreen.h"
 
 class Cockpit;
@@ -30,7 +31,7 @@ class ship;
 // listener and the script hooks, then the drawing, which ends with the
 // buffer swap. End status: 0 failed, 1 accomplished, 2 aborted, 3 pilot
 // lost, 4 briefing finished.
-class GameEngine : public MissionScreen {
+class GameEngine : public MissionScreen, public MissionScreenControl {
 public:
     // Seeds the game's random generator with 0, once for the whole run.
     GameEngine();
@@ -45,12 +46,12 @@ public:
     // mode and reports to GameFlowManager::missionEnded.
     void endMission(int status);
     // The mission ends with that status once the present frame is done.
-    void setMissionOver(int status);
+    void setMissionOver(int status) override;
     bool isMissionOver() const { return missionOver_; }
     // The status setMissionOver was given.
     int getEndStatus() const { return endStatus_; }
     // The sky from another sector file.
-    void changeSector(const std::string& sectorFile);
+    void changeSector(const std::string& sectorFile) override;
 
     // Keeps the size; a 45 degree perspective from 0.5 to 5000.
     void reshape(int width, int height) override;

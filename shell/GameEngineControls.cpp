@@ -6,7 +6,7 @@
 
 #include "audio/Sound.h"
 #include "audio/SoundFactory.h"
-#include "cockpit/Camera.h"
+#include "world/Camera.h"
 #include "cockpit/Cameras.h"
 #include "cockpit/Cockpit.h"
 #include "cockpit/CommMenu.h"
@@ -14,7 +14,7 @@
 #include "core/Settings.h"
 #include "input/ForceFeedbackDevice.h"
 #include "input/JoystickAxis.h"
-#include "mission/Mission.h"
+#include "world/Mission.h"
 #include "mission/RunningMission.h"
 #include "mission/briefing/NavGrid.h"
 #include "shell/GameEngine.h"

@@ -3,29 +3,11 @@
 #include <memory>
 #include <string>
 
+#include "mission/CommActionsView.h"
+
 class CutScene;
 class Object3d;
 class ship;
-
-// The player's wingman orders and radio requests. refresh reads the
-// mission, the player, the player's voice and the wingmen again.
-class CommActionsView {
-public:
-    CommActionsView() = default;
-    CommActionsView(const CommActionsView&) = delete;
-    CommActionsView& operator=(const CommActionsView&) = delete;
-    virtual ~CommActionsView() = default;
-
-    virtual void refresh() = 0;
-    virtual void taunt() = 0;
-    virtual void requestLanding() = 0;
-    virtual void askTargetStatus() = 0;
-    virtual void formUp() = 0;
-    virtual void breakAndAttack() = 0;
-    virtual void attackMyTarget() = 0;
-    virtual void askWingmenStatus() = 0;
-    virtual void help() = 0;
-};
 
 // What the mission screen takes from the take-off and the comm actions.
 // The game's own parts give the real take-off and comm actions; tests

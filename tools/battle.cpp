@@ -32,7 +32,7 @@
 #include <vector>
 
 #include "audio/SoundFactory.h"
-#include "cockpit/Camera.h"
+#include "world/Camera.h"
 #include "cockpit/Cameras.h"
 #include "core/Color.h"
 #include "core/Constants.h"
@@ -43,7 +43,7 @@
 #include "graphics/AmbientLight.h"
 #include "graphics/DiffuseLight.h"
 #include "graphics/LightManager.h"
-#include "mission/Mission.h"
+#include "world/Mission.h"
 #include "world/ship/CapitalShip.h"
 #include "world/ship/Ship.h"
 #include "world/ship/ShipFactory.h"

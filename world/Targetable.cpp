@@ -6,10 +6,10 @@
 
 #include <cstring>
 
-#include "cockpit/Camera.h"
+#include "world/Camera.h"
 #include "core/GLError.h"
 #include "core/Settings.h"
-#include "mission/Mission.h"
+#include "world/Mission.h"
 #include "world/ViewCone.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "cockpit/ReticleSquare.h"
+#include "graphics/ReticleSquare.h"
 #include "core/Color.h"
 #include "world/ship/DamageableSystem.h"
 #include "world/ship/FacingGauge.h"

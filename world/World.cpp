@@ -6,8 +6,8 @@
 #include <iostream>
 #include <unordered_set>
 
-#include "cockpit/Camera.h"
-#include "cockpit/ObjectVisitor.h"
+#include "world/Camera.h"
+#include "world/ObjectVisitor.h"
 #include "platform/collision/CollisionModel.h"
 #include "world/BoundingBox.h"
 #include "world/CombatRoles.h"

@@ -5,11 +5,11 @@
 
 #include "audio/Sound.h"
 #include "audio/SoundFactory.h"
-#include "cockpit/Camera.h"
+#include "world/Camera.h"
 #include "cockpit/Cameras.h"
 #include "core/Constants.h"
 #include "core/Timer.h"
-#include "mission/Mission.h"
+#include "world/Mission.h"
 #include "world/World.h"
 #include "world/effects/EjectPod.h"
 #include "world/ship/Ship.h"

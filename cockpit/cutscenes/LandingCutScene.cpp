@@ -4,10 +4,10 @@
 
 #include "audio/Sound.h"
 #include "audio/SoundFactory.h"
-#include "cockpit/Camera.h"
+#include "world/Camera.h"
 #include "cockpit/Cameras.h"
-#include "mission/Mission.h"
-#include "mission/MusicManager.h"
+#include "cockpit/cutscenes/SceneMusic.h"
+#include "world/Mission.h"
 #include "world/World.h"
 #include "world/ship/Ship.h"
 
@@ -35,7 +35,7 @@ bool LandingCutScene::isA(const char* name) const { return sameName(name, "Landi
 
 void LandingCutScene::start() {
     if (!ship_) return;
-    MusicManager::getInstance()->playLanding();
+    SceneMusic::get()->playLanding();
     markStarted();
 
     const Vec3 hangarSize = hangar_.object()->getSize();
@@ -81,7 +81,7 @@ void LandingCutScene::draw() {
 bool LandingCutScene::hasEnded() {
     if (!isStarted()) return true;
     if (isSkipped()) return true;
-    return elapsed() > DURATION && !MusicManager::getInstance()->isPlaying();
+    return elapsed() > DURATION && !SceneMusic::get()->isPlaying();
 }
 
 void LandingCutScene::finish() {

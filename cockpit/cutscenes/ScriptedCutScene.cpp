@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "core/Timer.h"
-#include "mission/script/Script.h"
+#include "cockpit/cutscenes/ScriptCaller.h"
 
-ScriptedCutScene::ScriptedCutScene(std::string functionName, Script* script)
+ScriptedCutScene::ScriptedCutScene(std::string functionName, ScriptCaller* script)
     : functionName_(std::move(functionName)), script_(script) {}
 
 ScriptedCutScene::~ScriptedCutScene() = default;

@@ -5,7 +5,7 @@
 
 #include "cockpit/cutscenes/CutScene.h"
 
-class Script;
+class ScriptCaller;
 
 // A sequence a mission script runs itself: while current, it calls the
 // script's global function of the given name whenever more than 1000 ms have
@@ -20,7 +20,7 @@ public:
 
     // Becomes the current scene. The script is the running mission's; it is
     // not owned.
-    ScriptedCutScene(std::string functionName, Script* script);
+    ScriptedCutScene(std::string functionName, ScriptCaller* script);
     ~ScriptedCutScene() override;
 
     // Nothing to prepare.
@@ -40,5 +40,5 @@ private:
     std::string functionName_;
     bool finished_ = false;
     uint32_t lastCallTime_ = 0;
-    Script* script_;
+    ScriptCaller* script_;
 };

@@ -4,9 +4,9 @@
 
 #include "audio/Sound.h"
 #include "audio/SoundFactory.h"
-#include "cockpit/Camera.h"
+#include "world/Camera.h"
 #include "cockpit/Cameras.h"
-#include "mission/MusicManager.h"
+#include "cockpit/cutscenes/SceneMusic.h"
 #include "world/ship/Ship.h"
 
 namespace {
@@ -50,7 +50,7 @@ void TakeOffCutScene::start() {
     ship_->setSpeedRaw(0.0f);
     ship_->setThrottle(kRollOutThrottle);
 
-    MusicManager::getInstance()->playTakeoff();
+    SceneMusic::get()->playTakeoff();
     playSound(SoundFactory::getInstance()->getTakeoffSound());
 }
 

@@ -6,7 +6,7 @@
 #include <iostream>
 
 #include "audio/Sound.h"
-#include "cockpit/Camera.h"
+#include "world/Camera.h"
 #include "cockpit/ScriptedCamera.h"
 #include "cockpit/TextOverlay.h"
 #include "core/GLError.h"

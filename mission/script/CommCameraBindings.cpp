@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "audio/Sound.h"
-#include "cockpit/Camera.h"
+#include "world/Camera.h"
 #include "cockpit/Cameras.h"
 #include "cockpit/CommMenu.h"
 #include "cockpit/ScriptedCamera.h"
@@ -19,7 +19,8 @@
 #include "mission/script/CameraBindings.h"
 #include "mission/script/HostFunction.h"
 #include "mission/script/LuaArgs.h"
-#include "shell/GameEngine.h"
+#include "mission/script/MissionScreenControl.h"
+#include "mission/script/Script.h"
 #include "world/ship/Ship.h"
 
 namespace {
@@ -253,7 +254,7 @@ struct Sector_change {
     const char* file;
     void read(lua_State* L) { file = luaL_checkstring(L, 1); }
     int run(lua_State*) const {
-        if (GameEngine* engine = GameEngine::instance()) engine->changeSector(file);
+        if (MissionScreenControl* screen = MissionScreenControl::get()) screen->changeSector(file);
         return 0;
     }
 };

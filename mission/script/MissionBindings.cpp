@@ -8,11 +8,11 @@
 
 #include "mission/Objective.h"
 #include "mission/RunningMission.h"
-#include "mission/ShipRecord.h"
+#include "world/ship/ShipRecord.h"
 #include "mission/script/BindingSupport.h"
 #include "mission/script/HostFunction.h"
 #include "mission/script/LuaArgs.h"
-#include "shell/GameEngine.h"
+#include "mission/script/MissionScreenControl.h"
 #include "world/World.h"
 
 namespace {
@@ -136,7 +136,7 @@ struct Mission_exit {
         RunningMission* m = mission();
         if (!m) return 0;
         m->exitMission();
-        if (GameEngine* engine = GameEngine::instance()) engine->setMissionOver(m->isFailed() ? 0 : 1);
+        if (MissionScreenControl* screen = MissionScreenControl::get()) screen->setMissionOver(m->isFailed() ? 0 : 1);
         return 0;
     }
 };

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cockpit/cutscenes/ScriptCaller.h"
 #include "core/Variable.h"
 
 struct lua_State;
@@ -24,7 +25,7 @@ class HostFunctionTable;
 //   call or callWithString, and the state stays usable.
 //
 // A script whose file is missing says so once and then does nothing.
-class Script {
+class Script : public ScriptCaller {
 public:
     enum Kind { MISSION = 0, GAMEFLOW = 1, BRIEFING = 2 };
 
@@ -46,7 +47,7 @@ public:
     void run();
     // Calls the global function of that name without arguments, or with one
     // text argument; results are dropped.
-    void call(std::string name);
+    void call(std::string name) override;
     void callWithString(std::string name, std::string argument);
 
     // Makes the global table tableName from the variables: strings, the

@@ -5,7 +5,7 @@
 
 #include <GL/glu.h>
 
-#include "cockpit/Camera.h"
+#include "world/Camera.h"
 #include "cockpit/Cameras.h"
 #include "core/GLError.h"
 #include "graphics/Font.h"

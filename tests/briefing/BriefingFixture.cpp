@@ -5,7 +5,7 @@
 
 #include "audio/SoundFactory.h"
 #include "audio/TextToSpeech.h"
-#include "cockpit/Camera.h"
+#include "world/Camera.h"
 #include "cockpit/TextOverlay.h"
 #include "core/Constants.h"
 #include "graphics/Mesh.h"

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "cockpit/Camera.h"
+#include "world/Camera.h"
 #include "core/Constants.h"
 #include "core/GLError.h"
 #include "graphics/Font.h"

@@ -8,12 +8,12 @@
 #include <memory>
 #include <string>
 
-#include "cockpit/Camera.h"
+#include "world/Camera.h"
 #include "cockpit/ScriptedCamera.h"
 #include "cockpit/TextOverlay.h"
 #include "core/Constants.h"
 #include "core/Timer.h"
-#include "mission/Mission.h"
+#include "world/Mission.h"
 #include "mission/RunningMission.h"
 #include "mission/briefing/Briefing.h"
 #include "mission/briefing/BriefingShip.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cockpit/Camera.h"
+#include "world/Camera.h"
 #include "cockpit/ScriptedCamera.h"
 #include "cockpit/TextOverlay.h"
 #include "core/Timer.h"

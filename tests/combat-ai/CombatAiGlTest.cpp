@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "audio/SoundFactory.h"
-#include "cockpit/Camera.h"
+#include "world/Camera.h"
 #include "core/Constants.h"
 #include "core/GameRandom.h"
 #include "graphics/Decoration.h"

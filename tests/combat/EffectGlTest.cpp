@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "cockpit/Camera.h"
+#include "world/Camera.h"
 #include "core/Constants.h"
 #include "graphics/AmbientLight.h"
 #include "graphics/LightManager.h"

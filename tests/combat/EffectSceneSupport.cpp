@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "cockpit/Camera.h"
+#include "world/Camera.h"
 #include "core/Constants.h"
 #include "graphics/LightManager.h"
 #include "graphics/Mesh.h"

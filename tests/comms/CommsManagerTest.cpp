@@ -153,7 +153,7 @@ TEST_F(CommsManagerTest, VoicesReplacedBySideChangesAndLandingAreKeptAndFreedOnc
     fighter->setIff(-1);
     fighter->setComm(comms.createShipVoice("crew", "Krag", -1, fighter.get()), "crew");
     fighter->setIff(1);  // a wingman voice
-    ShipVoice* turned = fighter->getCommVoice();
+    auto* turned = dynamic_cast<ShipVoice*>(fighter->getCommVoice());
     EXPECT_NE(dynamic_cast<WingmanVoice*>(turned), nullptr);
     EXPECT_EQ(turned->getName(), "Krag");
     fighter->setIff(-1);  // keeps it, on side -1
@@ -167,7 +167,7 @@ TEST_F(CommsManagerTest, VoicesReplacedBySideChangesAndLandingAreKeptAndFreedOnc
     auto carrier = aitest::makeCapital({10});
     carrier->setIff(1);
     carrier->setComm(comms.createLandingVoice("crew", "Dock", carrier.get()), "crew");
-    ShipVoice* recordVoice = carrier->getCommVoice();
+    RadioVoice* recordVoice = carrier->getCommVoice();
     carrier->setLandOn(true);
     EXPECT_NE(carrier->getCommVoice(), recordVoice);
     EXPECT_NE(dynamic_cast<LandingComms*>(carrier->getCommVoice()), nullptr);

@@ -86,7 +86,7 @@ TEST_F(OrdersTest, EachRecordGetsTheVoiceOfItsRole) {
         {"krag", "Krag", "ship"}, {"hulk", "Neutral vessel", "status"}, {"base", "Dock", "landing"},
     };
     for (const Case& c : cases) {
-        ShipVoice* voice = byId(c.id)->getCommVoice();
+        RadioVoice* voice = byId(c.id)->getCommVoice();
         ASSERT_NE(voice, nullptr) << c.id;
         EXPECT_EQ(voice->getName(), c.name) << c.id;
         std::string kind = dynamic_cast<PlayerComms*>(voice)    ? "player"

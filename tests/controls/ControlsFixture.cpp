@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "cockpit/Camera.h"
+#include "world/Camera.h"
 #include "cockpit/CommMenu.h"
 #include "cockpit/cutscenes/CutScene.h"
 #include "core/Constants.h"

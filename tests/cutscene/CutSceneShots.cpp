@@ -8,7 +8,7 @@
 #include <cmath>
 #include <string>
 
-#include "cockpit/Camera.h"
+#include "world/Camera.h"
 #include "cockpit/cutscenes/EjectCutscene.h"
 #include "cockpit/cutscenes/LandingCutScene.h"
 #include "cockpit/cutscenes/TakeOffCutScene.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "cockpit/Camera.h"
+#include "world/Camera.h"
 #include "cockpit/Cameras.h"
 #include "cockpit/cutscenes/AutoPilotCutScene.h"
 #include "cockpit/cutscenes/RefuelCutScene.h"

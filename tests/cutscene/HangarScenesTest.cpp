@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "cockpit/Camera.h"
+#include "world/Camera.h"
 #include "cockpit/Cameras.h"
 #include "cockpit/cutscenes/LandingCutScene.h"
 #include "cockpit/cutscenes/TakeOffCutScene.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "cockpit/Camera.h"
+#include "world/Camera.h"
 #include "cockpit/Cameras.h"
 #include "cockpit/cutscenes/CutScene.h"
 #include "cockpit/cutscenes/LandingCutScene.h"
@@ -16,7 +16,7 @@
 #include "core/Settings.h"
 #include "core/Timer.h"
 #include "graphics/LightManager.h"
-#include "mission/Mission.h"
+#include "world/Mission.h"
 #include "mission/RunningMission.h"
 #include "shell/GameEngine.h"
 #include "shell/GameFlowManager.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "cockpit/Camera.h"
+#include "world/Camera.h"
 #include "cockpit/Cameras.h"
 #include "cockpit/cutscenes/AutoPilotCutScene.h"
 #include "cockpit/cutscenes/LandingCutScene.h"

@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "audio/Music.h"
-#include "cockpit/Camera.h"
+#include "world/Camera.h"
 #include "cockpit/cutscenes/CutScene.h"
 #include "core/Constants.h"
 #include "core/Settings.h"

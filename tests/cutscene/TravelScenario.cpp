@@ -26,7 +26,7 @@
 #include "cockpit/cutscenes/CutScene.h"
 #include "core/Timer.h"
 #include "graphics/LightManager.h"
-#include "mission/Mission.h"
+#include "world/Mission.h"
 #include "mission/RunningMission.h"
 #include "mission/script/HostFunction.h"
 #include "shell/GameEngine.h"

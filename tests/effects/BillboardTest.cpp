@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "cockpit/Camera.h"
+#include "world/Camera.h"
 #include "cockpit/Cameras.h"
 #include "graphics/TextureFactory.h"
 #include "tests/effects/EffectsTestSupport.h"

@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "cockpit/Camera.h"
+#include "world/Camera.h"
 #include "cockpit/Cameras.h"
 #include "core/Constants.h"
 #include "core/GLError.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "cockpit/Camera.h"
+#include "world/Camera.h"
 #include "cockpit/Cameras.h"
 #include "core/Exceptions.h"
 #include "core/Settings.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "cockpit/Camera.h"
+#include "world/Camera.h"
 #include "cockpit/Cameras.h"
 #include "core/GameRandom.h"
 #include "core/Settings.h"

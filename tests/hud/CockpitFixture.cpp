@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "cockpit/Camera.h"
+#include "world/Camera.h"
 #include "cockpit/Cameras.h"
 #include "cockpit/CommMenu.h"
 #include "core/Constants.h"

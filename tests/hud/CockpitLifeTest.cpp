@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "audio/SoundFactory.h"
-#include "cockpit/Camera.h"
+#include "world/Camera.h"
 #include "cockpit/Cameras.h"
 #include "core/Settings.h"
 #include "graphics/Decoration.h"

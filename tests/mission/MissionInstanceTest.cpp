@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "mission/Mission.h"
+#include "world/Mission.h"
 #include "tests/support/RecordingMission.h"
 
 namespace {

@@ -7,13 +7,13 @@
 #include <memory>
 
 #include "audio/SoundFactory.h"
-#include "cockpit/Camera.h"
+#include "world/Camera.h"
 #include "cockpit/cutscenes/CutScene.h"
 #include "core/Timer.h"
 #include "graphics/LightManager.h"
 #include "mission/CommQueue.h"
 #include "mission/RunningMission.h"
-#include "mission/ShipRecord.h"
+#include "world/ship/ShipRecord.h"
 #include "mission/script/HostFunction.h"
 #include "mission/script/LuaArgs.h"
 #include "tests/support/TestSupport.h"

@@ -6,8 +6,8 @@
 
 #include "mission/Navpoint.h"
 #include "mission/Objective.h"
-#include "mission/ScriptHooks.h"
-#include "mission/ShipRecord.h"
+#include "world/ScriptHooks.h"
+#include "world/ship/ShipRecord.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "cockpit/Camera.h"
+#include "world/Camera.h"
 #include "core/Constants.h"
 #include "core/GameRandom.h"
 #include "core/Timer.h"

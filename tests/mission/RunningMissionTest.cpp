@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "cockpit/Camera.h"
+#include "world/Camera.h"
 #include "cockpit/Cameras.h"
 #include "cockpit/cutscenes/CutScene.h"
 #include "core/Constants.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "cockpit/Cameras.h"
-#include "cockpit/ReticleSquare.h"
+#include "graphics/ReticleSquare.h"
 #include "tests/scene/SceneDoubles.h"
 #include "tests/support/GlTest.h"
 #include "world/CameraPoseSource.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "cockpit/ReticleSquare.h"
+#include "graphics/ReticleSquare.h"
 
 namespace {
 

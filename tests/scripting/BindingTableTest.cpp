@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "cockpit/Camera.h"
+#include "world/Camera.h"
 #include "cockpit/Cameras.h"
 #include "cockpit/CommMenu.h"
 #include "cockpit/ScriptedCamera.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "cockpit/Camera.h"
+#include "world/Camera.h"
 #include "cockpit/TextOverlay.h"
 #include "cockpit/cutscenes/CutScene.h"
 #include "core/Constants.h"

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "cockpit/Camera.h"
+#include "world/Camera.h"
 #include "cockpit/CommMenu.h"
 #include "cockpit/cutscenes/CutScene.h"
 #include "core/Constants.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cockpit/Camera.h"
+#include "world/Camera.h"
 #include "cockpit/Cameras.h"
 #include "core/Exceptions.h"
 #include "core/Settings.h"

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "cockpit/Camera.h"
+#include "world/Camera.h"
 #include "cockpit/Cameras.h"
 #include "cockpit/TextOverlay.h"
 #include "core/GLError.h"

@@ -8,14 +8,14 @@
 #include <memory>
 #include <string>
 
-#include "cockpit/Camera.h"
+#include "world/Camera.h"
 #include "cockpit/Cameras.h"
 #include "cockpit/Cockpit.h"
 #include "cockpit/CommMenu.h"
 #include "cockpit/cutscenes/CutScene.h"
 #include "core/Constants.h"
 #include "core/Timer.h"
-#include "mission/Mission.h"
+#include "world/Mission.h"
 #include "mission/RunningMission.h"
 #include "shell/GameEngine.h"
 #include "shell/GameFlowManager.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cockpit/Camera.h"
+#include "world/Camera.h"
 #include "cockpit/Cameras.h"
 #include "graphics/CubeMap.h"
 #include "graphics/LightManager.h"

@@ -4,7 +4,7 @@
 
 #include "core/Constants.h"
 #include "core/GameRandom.h"
-#include "cockpit/HudLayout.h"
+#include "world/ship/HudLayout.h"
 #include "core/Exceptions.h"
 #include "core/Sax.h"
 #include "graphics/Mesh.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "audio/SoundsXmlHandler.h"
-#include "cockpit/HudLayout.h"
+#include "world/ship/HudLayout.h"
 #include "core/Constants.h"
 #include "core/Exceptions.h"
 #include "core/Sax.h"

@@ -4,7 +4,7 @@
 #include <sstream>
 #include <string>
 
-#include "cockpit/HudLayout.h"
+#include "world/ship/HudLayout.h"
 #include "core/Exceptions.h"
 #include "tests/support/TestSupport.h"
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "cockpit/Camera.h"
+#include "world/Camera.h"
 #include "core/Exceptions.h"
 #include "mission/CommsManager.h"
 #include "world/ship/CapitalShip.h"
-#include "mission/ShipRecord.h"
+#include "world/ship/ShipRecord.h"
 #include "mission/ShipVoice.h"
 #include "tests/shipfiles/ShipFileFixture.h"
 #include "world/ship/Ship.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "mission/Mission.h"
+#include "world/Mission.h"
 
 namespace testsupport {
 

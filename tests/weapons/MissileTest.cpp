@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "audio/SoundFactory.h"
-#include "cockpit/Camera.h"
+#include "world/Camera.h"
 #include "cockpit/Cameras.h"
 #include "core/Constants.h"
 #include "core/GameRandom.h"

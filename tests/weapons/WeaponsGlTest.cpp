@@ -9,7 +9,7 @@
 #include <string>
 
 #include "audio/SoundFactory.h"
-#include "cockpit/Camera.h"
+#include "world/Camera.h"
 #include "cockpit/Cameras.h"
 #include "core/Constants.h"
 #include "core/Exceptions.h"

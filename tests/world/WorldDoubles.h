@@ -181,7 +181,7 @@ public:
 
 }  // namespace worldtest
 
-#include "cockpit/Camera.h"
+#include "world/Camera.h"
 
 namespace worldtest {
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "cockpit/Camera.h"
+#include "world/Camera.h"
 #include "core/GLError.h"
 #include "graphics/TextureFactory.h"
 

@@ -2,7 +2,7 @@
 
 #include <GL/glew.h>
 
-#include "cockpit/Camera.h"
+#include "world/Camera.h"
 #include "graphics/AmbientLight.h"
 #include "graphics/LightManager.h"
 

@@ -4,7 +4,7 @@
 #include <GL/freeglut.h>
 #include <GL/glu.h>
 
-#include "cockpit/Camera.h"
+#include "world/Camera.h"
 #include "core/GLError.h"
 #include "core/Settings.h"
 #include "graphics/LightManager.h"

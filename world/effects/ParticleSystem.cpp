@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "cockpit/Camera.h"
+#include "world/Camera.h"
 #include "core/GameRandom.h"
 #include "core/Timer.h"
 #include "graphics/TextureFactory.h"

@@ -3,7 +3,7 @@
 #include <GL/glew.h>
 #include <GL/glu.h>
 
-#include "cockpit/Camera.h"
+#include "world/Camera.h"
 #include "core/GLError.h"
 #include "core/Settings.h"
 #include "core/Timer.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "cockpit/ReticleSquare.h"
+#include "graphics/ReticleSquare.h"
 #include "world/CombatRoles.h"
 #include "world/ship/Component.h"
 #include "world/ship/Ship.h"

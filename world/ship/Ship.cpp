@@ -8,13 +8,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "cockpit/HudLayout.h"
+#include "world/ship/HudLayout.h"
 #include "core/Exceptions.h"
 #include "core/GameRandom.h"
 #include "core/Timer.h"
 #include "graphics/Thruster.h"
-#include "mission/Mission.h"
-#include "mission/ShipVoice.h"
+#include "world/Mission.h"
+#include "world/ship/RadioVoice.h"
 #include "world/effects/Debris.h"
 #include "world/weapons/Mount.h"
 #include "world/effects/ParticleSystem.h"
@@ -479,7 +479,7 @@ void ship::setFuelFraction(float f) {
     if (f >= 0.0f && f <= 1.0f) fuel = f * maxFuel;
 }
 
-void ship::setComm(ShipVoice* voice, const std::string& comms) {
+void ship::setComm(RadioVoice* voice, const std::string& comms) {
     commVoice = voice;
     commName = comms;
 }

@@ -8,7 +8,7 @@ struct GLUquadric;
 #include <vector>
 
 #include "core/Vec3.h"
-#include "mission/ScriptHooks.h"
+#include "world/ScriptHooks.h"
 #include "world/ship/DamageableSystem.h"
 #include "world/EyePointSource.h"
 #include "world/ship/FacingGauge.h"
@@ -26,8 +26,8 @@ class Mesh;
 class Mount;
 class ParticleSystem;
 class ScreenImage;
-class ShipVoice;
-class CommsManager;
+class RadioVoice;
+class RadioVoices;
 class Thruster;
 class Component;
 class Debris;
@@ -341,8 +341,8 @@ public:
     std::string getScriptId() const { return scriptId; }
     void setPilot(const std::string& p) { pilot = p; }
     std::string getPilot() const { return pilot; }
-    void setComm(ShipVoice* voice, const std::string& comms);
-    ShipVoice* getCommVoice() const { return commVoice; }
+    void setComm(RadioVoice* voice, const std::string& comms);
+    RadioVoice* getCommVoice() const { return commVoice; }
     // The voice becomes a landing-control voice from the same comms file
     // under the old voice's name, speaking for the ship's side. Without a
     // voice or a comms manager the ship keeps what it has.
@@ -442,7 +442,7 @@ protected:
     uint32_t lastAIMissileTime = 0;
     Targetable* lastMissileTarget = nullptr;
     std::string pilot;
-    ShipVoice* commVoice = nullptr;
+    RadioVoice* commVoice = nullptr;
     bool isPlayer = false;
     float cruiseSpeed = 0.0f;
     float cruiseAcceleration = 0.0f;
@@ -516,7 +516,7 @@ protected:
     bool preLockOn = false;
 
 private:
-    using VoiceMaker = ShipVoice* (CommsManager::*)(const std::string&, const std::string&, ship*);
+    using VoiceMaker = RadioVoice* (RadioVoices::*)(const std::string&, const std::string&, ship*);
     // A new voice from the comms manager for the ship's comms file under the
     // old voice's name; false (voice kept) without a voice or a manager.
     bool replaceCommVoice(VoiceMaker make);

@@ -2,9 +2,8 @@
 // that the AI, the player's controls and the cockpit share.
 #include "core/Constants.h"
 #include "core/Timer.h"
-#include "mission/CommsManager.h"
-#include "mission/Mission.h"
-#include "mission/ShipVoice.h"
+#include "world/Mission.h"
+#include "world/ship/RadioVoice.h"
 #include "world/ship/CapitalShip.h"
 #include "world/ship/Ship.h"
 #include "world/weapons/WeaponDef.h"
@@ -185,7 +184,7 @@ void ship::nextSubTarget() {
 void ship::setIff(int side) {
     target = nullptr;
     subTarget = 0;
-    if (side == 1 && iff != 1) replaceCommVoice(&CommsManager::createWingmanVoice);
+    if (side == 1 && iff != 1) replaceCommVoice(&RadioVoices::createWingmanVoice);
     if (commVoice) commVoice->setSide(side);
     iff = side;
     aiMode = side == -1 ? 0 : 1;
@@ -193,16 +192,16 @@ void ship::setIff(int side) {
 
 // The manager keeps the old voice: a line of it may still be queued.
 bool ship::replaceCommVoice(VoiceMaker make) {
-    CommsManager* comms = CommsManager::getInstance();
+    RadioVoices* comms = RadioVoices::installed();
     if (!commVoice || !comms) return false;
-    ShipVoice* voice = (comms->*make)(commName, commVoice->getName(), this);
+    RadioVoice* voice = (comms->*make)(commName, commVoice->getName(), this);
     if (!voice) return false;
     commVoice = voice;
     return true;
 }
 
 void ship::recreateCommVoice() {
-    if (replaceCommVoice(&CommsManager::createLandingVoice)) commVoice->setSide(getIff());
+    if (replaceCommVoice(&RadioVoices::createLandingVoice)) commVoice->setSide(getIff());
 }
 
 void ship::scanTargetCargo() {

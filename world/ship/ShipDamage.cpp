@@ -2,8 +2,8 @@
 
 #include "core/GameRandom.h"
 #include "core/Timer.h"
-#include "mission/Mission.h"
-#include "mission/ShipVoice.h"
+#include "world/Mission.h"
+#include "world/ship/RadioVoice.h"
 #include "world/ship/Ship.h"
 #include "world/ship/ShipServices.h"
 

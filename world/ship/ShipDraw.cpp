@@ -1,7 +1,7 @@
 #include <GL/glew.h>
 #include <GL/glu.h>
 
-#include "cockpit/Camera.h"
+#include "world/Camera.h"
 #include "core/GLError.h"
 #include "core/GlCapabilities.h"
 #include "core/Settings.h"

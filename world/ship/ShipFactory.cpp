@@ -3,13 +3,12 @@
 #include <memory>
 
 #include "audio/SoundFactory.h"
-#include "cockpit/Camera.h"
-#include "cockpit/ScriptedCamera.h"
+#include "world/Camera.h"
 #include "core/Exceptions.h"
 #include "graphics/Mesh.h"
 #include "graphics/TextureFactory.h"
-#include "mission/CommsManager.h"
-#include "mission/ShipRecord.h"
+#include "world/ship/RadioVoice.h"
+#include "world/ship/ShipRecord.h"
 #include "world/ship/CapitalShip.h"
 #include "world/ship/Ship.h"
 #include "world/ship/ShipXmlHandler.h"
@@ -75,10 +74,10 @@ ship* ShipFactory::createShipFromRecord(const ShipRecord& record) {
     craft->setLastAutopilotNav(record.getLastAutopilotNav());
     craft->setPilot(record.getPilot());
 
-    if (CommsManager* comms = CommsManager::getInstance()) {
+    if (RadioVoices* comms = RadioVoices::installed()) {
         const std::string& comm = record.getComm();
         const std::string& pilot = record.getPilot();
-        ShipVoice* voice;
+        RadioVoice* voice;
         if (pilot == "player") voice = comms->createPlayerVoice(comm);
         else if (side == 1 && record.getLand()) voice = comms->createLandingVoice(comm, pilot, craft);
         else if (side == 1) voice = comms->createWingmanVoice(comm, pilot, craft);
@@ -123,10 +122,9 @@ void ShipFactory::loadCombatAssets() {
 }
 
 void ShipFactory::clearShips() {
-    // The cameras follow one object for all of them, and the scripted
-    // camera may be bound to ships; they are about to go.
-    Camera::setTarget(nullptr);
-    ScriptedCamera::getInstance()->forgetObjects();
+    // The cameras follow one object for all of them, and a camera may be
+    // bound to ships of its own; they are about to go.
+    Camera::releaseObjects();
     for (int i = 0; i < created_; ++i) {
         delete createdShips_[i];
         createdShips_[i] = nullptr;

@@ -1,5 +1,5 @@
 #include "core/Timer.h"
-#include "mission/Mission.h"
+#include "world/Mission.h"
 #include "world/ship/Ship.h"
 #include "world/ship/ShipServices.h"
 

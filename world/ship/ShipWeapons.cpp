@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/Timer.h"
-#include "mission/Mission.h"
+#include "world/Mission.h"
 #include "world/ship/CapitalShip.h"
 #include "world/CombatServices.h"
 #include "world/weapons/Missile.h"

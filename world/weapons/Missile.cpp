@@ -6,11 +6,10 @@
 
 #include "audio/SoundFactory.h"
 #include "audio/SoundSource.h"
-#include "cockpit/Camera.h"
-#include "cockpit/Cameras.h"
+#include "world/Camera.h"
 #include "core/GameRandom.h"
 #include "core/Timer.h"
-#include "mission/Mission.h"
+#include "world/Mission.h"
 #include "world/effects/Billboard.h"
 #include "world/weapons/Weapon.h"
 #include "world/WeaponTargets.h"
@@ -165,6 +164,6 @@ void Missile::kill() {
     if (Camera::getTarget() == this) {
         Mission* mission = Mission::getInstance();
         Camera::setTarget(mission ? mission->getPlayer() : nullptr);
-        Camera::setCurrent(CockpitCamera::getInstance());
+        Camera::setCurrent(nullptr);  // the cockpit camera
     }
 }

@@ -7,7 +7,7 @@
 #include "audio/SoundFactory.h"
 #include "audio/SoundSource.h"
 #include "graphics/LightManager.h"
-#include "mission/Mission.h"
+#include "world/Mission.h"
 #include "world/effects/Billboard.h"
 #include "world/weapons/WeaponDef.h"
 #include "world/WeaponTargets.h"

@@ -1,4 +1,4 @@
-#include "cockpit/ReticleSquare.h"
+#include "graphics/ReticleSquare.h"
 
 #include <GL/gl.h>
 

@@ -1,4 +1,4 @@
-#include "cockpit/HudLayout.h"
+#include "world/ship/HudLayout.h"
 
 namespace {
 

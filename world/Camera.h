@@ -8,6 +8,9 @@ class Object3d;
 // class-wide: the current camera (never null; the cockpit camera until
 // another is made current) and the followed object every object-bound
 // camera places itself relative to (none at start).
+//
+// The camera kinds live with the cockpit; the cockpit library installs its
+// cockpit camera as the default one (installDefault) when the program starts.
 class Camera {
 public:
     Camera() = default;
@@ -27,11 +30,25 @@ public:
     virtual Vec3 getDirection() = 0;
     // Loads this camera's view into the current OpenGL matrix.
     virtual void apply() = 0;
+    // A camera bound to objects of its own lets go of them and keeps its
+    // last view; by default there is nothing to let go.
+    virtual void forgetObjects() {}
     virtual ~Camera();
 
     static Camera* getCurrent();
+    // The camera that stands in for "none": getCurrent answers it until
+    // another camera is made current, and setCurrent(nullptr) selects it.
+    static void installDefault(Camera* (*maker)());
     // Stores the camera, then calls its update (null: the cockpit camera).
     static void setCurrent(Camera* camera);
     static void setTarget(Object3d* target);
     static Object3d* getTarget();
+
+    // The objects the cameras look at are about to go: nothing is followed
+    // any more and every camera that asked to be told (watchObjects)
+    // forgets its objects.
+    static void releaseObjects();
+    // The camera is told by releaseObjects from now on (once is enough; it
+    // must live as long as the program).
+    static void watchObjects(Camera* camera);
 };

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/Vec3.h"
-#include "mission/ScriptHooks.h"
+#include "world/ScriptHooks.h"
 
 // One ship to be made: a "ship" element of a mission file or a ship a
 // script adds. The ship factory turns it into a craft.
