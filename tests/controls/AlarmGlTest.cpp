@@ -10,7 +10,7 @@
 
 #include "audio/Sound.h"
 #include "audio/SoundFactory.h"
-#include "cockpit/Camera.h"
+#include "world/Camera.h"
 #include "cockpit/Cameras.h"
 #include "cockpit/Cockpit.h"
 #include "tests/controls/ControlsFixture.h"
