@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <regex>
 #include <set>
 #include <string>
 
@@ -43,6 +44,44 @@ protected:
         script.run();
         return testing::internal::GetCapturedStderr();
     }
+
+    // A script defining fine() and f() with this body in a hook: the call
+    // prints the error (after positions in t.lua, if any) and ends
+    // the game; the script still answers. How long the failing call took.
+    std::chrono::steady_clock::duration expectHookFails(const std::string& body, const std::string& error) {
+        write(std::string(FINE) + "function f()\n" + body + "\nend\n");
+        exits().clear();
+        Script script(Script::MISSION, "t.lua", nullptr, true);
+        const auto start = std::chrono::steady_clock::now();
+        const std::string printed = callPrinting(script, "f");
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_TRUE(std::regex_match(printed, std::regex("(t\\.lua:[0-9]+: )*" + error))) << printed;
+        EXPECT_EQ(exits(), std::vector<int>{1});
+        expectStillAnswers(script);
+        return took;
+    }
+
+    // The script still answers: fine() runs and ends nothing.
+    void expectStillAnswers(Script& script) {
+        exits().clear();
+        script.call("fine");
+        EXPECT_EQ(collect(script)["fine"].getValue(), "true");
+        EXPECT_TRUE(exits().empty());
+    }
+
+    // With the body at the top level of the file (line 2), the first run
+    // reports this on standard error, the game goes on and the script
+    // still answers.
+    void expectFirstRunReports(const std::string& body, const std::string& reported) {
+        write(std::string(FINE) + body + "\n");
+        exits().clear();
+        Script script(Script::MISSION, "t.lua", nullptr, false);
+        EXPECT_EQ(runReporting(script), reported);
+        EXPECT_TRUE(exits().empty());
+        expectStillAnswers(script);
+    }
+
+    static constexpr const char* FINE = "function fine() probe = { fine = true } end\n";
 };
 
 // Each door out of the game, from a hook and from the file's first run:
@@ -147,30 +186,13 @@ TEST_F(SandboxTest, AScriptThatNeverEndsRunsTooLong) {
     };
     for (const char* loop : loops) {
         SCOPED_TRACE(loop);
-        write("function fine() probe = { fine = true } end\nfunction spin()\n" + std::string(loop) + "\nend\n");
-        exits().clear();
-        Script script(Script::MISSION, "t.lua", nullptr, true);
-        const auto start = std::chrono::steady_clock::now();
-        const std::string printed = callPrinting(script, "spin");
-        const auto took = std::chrono::steady_clock::now() - start;
-        EXPECT_NE(printed.find("script ran too long"), std::string::npos) << printed;
-        EXPECT_EQ(printed.rfind("t.lua:", 0), 0u) << printed;
-        EXPECT_EQ(exits(), std::vector<int>{1});
-        EXPECT_GE(took, std::chrono::milliseconds(budget));
+        const auto took = expectHookFails(loop, "script ran too long");
+        // The budget's clock counts whole milliseconds.
+        EXPECT_GE(took, std::chrono::milliseconds(budget - 1));
         std::printf("  ended after %lld ms\n",
                     static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
-        script.call("fine");
-        EXPECT_EQ(collect(script)["fine"].getValue(), "true");
     }
-
-    write("function fine() probe = { fine = true } end\nwhile true do end\n");
-    exits().clear();
-    Script first(Script::MISSION, "t.lua", nullptr, false);
-    EXPECT_EQ(runReporting(first), "t.lua:2: script ran too long\n");
-    EXPECT_TRUE(exits().empty());
-    first.call("fine");
-    EXPECT_EQ(collect(first)["fine"].getValue(), "true");
-    EXPECT_TRUE(exits().empty());
+    expectFirstRunReports("while true do end", "t.lua:2: script ran too long\n");
 }
 
 // A script that keeps growing gets Lua's "not enough memory" at the cap;
@@ -185,24 +207,9 @@ TEST_F(SandboxTest, AScriptThatKeepsGrowingRunsOutOfMemory) {
     };
     for (const char* growth : growths) {
         SCOPED_TRACE(growth);
-        write("function fine() probe = { fine = true } end\nfunction grow()\n" + std::string(growth) + "\nend\n");
-        exits().clear();
-        Script script(Script::MISSION, "t.lua", nullptr, true);
-        EXPECT_EQ(callPrinting(script, "grow"), "not enough memory");
-        EXPECT_EQ(exits(), std::vector<int>{1});
-        exits().clear();
-        script.call("fine");
-        EXPECT_EQ(collect(script)["fine"].getValue(), "true");
-        EXPECT_TRUE(exits().empty());
+        expectHookFails(growth, "not enough memory");
     }
-
-    write("function fine() probe = { fine = true } end\nlocal t = {} while true do t[#t + 1] = {} end\n");
-    exits().clear();
-    Script first(Script::MISSION, "t.lua", nullptr, false);
-    EXPECT_EQ(runReporting(first), "not enough memory\n");
-    first.call("fine");
-    EXPECT_EQ(collect(first)["fine"].getValue(), "true");
-    EXPECT_TRUE(exits().empty());
+    expectFirstRunReports(growths[0], "not enough memory\n");
 
     write("probe = { n = 0 }\nfunction big() probe.n = #Test_bigString(8000000) end\n");
     Script host(Script::MISSION, "t.lua", nullptr, true);
