@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+
+#include "audio/SoundFactory.h"
+#include "graphics/Font.h"
+#include "graphics/TextureFactory.h"
+#include "shell/dialogs/Panel.h"
+#include "tests/audio/AudioTestSupport.h"
+#include "tests/shell/MenuTestSupport.h"
+#include "tests/shell/RecordingDialogs.h"
+#include "tests/support/GlTest.h"
+#include "tests/support/TestSupport.h"
+
+namespace menutest {
+
+// The menu screen drawn by OpenGL in the test window, in a folder of its
+// own that holds the game's fonts (from VORANTIS_DATA_DIR), a cursor and
+// the sound list; each frame stays in the back buffer to be read, and the
+// dialogs are recording doubles. The test writes its rooms' pictures and
+// "gameflow.xml"; the caches the menu fills are emptied after it.
+class MenuGlFixture : public testsupport::GlTest {
+protected:
+    void SetUp() override {
+        GlTest::SetUp();
+        for (const char* font : {"fontsans10.png", "fontsans10.dat", "fontsans15.png", "fontsans15.dat"})
+            testsupport::writeFile(dir.file(font),
+                                   testsupport::readFile(std::string(VORANTIS_DATA_DIR) + "/" + font));
+        writeCursor(dir.file("cursor.bmp"));
+        testsupport::writeFile(dir.file("sounds.xml"), audiotest::soundsXml());
+        audiotest::setAudioSettings(false, false);
+    }
+    void TearDown() override {
+        Panel::releaseShared();
+        SoundFactory::destroyInstance();
+        FontSet::destroy();
+        freeAllTextures();
+        GlTest::TearDown();
+    }
+
+    testsupport::TempDir dir;
+    testsupport::ScopedWorkingDir inside{dir.path()};
+    KeptFrameCanvas canvas;
+    ScopedCanvas use{&canvas};
+    // The rooms are what these tests draw; the dialogs and their pictures
+    // are not.
+    RecordingDialogFactory dialogs;
+    ScopedDialogs useDialogs{&dialogs};
+};
+
+}  // namespace menutest
