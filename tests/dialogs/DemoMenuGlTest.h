@@ -44,9 +44,7 @@ protected:
         World::instance()->endMissionCleanUp(nullptr);
         ShipFactory::instance()->clearShips();
         weaponsfactory::destroy();
-        Panel::releaseShared();
-        SoundFactory::destroyInstance();
-        FontSet::destroy();
+        releaseMenuObjects();
         Mesh::deleteAll();
         freeAllTextures();
         GlTest::TearDown();

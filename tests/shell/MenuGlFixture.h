@@ -2,10 +2,7 @@
 
 #include <string>
 
-#include "audio/SoundFactory.h"
-#include "graphics/Font.h"
 #include "graphics/TextureFactory.h"
-#include "shell/dialogs/Panel.h"
 #include "tests/audio/AudioTestSupport.h"
 #include "tests/shell/MenuTestSupport.h"
 #include "tests/shell/RecordingDialogs.h"
@@ -31,9 +28,7 @@ protected:
         audiotest::setAudioSettings(false, false);
     }
     void TearDown() override {
-        Panel::releaseShared();
-        SoundFactory::destroyInstance();
-        FontSet::destroy();
+        releaseMenuObjects();
         freeAllTextures();
         GlTest::TearDown();
     }
