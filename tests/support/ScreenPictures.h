@@ -89,8 +89,8 @@ private:
 };
 
 // The demo's full-screen pictures (the splash screen, the rooms, the
-// dialogs) and its movies in the data folder, each named by its file. Empty
-// names in `missing` for files that cannot be read.
+// dialogs) and its movies in the data folder, each named by its file; the
+// names of those that cannot be read go to `missing`.
 Catalogue demoScreens(const std::string& dataDir, std::vector<std::string>* missing = nullptr);
 
 }  // namespace screenpictures
