@@ -209,16 +209,18 @@ void GameEngine::startWithTakeOff() {
         startInSpace();
         return;
     }
+    // The World is emptied before the ship is made: the ship factory puts
+    // every ship it makes into the World, and the hangar shows this one.
+    World* world = World::instance();
+    world->clear();
+    world->setCollisionsEnabled(true);
+    TextOverlay::getInstance()->setEnabled(false);
     // A first point without a player record has no ship to show.
     ship* takeOffShip = mission_->createTakeOffShip();
     if (!takeOffShip) {
         startInSpace();
         return;
     }
-    World* world = World::instance();
-    world->clear();
-    world->setCollisionsEnabled(true);
-    TextOverlay::getInstance()->setEnabled(false);
     Camera::setTarget(takeOffShip);
     mission_->preloadShipTypes();
     parts.makeTakeOff(takeOffShip)->start();
