@@ -305,6 +305,8 @@ void GameEngine::endMission(int status) {
     std::vector<Variable> savedVars = mission_->getSavedVars();
     Mission::clearInstance();
     CommMenu::getInstance()->reset();
+    // The orders menu was this mission's: the next one starts with it shut.
+    ordersMenuOpen_ = false;
     // 4. The mission's own pieces.
     cockpit_.reset();
     deleteSector();
@@ -418,6 +420,7 @@ void GameEngine::display() {
         // display starts from them, so the first press always changes it.
         cockpit_->setDamageReportVisible(damageReportVisible_);
         cockpit_->setNavSelectedVisible(navLabelVisible_);
+        cockpit_->setCommMenuVisible(ordersMenuOpen_);
     }
     if (lensFlare_) lensFlare_->render();
     if (Camera::getCurrent()->showsCockpit() && cockpit_) cockpit_->draw();
