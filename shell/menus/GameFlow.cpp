@@ -525,19 +525,23 @@ void GameFlow::returnFromMission(int status, MissionStats* stats, bool noHooks, 
     GameFlowManager::instance()->advance();
     menuCanvas().menuState();
 
-    if (status == 0 || status == 1) {
-        if (campaign_) {
-            std::string next = nextMission;
-            if (next.empty())
-                next = status == 0 ? campaign_->getLoseMission(currentMission_) : campaign_->getWinMission(currentMission_);
-            // Without a successor the campaign stays where it was, and so do
-            // its variables.
-            if (!next.empty()) {
-                savedVars_ = std::move(savedVars);
-                currentMission_ = next;
-            }
-            loadKillBoard();
+    if ((status == 0 || status == 1) && campaign_) {
+        std::string next = nextMission;
+        if (next.empty())
+            next = status == 0 ? campaign_->getLoseMission(currentMission_) : campaign_->getWinMission(currentMission_);
+        // Without a successor the campaign stays where it was, and so do
+        // its variables.
+        if (!next.empty()) {
+            savedVars_ = std::move(savedVars);
+            currentMission_ = next;
         }
+    }
+    // The board made again above is read for the campaign's step whatever
+    // the end: after Esc, a lost pilot or a briefing the step is the one the
+    // player left.
+    if (campaign_) loadKillBoard();
+
+    if (status == 0 || status == 1) {
         if (noHooks || !debriefing_) {
             defaultMusic_->play();
         } else {
