@@ -13,6 +13,7 @@ namespace {
 const char* const kSlotTitle = "Choose a save game slot";
 const char* const kNameTitle = "Choose a save game name or choose another slot";
 const char* const kFreeSlot = "---";
+const char* const kNotSavedTitle = "The game could not be saved";
 
 }  // namespace
 
@@ -63,7 +64,13 @@ bool SaveGamePanel::keyboard(unsigned char key, int, int) {
 void SaveGamePanel::onButton() {
     Panel::onButton();
     // A save without a name could never be picked from the load panel.
-    if (slotChosen_ && !getStatus().empty()) writeFile();
+    if (slotChosen_ && !getStatus().empty() && !writeFile()) {
+        // The player is told that nothing was saved; the slot and the name
+        // stay, to try again or go back.
+        setTitle(kNotSavedTitle);
+        stayOpen();
+        return;
+    }
     setStatus("");
     slotChosen_ = false;
 }

@@ -229,6 +229,33 @@ TEST_F(SaveGameTest, AFailedWriteKeepsTheOldFile) {
     }
 }
 
+// Save pressed when the file cannot be written: the panel stays open and
+// its title says that the game was not saved, the name stays to try again,
+// Back closes it; the file keeps the old saves.
+TEST_F(SaveGameTest, AFailedSaveSaysSoAndLeavesThePanelOpen) {
+    writeSaves(1);
+    const std::string before = readFile(kFile);
+    const testsupport::ChildEnd end = testsupport::runLimited(before.size() + 100, true, [&] {
+        SaveGamePanel panel;
+        panel.setCurrentGame(game("", std::string(4000, 'b'), 2));
+        panel.mouse(0, 0, 200, 80 + 22);  // the free slot
+        for (char c : std::string("\b\b\bbig")) panel.keyboard(static_cast<unsigned char>(c), 0, 0);
+        const bool closedBySave = panel.mouse(0, 0, 530, 80);
+        drawFrame(panel);
+        const std::vector<std::string> shown = texts();
+        const bool titleShown = std::find(shown.begin(), shown.end(), panel.getTitle()) != shown.end();
+        std::cout << (closedBySave ? "closed" : "open") << " | " << panel.getTitle() << (titleShown ? " (drawn)" : "")
+                  << " | " << panel.getStatus() << " | " << (panel.isSlotChosen() ? "slot kept" : "no slot") << " | "
+                  << (panel.mouse(0, 0, 530, 410) ? "back closes" : "back stays") << std::endl;
+        return !closedBySave;
+    });
+    EXPECT_EQ(end.code, 0);
+    EXPECT_EQ(end.out,
+              "Could not write savegames.xml, the old saves are kept\n"
+              "open | The game could not be saved (drawn) | big | slot kept | back closes\n");
+    EXPECT_EQ(readFile(kFile), before);
+}
+
 // --------------------------------------------------------------- damaged file
 
 // A bad record mid-file: the saves before it are listed and one line names
