@@ -153,8 +153,6 @@ public:
 private:
     void applyRenderingHints();
     void setMissionGlState();
-    // Emptied at the end of a mission: what the next one makes again.
-    void freeMissionCaches();
 
     void shipKey(ship* player, unsigned char key, int modifiers);
     // The keys a manned turret shares with the ship; false for any other.
