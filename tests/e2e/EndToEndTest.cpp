@@ -356,6 +356,23 @@ bool hangar(const Shot& s) {
     return grey > kWidth * 160 / 2;
 }
 
+// The take-off: the player's ship stands in the lit hangar, in the middle of
+// the chase camera's view; its hull hides the space seen through the
+// hangar's mouth and its two engines glow orange below it. The boxes are
+// offsets from the centre in pixels of a view 480 high.
+bool takeOffShip(const Shot& s) {
+    if (!hangar(s)) return false;
+    const double k = kHeight / 480.0;
+    auto box = [&](int x0, int y0, int x1, int y1, const std::function<bool(int, int, int)>& test) {
+        return count(s, kWidth / 2 + static_cast<int>(k * x0), kHeight / 2 + static_cast<int>(k * y0),
+                     kWidth / 2 + static_cast<int>(k * x1), kHeight / 2 + static_cast<int>(k * y1), test);
+    };
+    const int hull = box(-30, 90, 30, 110, [](int r, int g, int b) { return std::min({r, g, b}) > 60; });
+    const int flames =
+        box(-70, 140, 70, 190, [](int r, int g, int b) { return r > 200 && g > 90 && g < 200 && b < 120; });
+    return hull > 0.5 * k * k * 61 * 21 && flames > 30 * k * k;
+}
+
 // The debriefing of a mission accomplished: its picture, the overall
 // status "Complete" in green and green "Complete" in the objectives' column.
 bool debriefingComplete(const Shot& s) {
@@ -576,10 +593,15 @@ TEST(EndToEnd, TheDemoCampaignFromTheSplashScreenToASaveAndBack) {
 
         p.click(kLaunch.x, kLaunch.y);
         ASSERT_TRUE(s.step("intro-movie", 60, movie("intro.avi")));
+        // A key skips the movie; its release leaves the briefing showing.
+        p.key("space");
         ASSERT_TRUE(s.step("briefing", 120, briefing));
+        pause(2000);
+        ASSERT_TRUE(s.step("briefing-stays", 5, briefing));
         // A key ends the briefing; the take-off runs to its end by itself.
         p.key("space");
         ASSERT_TRUE(s.step("take-off", 120, hangar));
+        ASSERT_TRUE(s.step("take-off-ship", 8, takeOffShip));
         ASSERT_TRUE(s.step("in-flight", 180, crosshair));
         for (int i = 0; i < 12; ++i) p.type("=");
         p.hold("Up", 600);
