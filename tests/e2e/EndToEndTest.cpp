@@ -356,21 +356,22 @@ bool hangar(const Shot& s) {
     return grey > kWidth * 160 / 2;
 }
 
-// The take-off: the player's ship stands in the lit hangar, in the middle of
-// the chase camera's view; its hull hides the space seen through the
-// hangar's mouth and its two engines glow orange below it. The boxes are
-// offsets from the centre in pixels of a view 480 high.
+// The take-off: the player's ship in the hangar, seen from behind by the
+// chase camera, in whatever colour the hangar's blinking light gives the
+// scene: the hangar's ceiling lit across the top of the view, and below the
+// centre the ship's dark engine rims and panel lines where the empty
+// hangar shows only its lit floor. Places are offsets from the centre in
+// pixels of a view 480 high.
 bool takeOffShip(const Shot& s) {
-    if (!hangar(s)) return false;
+    if (s.empty()) return false;
     const double k = kHeight / 480.0;
-    auto box = [&](int x0, int y0, int x1, int y1, const std::function<bool(int, int, int)>& test) {
-        return count(s, kWidth / 2 + static_cast<int>(k * x0), kHeight / 2 + static_cast<int>(k * y0),
-                     kWidth / 2 + static_cast<int>(k * x1), kHeight / 2 + static_cast<int>(k * y1), test);
-    };
-    const int hull = box(-30, 90, 30, 110, [](int r, int g, int b) { return std::min({r, g, b}) > 60; });
-    const int flames =
-        box(-70, 140, 70, 190, [](int r, int g, int b) { return r > 200 && g > 90 && g < 200 && b < 120; });
-    return hull > 0.5 * k * k * 61 * 21 && flames > 30 * k * k;
+    auto lit = [](int r, int g, int b) { return std::max({r, g, b}) > 100; };
+    auto dark = [](int r, int g, int b) { return std::max({r, g, b}) < 90; };
+    const int top = static_cast<int>(k * 40), bottom = static_cast<int>(k * 160);
+    const int ceiling = count(s, 0, top, kWidth - 1, bottom, lit);
+    const int ship = count(s, kWidth / 2 - static_cast<int>(k * 60), kHeight / 2 + static_cast<int>(k * 120),
+                           kWidth / 2 + static_cast<int>(k * 60), kHeight / 2 + static_cast<int>(k * 180), dark);
+    return ceiling > 0.8 * kWidth * (bottom - top + 1) && ship > 300 * k * k;
 }
 
 // The debriefing of a mission accomplished: its picture, the overall
@@ -598,10 +599,10 @@ TEST(EndToEnd, TheDemoCampaignFromTheSplashScreenToASaveAndBack) {
         ASSERT_TRUE(s.step("briefing", 120, briefing));
         pause(2000);
         ASSERT_TRUE(s.step("briefing-stays", 5, briefing));
-        // A key ends the briefing; the take-off runs to its end by itself.
+        // A key ends the briefing; the take-off, the ship in the hangar,
+        // runs to its end by itself.
         p.key("space");
-        ASSERT_TRUE(s.step("take-off", 120, hangar));
-        ASSERT_TRUE(s.step("take-off-ship", 8, takeOffShip));
+        ASSERT_TRUE(s.step("take-off", 120, takeOffShip));
         ASSERT_TRUE(s.step("in-flight", 180, crosshair));
         for (int i = 0; i < 12; ++i) p.type("=");
         p.hold("Up", 600);
