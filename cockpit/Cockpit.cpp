@@ -54,9 +54,9 @@ Cockpit::Cockpit(ship* player) : player_(player), viewCone_(640.0f, 480.0f, 45.0
     hudColor = layout_->textColor;
 
     Settings* settings = Settings::instance();
-    const float configuredWidth = static_cast<float>(settings->getDisplayMode().width);
-    s_ = configuredWidth / 800.0f;
-    s2_ = configuredWidth / 1024.0f;
+    const float modeWidth = static_cast<float>(settings->getShownMode().width);
+    s_ = modeWidth / 800.0f;
+    s2_ = modeWidth / 1024.0f;
     detailsOff_ = !settings->isCockpitDetails();
 
     const WindowSize window = currentWindowSize();
@@ -315,18 +315,19 @@ void Cockpit::drawWeaponsBlock() {
 void Cockpit::drawWarnings() {
     Mission* mission = Mission::getInstance();
     if (mission && mission->canAutopilot()) drawHudImageCentred(autopilotImage_.get(), 0.5f * w_, 0.75f * h_);
-
-    SoundFactory* audio = SoundFactory::getInstance();
-    const bool badlyDamaged = player_->isBadlyDamaged();
-    if (badlyDamaged) drawHudImageCentred(ejectImage_.get(), 0.5f * w_, 0.75f * h_ + 40.0f);
-    keepWarning(audio->getEjectSound(), badlyDamaged);
-
-    const bool missileIncoming = player_->isMissileIncoming();
-    if (missileIncoming) {
+    if (player_->isBadlyDamaged()) drawHudImageCentred(ejectImage_.get(), 0.5f * w_, 0.75f * h_ + 40.0f);
+    if (player_->isMissileIncoming()) {
         drawHudImageCentred(lockImage_.get(), 0.12f * w_, 0.55f * h_);
         drawHudImageCentred(lockImage_.get(), 0.88f * w_, 0.55f * h_);
     }
-    keepWarning(audio->getMissileAlertSound(), missileIncoming);
+}
+
+void Cockpit::updateWarningSounds() {
+    // A lost ship has had its alarms stopped; they stay off.
+    const bool alive = !player_->isDead();
+    SoundFactory* audio = SoundFactory::getInstance();
+    keepWarning(audio->getEjectSound(), alive && player_->isBadlyDamaged());
+    keepWarning(audio->getMissileAlertSound(), alive && player_->isMissileIncoming());
 }
 
 void Cockpit::drawNavigationLine() {

@@ -30,7 +30,9 @@ class ship;
 // and the turret.
 //
 // Positions follow the window size read at every frame (W, H); sizes scale
-// with the configured display mode: s = width / 800, s2 = width / 1024. The
+// with the mode the mission is shown in (Settings::getShownMode: the
+// configured one, or the window's size where the window could not switch):
+// s = width / 800, s2 = width / 1024. The
 // radar centre, its rings, the ellipses and the font are fixed when the
 // cockpit is made.
 class Cockpit : public ObjectVisitor {
@@ -50,6 +52,10 @@ public:
 
     // The turret display while a turret is manned, else the ship's.
     void draw();
+    // Once a frame, whether the display is drawn or not: the eject and
+    // missile-alert sounds loop while the player's ship is badly damaged or
+    // a missile homes on it, and stop once it is not (or the ship is lost).
+    void updateWarningSounds();
     void setTurretView(bool on, Turret* turret);
     void toggleFrameRate() { frameRateShown_ = !frameRateShown_; }
     void setCommMenuVisible(bool on) { commMenuShown_ = on; }
@@ -130,6 +136,9 @@ private:
     void drawSideDecorations(float x, float y, float width, float height);
     // Width of the oval picture, 128 without one.
     float ovalWidth() const;
+    // Where the display looks from: the manned turret's eye and axes in
+    // turret view, else the player ship's position and axes.
+    void viewPose(Vec3& eye, Vec3& forward, Vec3& up, Vec3& side);
     // The box, lock decoration and lead mark of a target in view, or the
     // arrow toward it.
     void drawTargetMarks(Targetable* target);
