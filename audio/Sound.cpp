@@ -38,6 +38,8 @@ void Sound::play() {
     }
 }
 
+bool Sound::canPlay() const { return audioswitch::soundOn() && sample_ != 0; }
+
 bool Sound::isPlaying() {
     return audioswitch::soundOn() && channel_ != 0 &&
            audioBackend().channelState(channel_) == ChannelState::Playing;

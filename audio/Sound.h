@@ -17,6 +17,10 @@ public:
     virtual bool isPlaying();
     // Every play starts a new playback; only the newest one is remembered.
     virtual void play();
+    // Whether play starts something that lasts: a loaded sample while sound
+    // is on. A sound made with sound off, or whose file did not load, ends
+    // as soon as it starts.
+    virtual bool canPlay() const;
 
     void setLoop(bool loop) { loop_ = loop; }
     // Changes the current playback only.
@@ -46,6 +50,8 @@ public:
     void stop() override;
     bool isPlaying() override;
     void play() override;
+    // Always: its two silent seconds.
+    bool canPlay() const override { return true; }
 
     static constexpr uint32_t kDurationMs = 2000;
 

@@ -315,18 +315,19 @@ void Cockpit::drawWeaponsBlock() {
 void Cockpit::drawWarnings() {
     Mission* mission = Mission::getInstance();
     if (mission && mission->canAutopilot()) drawHudImageCentred(autopilotImage_.get(), 0.5f * w_, 0.75f * h_);
-
-    SoundFactory* audio = SoundFactory::getInstance();
-    const bool badlyDamaged = player_->isBadlyDamaged();
-    if (badlyDamaged) drawHudImageCentred(ejectImage_.get(), 0.5f * w_, 0.75f * h_ + 40.0f);
-    keepWarning(audio->getEjectSound(), badlyDamaged);
-
-    const bool missileIncoming = player_->isMissileIncoming();
-    if (missileIncoming) {
+    if (player_->isBadlyDamaged()) drawHudImageCentred(ejectImage_.get(), 0.5f * w_, 0.75f * h_ + 40.0f);
+    if (player_->isMissileIncoming()) {
         drawHudImageCentred(lockImage_.get(), 0.12f * w_, 0.55f * h_);
         drawHudImageCentred(lockImage_.get(), 0.88f * w_, 0.55f * h_);
     }
-    keepWarning(audio->getMissileAlertSound(), missileIncoming);
+}
+
+void Cockpit::updateWarningSounds() {
+    // A lost ship has had its alarms stopped; they stay off.
+    const bool alive = !player_->isDead();
+    SoundFactory* audio = SoundFactory::getInstance();
+    keepWarning(audio->getEjectSound(), alive && player_->isBadlyDamaged());
+    keepWarning(audio->getMissileAlertSound(), alive && player_->isMissileIncoming());
 }
 
 void Cockpit::drawNavigationLine() {

@@ -50,6 +50,10 @@ public:
 
     // The turret display while a turret is manned, else the ship's.
     void draw();
+    // Once a frame, whether the display is drawn or not: the eject and
+    // missile-alert sounds loop while the player's ship is badly damaged or
+    // a missile homes on it, and stop once it is not (or the ship is lost).
+    void updateWarningSounds();
     void setTurretView(bool on, Turret* turret);
     void toggleFrameRate() { frameRateShown_ = !frameRateShown_; }
     void setCommMenuVisible(bool on) { commMenuShown_ = on; }
@@ -130,6 +134,9 @@ private:
     void drawSideDecorations(float x, float y, float width, float height);
     // Width of the oval picture, 128 without one.
     float ovalWidth() const;
+    // Where the display looks from: the manned turret's eye and axes in
+    // turret view, else the player ship's position and axes.
+    void viewPose(Vec3& eye, Vec3& forward, Vec3& up, Vec3& side);
     // The box, lock decoration and lead mark of a target in view, or the
     // arrow toward it.
     void drawTargetMarks(Targetable* target);

@@ -26,14 +26,21 @@ const Color kPartColor(1.0f, 1.0f, 0.1f);
 
 }  // namespace
 
-void Cockpit::visit(Object3d* object) {
+void Cockpit::viewPose(Vec3& eye, Vec3& forward, Vec3& up, Vec3& side) {
     if (turretView_ && turret_) {
-        Vec3 forward, up, side, eye;
         turret_->cameraPose(forward, up, side, eye);
-        drawRadarBlip(object, eye, forward, up, side);
     } else {
-        drawRadarBlip(object, player_->getPosition(), player_->getForward(), player_->getUp(), player_->getRight());
+        eye = player_->getPosition();
+        forward = player_->getForward();
+        up = player_->getUp();
+        side = player_->getRight();
     }
+}
+
+void Cockpit::visit(Object3d* object) {
+    Vec3 eye, forward, up, side;
+    viewPose(eye, forward, up, side);
+    drawRadarBlip(object, eye, forward, up, side);
 }
 
 void Cockpit::drawRadarBlip(Object3d* object, const Vec3& origin, const Vec3& forward, const Vec3& up,
@@ -138,8 +145,10 @@ void Cockpit::drawTargetMarks(Targetable* target) {
 
 void Cockpit::drawOffscreenArrow(Targetable* target) {
     if (!arrow_) return;
-    const OffscreenArrow arrow = offscreenArrow(target->getPosition() - player_->getPosition(),
-                                                player_->getRight(), player_->getUp(), w_);
+    // Seen as the radar sees it: from the manned turret, else the ship.
+    Vec3 eye, forward, up, side;
+    viewPose(eye, forward, up, side);
+    const OffscreenArrow arrow = offscreenArrow(target->getPosition() - eye, side, up, w_);
     arrow_->setRotation(arrow.rotation);
     drawHudImage(arrow_.get(), w_ / 2.0f - arrow.offset.x - static_cast<float>(arrow_->getWidth()) / 2.0f,
                  h_ / 2.0f + arrow.offset.y - static_cast<float>(arrow_->getHeight()) / 2.0f);

@@ -73,6 +73,13 @@ void CommQueue::push(Sound* sound, Movie* video, const std::string& speaker, int
     message.caption = caption;
     message.sender = sender;
     if (ownership == SoundOwnership::HandedOver) message.ownedSound.reset(sound);
+    if (!sound->canPlay()) {
+        // A sound that cannot be heard (sound off, a file that did not load)
+        // would end the message at the next frame: it shows for two silent
+        // seconds instead, as a voice line without a file does.
+        message.ownedSound = std::make_unique<TimedSound>();
+        message.sound = message.ownedSound.get();
+    }
 
     QueueState& s = state();
     const bool wasEmpty = s.messages.empty();

@@ -14,9 +14,10 @@ class ship;
 //
 // Ownership: the queue never owns a video (the movie cache does) and never
 // owns a sound it is lent (a voice's lines are played again later, the audio
-// service's sounds belong to it). It owns the sounds pushFiles makes and the
-// sounds handed to it with SoundOwnership::HandedOver; it stops and deletes
-// each when its message leaves the queue or at clear.
+// service's sounds belong to it). It owns the sounds pushFiles makes, the
+// sounds handed to it with SoundOwnership::HandedOver and the silent
+// stand-ins it makes itself; it stops and deletes each when its message
+// leaves the queue or at clear.
 class CommQueue {
 public:
     enum class SoundOwnership { Lent, HandedOver };
@@ -25,9 +26,11 @@ public:
 
     CommQueue() = delete;
 
-    // Appends a message; one without a sound is dropped. Pushed into an
-    // empty queue, it starts at once and ends any pause. side: 1 friend, 0 neutral, other enemy; video and
-    // sender may be null.
+    // Appends a message; one without a sound is dropped. A sound that
+    // cannot play (Sound::canPlay) gives way to a silent two-second
+    // TimedSound of the queue's own; a handed-over one is deleted then.
+    // Pushed into an empty queue, it starts at once and ends any pause.
+    // side: 1 friend, 0 neutral, other enemy; video and sender may be null.
     static void push(Sound* sound, Movie* video, const std::string& speaker, int side, const std::string& caption,
                      ship* sender, SoundOwnership ownership = SoundOwnership::Lent);
     // A friendly message without video or sender.

@@ -129,7 +129,10 @@ void MusicManager::onTrackEnded() { musicTrackEnded().store(true); }
 
 // 1. A script has the music: its piece becomes current and plays (the piece
 //    current before is stopped); the flag is left alone.
-// 2. No piece has ended: nothing.
+// 2. No piece has ended: nothing. Nor has one when the current piece still
+//    plays: the flag came from another stream, or from a piece that ended
+//    after the last update while an event started the current one. That
+//    flag is stale; it is cleared and nothing starts over the piece.
 // 3. The take-off piece has ended: it is deleted.
 // 4. The landing, death, briefing or eject piece has ended: nothing follows
 //    it; the flag stays raised.
@@ -148,6 +151,13 @@ void MusicManager::update() {
     }
     std::atomic<bool>& trackEnded = musicTrackEnded();
     if (!trackEnded.load()) return;
+    if (current_ && current_->isPlaying()) {
+        trackEnded.store(false);
+        // A piece that ends between the two questions has its end counted:
+        // a stream reads stopped before its end is reported.
+        if (current_->isPlaying()) return;
+        trackEnded.store(true);
+    }
     if (isCurrent(takeoff_)) {
         current_ = nullptr;
         takeoff_.reset();

@@ -375,6 +375,8 @@ void GameEngine::updateFrame() {
     MusicManager::getInstance()->update();
     CommQueue::update();
     World::instance()->update();
+    // The alarms follow their causes in every view, the cockpit drawn or not.
+    if (cockpit_) cockpit_->updateWarningSounds();
     SoundFactory* sounds = SoundFactory::getInstance();
     sounds->reapFinished();
     if (starField_) starField_->update();

@@ -653,12 +653,12 @@ void OpenAlBackend::pumpLocked() {
         }
         ALint state = AL_STOPPED;
         alGetSourcei(stream.source, AL_SOURCE_STATE, &state);
-        if (state != AL_PLAYING && state != AL_PAUSED) {
-            if (!stream.queued.empty()) {
-                alSourcePlay(stream.source);  // starved while the decoder fell behind
-            } else if (stream.decoderDone) {
-                stream.active = false;
-            }
+        if (stream.queued.empty() && stream.decoderDone) {
+            // Every buffer has played: the stream reads stopped before its
+            // end syncs run, whatever the source reports this instant.
+            stream.active = false;
+        } else if (state != AL_PLAYING && state != AL_PAUSED && !stream.queued.empty()) {
+            alSourcePlay(stream.source);  // starved while the decoder fell behind
         }
         // The procedures run under the lock, so freeStream never races one.
         for (int i = 0; i < ends; ++i) {

@@ -196,25 +196,28 @@ TEST_F(CockpitLife, WarningSoundsLoopWhileTheirConditionHoldsAndStopAfterIt) {
     };
     for (const Warning& w : warnings) {
         SCOPED_TRACE(w.what);
-        c.drawWarnings();
+        c.updateWarningSounds();
         EXPECT_TRUE(backend.playsOf(w.sample).empty());
         w.set(true);
-        c.drawWarnings();
-        c.drawWarnings();
-        c.drawWarnings();
+        c.updateWarningSounds();
+        c.updateWarningSounds();
+        c.updateWarningSounds();
         const auto plays = backend.playsOf(w.sample);
         ASSERT_EQ(plays.size(), 1u);
         EXPECT_TRUE(plays[0].loop);
         EXPECT_FALSE(backend.isStopped(plays[0].channel));
+        // Drawing the display leaves the sounds alone.
         w.set(false);
-        c.drawWarnings();
+        c.draw();
+        EXPECT_FALSE(backend.isStopped(plays[0].channel));
+        c.updateWarningSounds();
         EXPECT_TRUE(backend.isStopped(plays[0].channel));
         EXPECT_EQ(backend.playsOf(w.sample).size(), 1u);
     }
 
     // Both sound when the cockpit goes; neither outlives it.
     for (const Warning& w : warnings) w.set(true);
-    c.drawWarnings();
+    c.updateWarningSounds();
     const auto lastEject = backend.playsOf(eject).back();
     const auto lastAlert = backend.playsOf(alert).back();
     EXPECT_FALSE(backend.isStopped(lastEject.channel));
@@ -222,6 +225,13 @@ TEST_F(CockpitLife, WarningSoundsLoopWhileTheirConditionHoldsAndStopAfterIt) {
     dropCockpit();
     EXPECT_TRUE(backend.isStopped(lastEject.channel));
     EXPECT_TRUE(backend.isStopped(lastAlert.channel));
+
+    // A lost ship sounds neither, whatever its state.
+    Cockpit& lost = cockpit();
+    player->kill();
+    lost.updateWarningSounds();
+    EXPECT_EQ(backend.playsOf(eject).size(), 2u);
+    EXPECT_EQ(backend.playsOf(alert).size(), 2u);
 
     SoundFactory::destroyInstance();
     audiotest::setAudioSettings(false, false);

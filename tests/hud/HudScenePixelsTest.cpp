@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -65,6 +66,8 @@ const Rgb kBlue{0, 0, 255};
 const Rgb kGrey{128, 128, 128};
 // The demo Dart's lock marks.
 const Rgb kLockMark{255, 217, 51};
+// The off-screen arrow, a picture of 16 x 16.
+const Rgb kArrow{0, 160, 0};
 const Rgb kBlack{0, 0, 0};
 
 class HudScenePixels : public ::testing::Test {
@@ -189,6 +192,25 @@ TEST_F(HudScenePixels, InTheTurretTheFriendBehindCarriesBlueTicks) {
     const int ticks = turret_.count(200, 150, 600, 450, kBlue, 10);
     EXPECT_GT(ticks, 4);
     EXPECT_EQ(ship_.count(200, 150, 600, 450, kBlue, 10), 0);
+}
+
+// The enemy ahead of the ship is behind the rear turret: the arrow toward
+// it sits on the ring of 0.06·W around the centre on the side where the
+// turret's own view would find it. The turret looks along -z with +y up, so
+// the enemy's -x lies to the left of its view (the ship's axes would put it
+// to the right).
+TEST_F(HudScenePixels, InTheRearTurretTheArrowPointsWhereTheTargetIsSeenFromIt) {
+    ASSERT_FALSE(turret_.rgb.empty());
+    const float len = std::sqrt(kEnemy.x * kEnemy.x + kEnemy.y * kEnemy.y);
+    const float ring = 0.06f * kWidth;
+    const int x = static_cast<int>(kWidth / 2.0f + kEnemy.x / len * ring);
+    const int mirrored = static_cast<int>(kWidth / 2.0f - kEnemy.x / len * ring);
+    const int y = static_cast<int>(kHeight / 2.0f + kEnemy.y / len * ring);
+    EXPECT_GT(turret_.count(x - 8, y - 8, x + 8, y + 8, kArrow, 16), 40) << show(turret_.at(x, y));
+    EXPECT_EQ(turret_.count(mirrored - 8, y - 8, mirrored + 8, y + 8, kArrow, 16), 0);
+    // On the ship's display the enemy is in view: no arrow there.
+    EXPECT_EQ(ship_.count(x - 8, y - 8, x + 8, y + 8, kArrow, 16), 0);
+    EXPECT_EQ(ship_.count(mirrored - 8, y - 8, mirrored + 8, y + 8, kArrow, 16), 0);
 }
 
 }  // namespace

@@ -27,7 +27,14 @@ public:
             box_.live_.erase(this);
         }
         void setVolume(int) override {}
-        bool isPlaying() override { return playing_; }
+        bool isPlaying() override {
+            const bool answer = playing_;
+            if (endAfterAnswer_) {
+                endAfterAnswer_ = false;
+                end();
+            }
+            return answer;
+        }
         void stop() override {
             box_.log.push_back("stop " + name_);
             playing_ = false;
@@ -42,6 +49,9 @@ public:
             if (!loop_) playing_ = false;
             musicTrackEnded().store(true);
         }
+        // The stream ends on the streaming thread right after the next
+        // question whether it plays, answered yes.
+        void endAfterNextAnswer() { endAfterAnswer_ = true; }
         const std::string& name() const { return name_; }
 
     private:
@@ -49,6 +59,7 @@ public:
         std::string name_;
         bool loop_;
         bool playing_ = false;
+        bool endAfterAnswer_ = false;
     };
 
     MusicManager::MusicMaker maker() {
@@ -77,6 +88,13 @@ public:
                 piece->end();
                 return;
             }
+    }
+
+    // The piece of that name that plays now, or null.
+    Piece* playingPiece(const std::string& name) const {
+        for (Piece* piece : live_)
+            if (piece->isPlaying() && piece->name() == name) return piece;
+        return nullptr;
     }
 
     int count(const std::string& entry) const {
@@ -190,8 +208,10 @@ TEST_F(MusicManagerTest, RequestsAreObeyedOrRefusedByTheManagersState) {
             EXPECT_EQ(rowBox.playing(), row.after[s]);
             const std::string request = row.request;
             if (s > 0 && (request == "reevaluate" || request == "end of the track")) {
-                // Nothing followed: the flag waits.
-                EXPECT_TRUE(musicTrackEnded().load());
+                // Nothing followed: the flag waits, unless the piece plays on
+                // (the looped briefing), which makes it stale.
+                const bool playsOn = request == "end of the track" && std::string(states[s].first) == "briefing";
+                EXPECT_EQ(musicTrackEnded().load(), !playsOn);
             }
         }
     }
@@ -214,6 +234,68 @@ TEST_F(MusicManagerTest, TheTwoCombatPiecesTakeTurnsWhileEnemiesAreAlive) {
     EXPECT_EQ(box.count("play combat1.mp3"), 3);
     EXPECT_EQ(box.count("make combat1.mp3"), 1);
     EXPECT_EQ(box.count("make combat2.mp3"), 1);
+}
+
+// A piece ends on the streaming thread after this frame's update; before
+// the next one an event starts a new piece. The raised flag is stale then:
+// the next update clears it and starts nothing over the new piece, which is
+// followed as usual once it ends itself.
+TEST_F(MusicManagerTest, AnEndHeardWhileTheCurrentPieceStillPlaysStartsNothing) {
+    manager->requestNextTrack();
+    manager->update();
+    ASSERT_EQ(box.playing(), "combat1.mp3");
+    box.endPlaying();
+    manager->playKilledEnemy();
+    for (int frame = 0; frame < 10; ++frame) manager->update();
+    EXPECT_EQ(box.playing(), "killed.mp3");
+    EXPECT_FALSE(musicTrackEnded().load());
+    EXPECT_EQ(box.count("play combat1.mp3"), 1);
+    endAndUpdate();
+    EXPECT_EQ(box.playing(), "combat1.mp3");
+
+    // Any stream's end raises the same flag (menu music, a briefing voice):
+    // over whatever piece plays it changes nothing, the take-off piece stays.
+    struct Case {
+        const char* piece;
+        std::function<void(MusicManager&)> start;
+    } cases[] = {
+        {"takeoff.mp3", [](MusicManager& m) { m.playTakeoff(); }},
+        {"combat1.mp3",
+         [](MusicManager& m) {
+             m.requestNextTrack();
+             m.update();
+         }},
+        {"wingman.mp3", [](MusicManager& m) { m.playWingmanDied(); }},
+        {"good.mp3", [this](MusicManager& m) {
+             mission.setComplete(true);
+             m.onNavArrival();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.piece);
+        manager->reset();
+        mission.setComplete(false);
+        c.start(*manager);
+        ASSERT_EQ(box.playing(), c.piece);
+        const size_t before = box.log.size();
+        MusicManager::onTrackEnded();
+        manager->update();
+        EXPECT_EQ(box.playing(), c.piece);
+        EXPECT_EQ(box.log.size(), before);
+        EXPECT_FALSE(musicTrackEnded().load());
+    }
+
+    // The current piece ends between the update's question whether it plays
+    // and the clearing of the flag: its end still counts.
+    manager->reset();
+    mission.setComplete(false);
+    manager->requestNextTrack();
+    manager->update();
+    MusicManager::onTrackEnded();
+    box.playingPiece("combat1.mp3")->endAfterNextAnswer();
+    manager->update();
+    EXPECT_EQ(box.playing(), "combat2.mp3");
+    EXPECT_FALSE(musicTrackEnded().load());
 }
 
 TEST_F(MusicManagerTest, ShortPiecesAreFollowedByCombatOneOrCalm) {
@@ -258,7 +340,8 @@ TEST_F(MusicManagerTest, NothingFollowsTheLandingDeathBriefingOrEjectPiece) {
         const size_t before = box.log.size();
         for (int frame = 0; frame < 100; ++frame) manager->update();
         EXPECT_EQ(box.log.size(), before);
-        EXPECT_TRUE(musicTrackEnded().load());
+        // The flag waits, except under the looped briefing, which plays on.
+        EXPECT_EQ(musicTrackEnded().load(), std::string(c.piece) != "briefing.mp3");
     }
 }
 

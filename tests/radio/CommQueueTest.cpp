@@ -34,6 +34,7 @@ public:
         playing = false;
     }
     bool isPlaying() override { return playing; }
+    bool canPlay() const override { return true; }
     bool playing = false;
 
 private:
@@ -191,17 +192,43 @@ TEST_F(CommQueueTest, TheFrontAnswersForItsSender) {
     EXPECT_EQ(video.plays, 0);
 }
 
-TEST_F(CommQueueTest, AnUnloadedSoundLeavesAtTheNextFrame) {
-    // Sound is switched off: the sample never loads and never plays.
-    auto silent = std::make_unique<Sound>("voice.wav");
-    FakeSound next(log, "next");
-    CommQueue::pushSound(silent.get(), "Alpha", "unheard");
-    CommQueue::pushSound(&next, "Alpha", "heard");
-    frameAt(1001);
-    EXPECT_EQ(CommQueue::size(), 1);
-    EXPECT_EQ(CommQueue::getCaption(), "heard");
-    frameAt(1252);
-    EXPECT_TRUE(next.playing);
+// A message whose sound cannot be heard shows for two silent seconds, as a
+// voice line without a file does: a sound made with sound off (the script's
+// sounds and the mission's announcements), or one whose file did not load,
+// lent or handed over.
+TEST_F(CommQueueTest, ASoundThatCannotPlayShowsForTwoSilentSeconds) {
+    struct Case {
+        const char* what;
+        bool soundOn;
+        Ownership ownership;
+    } cases[] = {{"sound off, lent", false, Ownership::Lent},
+                 {"sound off, handed over", false, Ownership::HandedOver},
+                 {"no such file, handed over", true, Ownership::HandedOver}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        audiotest::setAudioSettings(c.soundOn, false);
+        tickAt(1000);
+        testing::internal::CaptureStdout();
+        auto unheard = std::make_unique<Sound>("nosuch.wav");
+        testing::internal::GetCapturedStdout();
+        ASSERT_FALSE(unheard->canPlay());
+        FakeSound next(log, "next");
+        CommQueue::pushSound(c.ownership == Ownership::Lent ? unheard.get() : unheard.release(), "Alpha", "unheard",
+                             c.ownership);
+        CommQueue::pushSound(&next, "Alpha", "heard");
+        for (uint32_t t : {1001u, 2000u, 2999u}) {
+            frameAt(t);
+            EXPECT_EQ(CommQueue::size(), 2) << t;
+            EXPECT_EQ(CommQueue::getCaption(), "unheard") << t;
+        }
+        frameAt(3000);
+        EXPECT_EQ(CommQueue::size(), 1);
+        EXPECT_FALSE(next.playing);
+        frameAt(3251);
+        EXPECT_TRUE(next.playing);
+        CommQueue::clear();
+    }
+    audiotest::setAudioSettings(false, false);
 }
 
 TEST_F(CommQueueTest, TheQueueDeletesOnlyTheSoundsHandedToIt) {
@@ -299,10 +326,15 @@ TEST_F(CommFilesTest, AVideoMessagePlaysItsSoundOrTwoSilentSeconds) {
     EXPECT_EQ(CommQueue::size(), 0);
     EXPECT_FALSE(face->isPlaying());
 
-    // A sound file that does not load (sound is off) ends at the next frame.
+    // A sound file that does not load (sound is off) gives the same two
+    // silent seconds.
+    frameAt(3300);
     CommQueue::pushFiles("voice.wav", "face.avi", "Alpha", 1, "loud", nullptr);
     ASSERT_EQ(CommQueue::size(), 1);
-    frameAt(3001);
+    frameAt(5299);
+    EXPECT_EQ(CommQueue::size(), 1);
+    EXPECT_EQ(CommQueue::getCaption(), "loud");
+    frameAt(5300);
     EXPECT_EQ(CommQueue::size(), 0);
 }
 
