@@ -175,7 +175,8 @@ void RunningMission::exitMission() {
 }
 
 std::vector<Variable> RunningMission::getSavedVars() {
-    std::vector<Variable> variables;
+    // A script that is not usable leaves the list as it was.
+    std::vector<Variable> variables = givenVars_;
     script_->collectSavedVars("savedvars", variables);
     return variables;
 }

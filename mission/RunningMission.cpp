@@ -57,6 +57,7 @@ RunningMission::RunningMission(const std::string& missionFile, const std::vector
     complete_ = false;
     lastDuringTime_ = 0;
 
+    givenVars_ = savedVars;
     addMissionScriptFunctions();
     // Made first and run once it is the mission's, so that the main chunk
     // already finds it (a scripted cut scene started there calls it later).

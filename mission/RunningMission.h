@@ -160,7 +160,8 @@ public:
     std::string getDebugText() const override { return debugText_; }
     void setPlayerCommName(const std::string& name) { playerCommName_ = name; }
     std::string getPlayerCommName() const { return playerCommName_; }
-    // The script's table "savedvars" as variables.
+    // The script's table "savedvars" as variables; a mission without a
+    // usable script hands back the variables it was given.
     std::vector<Variable> getSavedVars();
 
     // ---- Statistics ----
@@ -279,6 +280,7 @@ private:
     std::optional<uint32_t> endTime_;
     std::vector<std::unique_ptr<Objective>> objectives_;
     std::unique_ptr<Script> script_;
+    std::vector<Variable> givenVars_;
     ShipIdTable shipIds_;
     bool scriptControl_ = false;
     bool autopilotEnabled_ = false;

@@ -82,7 +82,9 @@ void GameEngine::startMission(bool briefing, bool skipTakeOff, const std::string
     skipTakeOff_ = skipTakeOff;
     Settings* settings = Settings::instance();
     GameWindow& window = GameWindow::current();
-    window.setMode(settings->getDisplayMode());
+    // Where the window cannot switch modes, the mission is laid out for the
+    // window's own size.
+    settings->setShownMode(window.setMode(settings->getDisplayMode()));
     window.registerCallbacks();
     if (glCapabilities().swapControl) window.setSwapInterval(settings->isVsync() ? 1 : 0);
     SoundFactory::getInstance()->init();

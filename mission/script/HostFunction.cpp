@@ -3,10 +3,14 @@
 #include <cstdlib>
 
 #include "mission/script/Script.h"
+#include "mission/script/ScriptBudget.h"
 
 namespace hostcall {
 
 int runGuarded(lua_State* L, Work work, void* function) noexcept {
+    // The game's work pushes results and may run hooks of the script; a
+    // memory error must not leave it half-done.
+    ScriptBudget::HostWork hostWork(L);
     try {
         return work(L, function);
     } catch (...) {

@@ -8,6 +8,7 @@
 
 #include "core/Sax.h"
 #include "mission/script/HostFunction.h"
+#include "mission/script/ScriptSandbox.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ Script::Script(int kind, const std::string& path, const std::vector<Variable>* s
         return;
     }
     path_ = path;
-    state_ = luaL_newstate();
+    state_ = budget_.newState();
     if (!state_) {
         std::cout << "Error Initializing lua" << std::endl;
         return;
@@ -107,23 +108,16 @@ void Script::registerTable(const HostFunctionTable& table) {
     for (const HostFunctionTable::Entry& e : table.entries()) lua_register(state_, e.name.c_str(), e.function);
 }
 
-void Script::openLibraries() {
-    // No package library (so no require) and no debug library.
-    const luaL_Reg libraries[] = {
-        {"", luaopen_base},           {LUA_IOLIBNAME, luaopen_io},     {LUA_STRLIBNAME, luaopen_string},
-        {LUA_MATHLIBNAME, luaopen_math}, {LUA_TABLIBNAME, luaopen_table}, {LUA_OSLIBNAME, luaopen_os},
-    };
-    for (const luaL_Reg& library : libraries) {
-        lua_pushcfunction(state_, library.func);
-        lua_pushstring(state_, library.name);
-        lua_call(state_, 1, 0);
-    }
-}
+void Script::openLibraries() { openScriptLibraries(state_); }
 
 void Script::run() {
     if (!usable_) return;
-    int status = luaL_loadfile(state_, path_.c_str());
-    if (status == 0) status = lua_pcall(state_, 0, 0, 0);
+    int status = 0;
+    {
+        ScriptBudget::Call call(budget_, state_);
+        status = luaL_loadfile(state_, path_.c_str());
+        if (status == 0) status = lua_pcall(state_, 0, 0, 0);
+    }
     std::string message;
     if (status != 0) {
         message = errorText(state_);
@@ -162,7 +156,11 @@ void Script::callWithString(std::string name, std::string argument) {
 }
 
 void Script::protectedCall(int args) {
-    const int status = lua_pcall(state_, args, 0, 0);
+    int status = 0;
+    {
+        ScriptBudget::Call call(budget_, state_);
+        status = lua_pcall(state_, args, 0, 0);
+    }
     std::string message;
     if (status != 0) {
         message = errorText(state_);

@@ -5,13 +5,15 @@
 #include <vector>
 
 #include "core/Variable.h"
+#include "mission/script/ScriptBudget.h"
 
 struct lua_State;
 class HostFunctionTable;
 
 // One Lua state running one script file of one kind: a mission, game-flow
 // or briefing script, each kind with its own host functions (HostFunction.h)
-// beside the standard libraries base, io, string, math, table and os.
+// beside the libraries of ScriptSandbox.h, within the time and memory of
+// ScriptBudget.h.
 //
 // The game runs the file once, calls its global functions by name and moves
 // saved variables in and out of a global table. Every entry into Lua is a
@@ -20,6 +22,8 @@ class HostFunctionTable;
 //   function, or else written to standard error, and the game goes on;
 // - an error in a called function is printed on standard output as it is
 //   and ends the game with status 1 through the exit hook;
+// - a script that runs past its time or memory gets the Lua error "script
+//   ran too long" or "not enough memory", which goes the same two ways;
 // - a C++ exception thrown by a host function reaches the caller of run,
 //   call or callWithString, and the state stays usable.
 //
@@ -87,6 +91,7 @@ private:
     void rethrowKept();
     void reportRunError(const std::string& message);
 
+    ScriptBudget budget_;
     lua_State* state_ = nullptr;
     bool usable_ = false;
     std::string path_;

@@ -162,8 +162,8 @@ void GameFlow::enterHovered(Hotspot* hotspot, int index) {
 }
 
 void GameFlow::motion(int x, int y) {
-    x = windowToMenuX(x);
-    y = windowToMenuY(y);
+    // A pointer on a bar beside the menu hovers nothing.
+    const bool onMenu = menuCanvas().screenSpace().toScreen(x, y, x, y);
     pointerX_ = x;
     pointerY_ = y;
     if (dialogActive_) {
@@ -174,7 +174,7 @@ void GameFlow::motion(int x, int y) {
     bool inside = false;
     for (int i = 0; currentRoom_ && i < currentRoom_->getHotspotCount(); ++i) {
         Hotspot* hotspot = currentRoom_->getHotspot(i);
-        if (!hotspot->contains(x, y)) continue;
+        if (!onMenu || !hotspot->contains(x, y)) continue;
         inside = true;
         if (hotspot == hovered_) continue;
         if (hovered_) leaveHovered();
@@ -190,14 +190,15 @@ void GameFlow::motion(int x, int y) {
 }
 
 void GameFlow::mouseDown(int button, int state, int x, int y) {
-    x = windowToMenuX(x);
-    y = windowToMenuY(y);
+    const bool onMenu = menuCanvas().screenSpace().toScreen(x, y, x, y);
     display();
     if (button == kRightButton) {
         // Also while a dialog is open: the pointer goes to the room behind it.
         focusNextHotspot();
         return;
     }
+    // A click on a bar beside the menu hits nothing, nor reaches a dialog.
+    if (!onMenu) return;
     if (dialogActive_) {
         OverlayScreen* dialog = openDialog_;
         const bool closed = dialog->mouse(button, state, x, y);
@@ -224,7 +225,8 @@ void GameFlow::mouseDown(int button, int state, int x, int y) {
 void GameFlow::keyboard(unsigned char key, int x, int y) {
     if (dialogActive_) {
         OverlayScreen* dialog = openDialog_;
-        const bool closed = dialog->keyboard(key, windowToMenuX(x), windowToMenuY(y));
+        menuCanvas().screenSpace().toScreen(x, y, x, y);
+        const bool closed = dialog->keyboard(key, x, y);
         dialogActive_ = !closed;
         // A dialog closed from the keyboard leaves the room's animations as they are.
         if (closed) dialogClosed(dialog);
@@ -323,7 +325,11 @@ void GameFlow::focusNextHotspot() {
     int cx = 0;
     int cy = 0;
     currentRoom_->getHotspot(target)->getCenter(cx, cy);
-    menuCanvas().warpPointer(menuToWindowX(cx), menuToWindowY(cy));
+    MenuCanvas& canvas = menuCanvas();
+    int x = 0;
+    int y = 0;
+    canvas.screenSpace().toWindow(cx, cy, x, y);
+    canvas.warpPointer(x, y);
 }
 
 void GameFlow::closeRoomEffects() {

@@ -64,6 +64,25 @@ TEST_F(ScriptProcessTest, RunErrorsAreReportedAndPlayGoesOn) {
     }
 }
 
+// With the game's own budgets, a hook that never ends and one that never
+// stops growing end the game like any failing hook, and take neither the
+// machine's time nor its memory.
+TEST_F(ScriptProcessTest, TheGamesBudgetsEndARunawayHook) {
+    struct Case {
+        const char* script;
+        const char* out;
+    } cases[] = {
+        {"function f() while true do end end\n", "after run\nt.lua:1: script ran too long"},
+        {"function f() local t = {} while true do t[#t + 1] = {} end end\n", "after run\nnot enough memory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        ProgramRun r = probe(c.script, {"run", "call:f", "call:f"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, c.out);
+    }
+}
+
 // A missing file says so once; everything later does nothing.
 TEST_F(ScriptProcessTest, AMissingFileSaysSoOnce) {
     ProgramRun r = probe("", {"run", "call:f", "callstr:f:x"});

@@ -4,6 +4,8 @@
 
 #include <lua.hpp>
 
+#include <string>
+
 #include "core/Exceptions.h"
 #include "core/Vec3.h"
 #include "mission/script/HostFunction.h"
@@ -71,6 +73,18 @@ struct TestCallHook {
     }
 };
 
+// Test_bigString(n): the game answers a string of n bytes, pushed by its own
+// work, which the script's memory budget does not refuse.
+struct TestBigString {
+    int length;
+    void read(lua_State* L) { length = checkIntArg(L, 1); }
+    int run(lua_State* L) const {
+        const std::string text(static_cast<size_t>(length), 'x');
+        lua_pushlstring(L, text.data(), text.size());
+        return 1;
+    }
+};
+
 inline void addTestHostFunctions() {
     HostFunctionTable& t = missionHostFunctions();
     t.add("Test_flag", hostFunction<TestFlag>);
@@ -78,6 +92,7 @@ inline void addTestHostFunctions() {
     t.add("Test_vector", hostFunction<TestVector>);
     t.add("Test_throw", hostFunction<TestThrow>);
     t.add("Test_callHook", hostFunction<TestCallHook>);
+    t.add("Test_bigString", hostFunction<TestBigString>);
 }
 
 }  // namespace scripttest

@@ -235,12 +235,11 @@ TEST_F(CampaignFlowTest, MoviesQueuedAtTheReturnPlayThen) {
 // The four functions, in game-flow scripts only.
 TEST_F(CampaignFlowTest, TheBindingsExistOnlyInGameflowScripts) {
     writeFile("probe.lua",
-              "local f = io.open(\"kinds.txt\", \"a\")\n"
-              "f:write(type(Gameflow_addMovie), type(Gameflow_setStartingRoom), type(Gameflow_setBackgroundSound),\n"
-              "        type(Gameflow_setNextMission), \"\\n\")\n"
-              "f:close()\n");
+              "io.write(type(Gameflow_addMovie), type(Gameflow_setStartingRoom), type(Gameflow_setBackgroundSound),\n"
+              "         type(Gameflow_setNextMission), \"\\n\")\n");
+    testing::internal::CaptureStdout();
     for (int kind : {Script::GAMEFLOW, Script::MISSION, Script::BRIEFING}) Script(kind, "probe.lua", nullptr, true);
-    EXPECT_EQ(readFile("kinds.txt"), "functionfunctionfunctionfunction\nnilnilnilnil\nnilnilnilnil\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "functionfunctionfunctionfunction\nnilnilnilnil\nnilnilnilnil\n");
 }
 
 // Room numbers truncated toward zero; the background sound and the next

@@ -130,6 +130,25 @@ TEST_F(MissionRunTest, AMissionMarkedOverEndsAfterItsFrame) {
     EXPECT_EQ(manager.getCurrentHandler(), screens.menu);
 }
 
+// The smoke mission has no script: the campaign's variables come back from
+// it as they went in, instead of an empty list in their place.
+TEST_F(MissionRunTest, AMissionWithoutAScriptHandsBackTheVariablesItWasGiven) {
+    screens.menu->savedVars = {Variable("step", "2", Variable::STRING), Variable("kills", "7", Variable::NUMBER),
+                               Variable("escort", "true", Variable::BOOLEAN)};
+    startInSpace();
+    firstFrame();
+    engine().setMissionOver(1);
+    frame();
+    ASSERT_EQ(engine().getMission(), nullptr);
+    const std::vector<Variable>& back = screens.menu->returnedVars;
+    ASSERT_EQ(back.size(), 3u);
+    for (size_t i = 0; i < back.size(); ++i) {
+        EXPECT_EQ(back[i].getName(), screens.menu->savedVars[i].getName());
+        EXPECT_EQ(back[i].getValue(), screens.menu->savedVars[i].getValue());
+        EXPECT_EQ(back[i].getType(), screens.menu->savedVars[i].getType());
+    }
+}
+
 // While paused neither the clock nor the picture moves; 'p' again resumes.
 TEST_F(MissionRunTest, WhilePausedNothingTicksOrDraws) {
     testsupport::useFakeClock();

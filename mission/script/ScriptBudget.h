@@ -1,0 +1,95 @@
+#pragma once
+
+// The time and memory a script may take, so that a campaign from anyone
+// cannot freeze the game or fill the machine.
+//
+// Time: each call into a script (its file's first run, a hook, a briefing
+// tick, a game-flow hook) may run SCRIPT_TIME_BUDGET_MS of wall-clock time,
+// the game's work in the host functions it calls included. A count hook
+// looks at a monotonic clock every few thousand Lua instructions; past the
+// budget the script gets the Lua error "script ran too long", and from then
+// on every further instruction of that call fails the same way, so a
+// script's own pcall cannot keep it going. A call made from inside another
+// (a hook run while the script makes a ship) shares the outer call's time.
+//
+// Memory: the state's allocator counts every byte the state holds and
+// refuses to grow past SCRIPT_MEMORY_BUDGET while the script's own code
+// runs; the script then gets Lua's "not enough memory" error, and once the
+// call is over its garbage is collected, so the next call starts with what
+// the script still holds. The game's own work on the state (saved
+// variables, a host function's results) is never refused, so it cannot fail
+// half-done.
+
+#include <cstddef>
+#include <cstdint>
+
+struct lua_State;
+struct lua_Debug;
+
+// Milliseconds one call into a script may run.
+constexpr uint32_t SCRIPT_TIME_BUDGET_MS = 5000;
+// Bytes one script's Lua state may hold; the demo's scripts use well under
+// one megabyte.
+constexpr std::size_t SCRIPT_MEMORY_BUDGET = std::size_t{64} << 20;
+
+class ScriptBudget {
+public:
+    // Takes the limits set now (setLimits) for the state it makes.
+    ScriptBudget();
+    ScriptBudget(const ScriptBudget&) = delete;
+    ScriptBudget& operator=(const ScriptBudget&) = delete;
+
+    // A new Lua state whose memory and time this budget watches; null when
+    // none could be made. The budget must outlive the state.
+    lua_State* newState();
+
+    // Bytes the state holds now.
+    std::size_t bytesInUse() const { return used_; }
+
+    // One call into the script, for as long as it lives: the outermost one
+    // starts the clock.
+    class Call {
+    public:
+        Call(ScriptBudget& budget, lua_State* state);
+        ~Call();
+        Call(const Call&) = delete;
+        Call& operator=(const Call&) = delete;
+
+    private:
+        ScriptBudget& budget_;
+        lua_State* state_;
+        bool wasEnforcing_;
+    };
+
+    // The game's own work inside a host function: memory it asks of the
+    // state is not refused. Does nothing on a state no budget made.
+    class HostWork {
+    public:
+        explicit HostWork(lua_State* state);
+        ~HostWork();
+        HostWork(const HostWork&) = delete;
+        HostWork& operator=(const HostWork&) = delete;
+
+    private:
+        ScriptBudget* budget_;
+        bool wasEnforcing_ = false;
+    };
+
+    // The limits of the states made from now on; the game keeps the named
+    // constants above, tests set small ones.
+    static void setLimits(uint32_t milliseconds, std::size_t bytes);
+
+private:
+    static void* allocate(void* budget, void* block, std::size_t oldSize, std::size_t newSize);
+    static void watch(lua_State* state, lua_Debug* record);
+    static ScriptBudget* of(lua_State* state);
+
+    std::size_t used_ = 0;
+    std::size_t cap_;
+    uint32_t milliseconds_;
+    uint32_t start_ = 0;
+    int depth_ = 0;
+    bool enforcing_ = false;
+    bool expired_ = false;
+    bool refused_ = false;
+};

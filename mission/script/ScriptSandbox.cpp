@@ -1,0 +1,198 @@
+#include "mission/script/ScriptSandbox.h"
+
+#include <lua.hpp>
+
+#include <cstdio>
+#include <initializer_list>
+
+namespace {
+
+const char* const STDOUT_TYPE = "io.stdout";
+const char* const BINARY_REFUSED = "attempt to load a binary chunk";
+
+bool isBinary(const char* text, size_t length) { return length > 0 && text[0] == LUA_SIGNATURE[0]; }
+
+// Writes the arguments from first on to standard output: numbers as Lua
+// writes them, everything else as a string. True, or nil and a message.
+int writeArguments(lua_State* L, int first) {
+    const int last = lua_gettop(L);
+    bool written = true;
+    for (int i = first; i <= last; ++i) {
+        if (lua_type(L, i) == LUA_TNUMBER) {
+            written = std::fprintf(stdout, LUA_NUMBER_FMT, lua_tonumber(L, i)) > 0 && written;
+        } else {
+            size_t length = 0;
+            const char* text = luaL_checklstring(L, i, &length);
+            written = std::fwrite(text, 1, length, stdout) == length && written;
+        }
+    }
+    if (written) {
+        lua_pushboolean(L, 1);
+        return 1;
+    }
+    lua_pushnil(L);
+    lua_pushliteral(L, "cannot write to standard output");
+    return 2;
+}
+
+int ioWrite(lua_State* L) { return writeArguments(L, 1); }
+
+int stdoutWrite(lua_State* L) {
+    luaL_checkudata(L, 1, STDOUT_TYPE);
+    return writeArguments(L, 2);
+}
+
+int stdoutFlush(lua_State* L) {
+    luaL_checkudata(L, 1, STDOUT_TYPE);
+    lua_pushboolean(L, std::fflush(stdout) == 0);
+    return 1;
+}
+
+// io: write, and stdout with its write and flush.
+void openConsole(lua_State* L) {
+    lua_newtable(L);
+    lua_pushcfunction(L, ioWrite);
+    lua_setfield(L, -2, "write");
+
+    lua_newuserdata(L, 0);
+    luaL_newmetatable(L, STDOUT_TYPE);
+    lua_newtable(L);
+    lua_pushcfunction(L, stdoutWrite);
+    lua_setfield(L, -2, "write");
+    lua_pushcfunction(L, stdoutFlush);
+    lua_setfield(L, -2, "flush");
+    lua_setfield(L, -2, "__index");
+    lua_setmetatable(L, -2);
+    lua_setfield(L, -2, "stdout");
+
+    lua_setglobal(L, LUA_IOLIBNAME);
+}
+
+// os: the clock and calendar functions of the full library, nothing else.
+void openClock(lua_State* L) {
+    lua_pushcfunction(L, luaopen_os);
+    lua_pushstring(L, LUA_OSLIBNAME);
+    lua_call(L, 1, 1);
+    lua_newtable(L);
+    for (const char* name : {"time", "clock", "date", "difftime"}) {
+        lua_getfield(L, -2, name);
+        lua_setfield(L, -2, name);
+    }
+    // The full table stays nowhere a script could reach: not in the
+    // globals, nor among the loaded libraries.
+    lua_getfield(L, LUA_REGISTRYINDEX, "_LOADED");
+    lua_pushvalue(L, -2);
+    lua_setfield(L, -2, LUA_OSLIBNAME);
+    lua_pop(L, 1);
+    lua_setglobal(L, LUA_OSLIBNAME);
+    lua_pop(L, 1);
+}
+
+// loadstring(s [, name]) with the library's own loader (upvalue 1), for
+// source text only.
+int loadText(lua_State* L) {
+    size_t length = 0;
+    const char* text = luaL_checklstring(L, 1, &length);
+    if (isBinary(text, length)) {
+        lua_pushnil(L);
+        lua_pushstring(L, BINARY_REFUSED);
+        return 2;
+    }
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+    return lua_gettop(L);
+}
+
+// The piece reader load gets in place of the script's own (upvalue 1); it
+// refuses a first piece that starts a precompiled chunk. Upvalue 2: whether
+// a piece has come yet.
+int readSourcePiece(lua_State* L) {
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_call(L, 0, 1);
+    if (!lua_toboolean(L, lua_upvalueindex(2)) && lua_isstring(L, -1)) {
+        size_t length = 0;
+        const char* piece = lua_tolstring(L, -1, &length);
+        if (isBinary(piece, length)) return luaL_error(L, "%s", BINARY_REFUSED);
+        lua_pushboolean(L, 1);
+        lua_replace(L, lua_upvalueindex(2));
+    }
+    return 1;
+}
+
+// load(f [, name]) with the library's own loader (upvalue 1), reading
+// through readSourcePiece.
+int loadPieces(lua_State* L) {
+    luaL_checktype(L, 1, LUA_TFUNCTION);
+    lua_pushvalue(L, 1);
+    lua_pushboolean(L, 0);
+    lua_pushcclosure(L, readSourcePiece, 2);
+    lua_replace(L, 1);
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+    return lua_gettop(L);
+}
+
+// xpcall(f, handler): the handler gets the message once f has unwound, in
+// a protected call of its own. (Lua 5.1 runs it before unwinding, with the
+// hooks off when the error came from the time budget's hook, so a handler
+// that loops would never be stopped.) Without a debug library a handler
+// sees only the message either way. As in Lua, a memory error skips the
+// handler and a failing handler gives "error in error handling".
+int callWithHandler(lua_State* L) {
+    luaL_checkany(L, 2);
+    lua_settop(L, 2);
+    lua_pushvalue(L, 1);
+    const int status = lua_pcall(L, 0, LUA_MULTRET, 0);
+    if (status == 0) {
+        lua_pushboolean(L, 1);
+        lua_replace(L, 1);
+        lua_remove(L, 2);
+        return lua_gettop(L);
+    }
+    if (status != LUA_ERRMEM) {
+        lua_pushvalue(L, 2);
+        lua_insert(L, -2);
+        if (lua_pcall(L, 1, 1, 0) != 0) {
+            lua_pop(L, 1);
+            lua_pushliteral(L, "error in error handling");
+        }
+    }
+    lua_pushboolean(L, 0);
+    lua_insert(L, -2);
+    return 2;
+}
+
+void wrapGlobal(lua_State* L, const char* name, lua_CFunction wrapper) {
+    lua_getglobal(L, name);
+    lua_pushcclosure(L, wrapper, 1);
+    lua_setglobal(L, name);
+}
+
+void removeGlobal(lua_State* L, const char* name) {
+    lua_pushnil(L);
+    lua_setglobal(L, name);
+}
+
+}  // namespace
+
+void openScriptLibraries(lua_State* L) {
+    const luaL_Reg whole[] = {
+        {"", luaopen_base},
+        {LUA_STRLIBNAME, luaopen_string},
+        {LUA_MATHLIBNAME, luaopen_math},
+        {LUA_TABLIBNAME, luaopen_table},
+    };
+    for (const luaL_Reg& library : whole) {
+        lua_pushcfunction(L, library.func);
+        lua_pushstring(L, library.name);
+        lua_call(L, 1, 0);
+    }
+    for (const char* name : {"dofile", "loadfile", "newproxy"}) removeGlobal(L, name);
+    wrapGlobal(L, "loadstring", loadText);
+    wrapGlobal(L, "load", loadPieces);
+    lua_register(L, "xpcall", callWithHandler);
+    openConsole(L);
+    openClock(L);
+}

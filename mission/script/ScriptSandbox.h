@@ -1,0 +1,23 @@
+#pragma once
+
+// The Lua libraries a script gets. Campaigns are traded between players, so
+// a script reaches nothing of the machine beyond writing to the console:
+//
+// - base, without dofile, loadfile and newproxy (a userdata's __gc function
+//   runs with hooks off, out of reach of the time budget); load and
+//   loadstring take source text only: a precompiled chunk, which Lua 5.1
+//   does not verify, gives nil and "attempt to load a binary chunk";
+//   xpcall runs its message handler after the failed function has unwound,
+//   where the time budget can still stop it;
+// - coroutine (part of base), string, math and table, whole;
+// - os with time, clock, date and difftime only;
+// - io with write only, and io.stdout with write and flush: the console.
+//
+// There is no require or package, no debug library and no file access. A
+// removed function is nil, so calling it is Lua's usual error naming it
+// ("attempt to call field 'execute' (a nil value)").
+
+struct lua_State;
+
+// Opens the libraries above in the state.
+void openScriptLibraries(lua_State* state);

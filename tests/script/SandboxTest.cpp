@@ -1,0 +1,221 @@
+// What a script may reach and how long and how large it may grow: the
+// doors to the machine are shut, the console and the clock stay open, and
+// a script that never ends or never stops growing gets a script error.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <string>
+
+#include "mission/script/ScriptBudget.h"
+#include "tests/script/ScriptTestSupport.h"
+
+namespace {
+
+using scripttest::ScriptTest;
+
+class SandboxTest : public ScriptTest {
+protected:
+    void TearDown() override {
+        ScriptBudget::setLimits(SCRIPT_TIME_BUDGET_MS, SCRIPT_MEMORY_BUDGET);
+        ScriptTest::TearDown();
+    }
+
+    // The names in the working folder.
+    std::set<std::string> folder() const {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            names.insert(entry.path().filename().string());
+        return names;
+    }
+
+    // Runs the script's function as the game runs a hook; what it printed.
+    std::string callPrinting(Script& script, const std::string& function) {
+        testing::internal::CaptureStdout();
+        script.call(function);
+        return testing::internal::GetCapturedStdout();
+    }
+
+    // Runs the file as the game does first; what went to standard error.
+    std::string runReporting(Script& script) {
+        testing::internal::CaptureStderr();
+        script.run();
+        return testing::internal::GetCapturedStderr();
+    }
+
+    // A script defining fine() and f() with this body in a hook: the call
+    // prints the error (after positions in t.lua, if any) and ends
+    // the game; the script still answers. How long the failing call took.
+    std::chrono::steady_clock::duration expectHookFails(const std::string& body, const std::string& error) {
+        write(std::string(FINE) + "function f()\n" + body + "\nend\n");
+        exits().clear();
+        Script script(Script::MISSION, "t.lua", nullptr, true);
+        const auto start = std::chrono::steady_clock::now();
+        const std::string printed = callPrinting(script, "f");
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_TRUE(std::regex_match(printed, std::regex("(t\\.lua:[0-9]+: )*" + error))) << printed;
+        EXPECT_EQ(exits(), std::vector<int>{1});
+        expectStillAnswers(script);
+        return took;
+    }
+
+    // The script still answers: fine() runs and ends nothing.
+    void expectStillAnswers(Script& script) {
+        exits().clear();
+        script.call("fine");
+        EXPECT_EQ(collect(script)["fine"].getValue(), "true");
+        EXPECT_TRUE(exits().empty());
+    }
+
+    // With the body at the top level of the file (line 2), the first run
+    // reports this on standard error, the game goes on and the script
+    // still answers.
+    void expectFirstRunReports(const std::string& body, const std::string& reported) {
+        write(std::string(FINE) + body + "\n");
+        exits().clear();
+        Script script(Script::MISSION, "t.lua", nullptr, false);
+        EXPECT_EQ(runReporting(script), reported);
+        EXPECT_TRUE(exits().empty());
+        expectStillAnswers(script);
+    }
+
+    static constexpr const char* FINE = "function fine() probe = { fine = true } end\n";
+};
+
+// Each door out of the game, from a hook and from the file's first run:
+// a Lua error that names what was refused, reported as any script error (a
+// hook ends the game, a first run goes on), and the folder is as it was.
+TEST_F(SandboxTest, EveryDoorToTheMachineIsAScriptError) {
+    testsupport::writeFile("victim.txt", "keep me");
+    testsupport::writeFile("other.lua", "reached = true\n");
+    const std::string dump = "string.dump(function() reached = true end)";
+    struct Door {
+        std::string lua;
+        const char* named;
+    } doors[] = {
+        {"os.execute('touch executed')", "field 'execute'"},
+        {"io.open('opened', 'w')", "field 'open'"},
+        {"io.popen('touch popened')", "field 'popen'"},
+        {"os.remove('victim.txt')", "field 'remove'"},
+        {"os.rename('victim.txt', 'moved.txt')", "field 'rename'"},
+        {"os.exit(3)", "field 'exit'"},
+        {"io.stdout:close()", "method 'close'"},
+        {"dofile('other.lua')", "global 'dofile'"},
+        {"loadfile('other.lua')()", "global 'loadfile'"},
+        {"require('other')", "global 'require'"},
+        {"newproxy(true)", "global 'newproxy'"},
+        {"assert(loadstring(" + dump + "))()", "attempt to load a binary chunk"},
+        {"local s = " + dump + "\nassert(load(function() local p = s; s = nil; return p end))()",
+         "attempt to load a binary chunk"},
+    };
+    const std::set<std::string> before = {"t.lua", "victim.txt", "other.lua"};
+    for (const Door& d : doors) {
+        SCOPED_TRACE(d.lua);
+        write("function check() probe = { reached = tostring(reached) } end\n"
+              "function door()\n" + d.lua + "\nend\n" + d.lua + "\n");
+        exits().clear();
+        Script script(Script::MISSION, "t.lua", nullptr, false);
+        const std::string firstRun = runReporting(script);
+        EXPECT_NE(firstRun.find(d.named), std::string::npos) << firstRun;
+        EXPECT_TRUE(exits().empty());
+
+        const std::string hook = callPrinting(script, "door");
+        EXPECT_NE(hook.find(d.named), std::string::npos) << hook;
+        EXPECT_EQ(exits(), std::vector<int>{1});
+
+        script.call("check");
+        EXPECT_EQ(collect(script)["reached"].getValue(), "nil");
+        EXPECT_EQ(folder(), before);
+        EXPECT_EQ(testsupport::readFile("victim.txt"), "keep me");
+    }
+}
+
+// The console, the clock and loading source text stay as scripts know them.
+TEST_F(SandboxTest, ConsoleClockAndSourceTextStay) {
+    write(
+        "io.write('w', 1.5, ' ', 2, '\\n')\n"
+        "io.stdout:write('s', 3, '\\n')\n"
+        "print('printed')\n"
+        "local function keys(t) local k = {} for n in pairs(t) do k[#k + 1] = n end table.sort(k)\n"
+        "  return table.concat(k, ' ') end\n"
+        "local piece = 'return 6 * 7'\n"
+        "probe = {\n"
+        "  wrote = io.write(''), written = io.stdout:write(''), flushed = io.stdout:flush(),\n"
+        "  os = keys(os), io = keys(io), stdout = keys(getmetatable(io.stdout).__index),\n"
+        "  now = type(os.time()), clock = type(os.clock()), date = os.date('!%Y-%m-%d %H', 86400 + 3600),\n"
+        "  diff = os.difftime(10, 4), text = loadstring('return 40 + 2')(),\n"
+        "  pieces = load(function() local p = piece; piece = nil; return p end)(),\n"
+        "  broken = select(2, loadstring('return +')) ~= nil,\n"
+        "  handled = select(2, xpcall(function() error('x', 0) end, function(m) return 'handled ' .. m end)),\n"
+        "  passed = select(2, xpcall(function() return 7 end, print)),\n"
+        "  co = coroutine.wrap(function() coroutine.yield(5) end)() }\n");
+    testing::internal::CaptureStdout();
+    Script script(Script::MISSION, "t.lua", nullptr, true);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "w1.5 2\ns3\nprinted\n");
+    auto probe = collect(script);
+    const std::map<std::string, std::string> expected = {
+        {"wrote", "true"},       {"written", "true"},
+        {"flushed", "true"},     {"os", "clock date difftime time"},
+        {"io", "stdout write"},  {"stdout", "flush write"},
+        {"now", "number"},       {"clock", "number"},
+        {"date", "1970-01-02 01"}, {"diff", "6.000000"},
+        {"text", "42.000000"},   {"pieces", "42.000000"},
+        {"broken", "true"},      {"co", "5.000000"},
+        {"handled", "handled x"}, {"passed", "7.000000"},
+    };
+    for (const auto& [key, value] : expected) EXPECT_EQ(probe[key].getValue(), value) << key;
+    EXPECT_TRUE(exits().empty());
+}
+
+// A script that never ends gets "script ran too long" once the budget has
+// passed, however it hides from the error (its own pcall, xpcall with a
+// looping handler, coroutines); from the file's first run the game goes on.
+// The next call has a budget of its own.
+TEST_F(SandboxTest, AScriptThatNeverEndsRunsTooLong) {
+    const uint32_t budget = 200;
+    ScriptBudget::setLimits(budget, SCRIPT_MEMORY_BUDGET);
+    const char* const loops[] = {
+        "while true do end",
+        "while true do pcall(function() while true do end end) end",
+        "local spin = function() while true do end end\nwhile true do xpcall(spin, spin) end",
+        "xpcall(function() error('x') end, function() while true do end end)",
+        "coroutine.wrap(function() while true do end end)()",
+        "while true do coroutine.resume(coroutine.create(function() while true do end end)) end",
+    };
+    for (const char* loop : loops) {
+        SCOPED_TRACE(loop);
+        const auto took = expectHookFails(loop, "script ran too long");
+        // The budget's clock counts whole milliseconds.
+        EXPECT_GE(took, std::chrono::milliseconds(budget - 1));
+        std::printf("  ended after %lld ms\n",
+                    static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+    }
+    expectFirstRunReports("while true do end", "t.lua:2: script ran too long\n");
+}
+
+// A script that keeps growing gets Lua's "not enough memory" at the cap;
+// after the failed call its garbage is gone and the next call works. The
+// game's own results are not refused, even past the cap.
+TEST_F(SandboxTest, AScriptThatKeepsGrowingRunsOutOfMemory) {
+    ScriptBudget::setLimits(SCRIPT_TIME_BUDGET_MS, std::size_t{4} << 20);
+    const char* const growths[] = {
+        "local t = {} while true do t[#t + 1] = {} end",
+        "local s = 'x' while true do s = s .. s end",
+        "local s = string.rep('x', 100000000)",
+    };
+    for (const char* growth : growths) {
+        SCOPED_TRACE(growth);
+        expectHookFails(growth, "not enough memory");
+    }
+    expectFirstRunReports(growths[0], "not enough memory\n");
+
+    write("probe = { n = 0 }\nfunction big() probe.n = #Test_bigString(8000000) end\n");
+    Script host(Script::MISSION, "t.lua", nullptr, true);
+    host.call("big");
+    EXPECT_TRUE(exits().empty());
+    EXPECT_EQ(collect(host)["n"].getValue(), "8000000.000000");
+}
+
+}  // namespace
