@@ -6,6 +6,7 @@
 #include "audio/Music.h"
 #include "audio/SoundFactory.h"
 #include "core/Exceptions.h"
+#include "core/IntRange.h"
 #include "core/Settings.h"
 #include "core/Timer.h"
 #include "graphics/Decoration.h"
@@ -514,7 +515,8 @@ void GameFlow::returnFromMission(int status, MissionStats* stats, bool noHooks, 
     // The menu owns the statistics from here: the debriefing takes them, or
     // they go when this returns.
     std::unique_ptr<MissionStats> owned(stats);
-    if (owned) playerKills_ += owned->getPlayerKills();
+    // A count from a save may already stand at the end of the int range.
+    if (owned) playerKills_ = saturatingAdd(playerKills_, owned->getPlayerKills());
     defaultMusic_.reset(MusicFactory::getInstance()->getMusic(music_.defaultMusic.c_str(), true));
 
     // Only the rooms of "gameflow.xml": its music names and text colour stay.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 
 #include "mission/Campaign.h"
 #include "shell/menus/GameFlow.h"
@@ -289,6 +290,26 @@ public:
     ~CountedStats() override { --live; }
     static inline int live = 0;
 };
+
+// A kill count loaded from a save at the end of the int range stays there
+// after more kills instead of turning negative.
+TEST_F(FollowUpTest, KillsOfASavedGameStopAtTheEndOfTheIntRange) {
+    SaveGame save;
+    save.campaign = "iron.campaign.xml";
+    save.mission = "first.mission.xml";
+    save.callsign = "Bee";
+    save.playerKills = INT_MAX - 2;
+    dialogs.made["load"]->selection = save;
+    dialogs.made["load"]->done = true;
+    closeWithClick(Hotspot::LOAD, "load");
+    menu->launchMission();
+    dialogs.log.clear();
+    menu->returnFromMission(1, new CountedStats(5), false, {}, "");
+    EXPECT_EQ(menu->getPlayerKills(), INT_MAX);
+    EXPECT_EQ(dialogs.log.front(), "killboard.load second.mission.xml Bee " + std::to_string(INT_MAX));
+    menu->launchMission();  // lets the debriefing and its statistics go
+    EXPECT_EQ(CountedStats::live, 0);
+}
 
 class ReturnTest : public FollowUpTest {
 protected:
