@@ -6,6 +6,7 @@
 #include "audio/Music.h"
 #include "audio/SoundFactory.h"
 #include "core/Exceptions.h"
+#include "core/IntRange.h"
 #include "core/Settings.h"
 #include "core/Timer.h"
 #include "graphics/Decoration.h"
@@ -514,7 +515,8 @@ void GameFlow::returnFromMission(int status, MissionStats* stats, bool noHooks, 
     // The menu owns the statistics from here: the debriefing takes them, or
     // they go when this returns.
     std::unique_ptr<MissionStats> owned(stats);
-    if (owned) playerKills_ += owned->getPlayerKills();
+    // A count from a save may already stand at the end of the int range.
+    if (owned) playerKills_ = saturatingAdd(playerKills_, owned->getPlayerKills());
     defaultMusic_.reset(MusicFactory::getInstance()->getMusic(music_.defaultMusic.c_str(), true));
 
     // Only the rooms of "gameflow.xml": its music names and text colour stay.
@@ -531,19 +533,23 @@ void GameFlow::returnFromMission(int status, MissionStats* stats, bool noHooks, 
     GameFlowManager::instance()->advance();
     menuCanvas().menuState();
 
-    if (status == 0 || status == 1) {
-        if (campaign_) {
-            std::string next = nextMission;
-            if (next.empty())
-                next = status == 0 ? campaign_->getLoseMission(currentMission_) : campaign_->getWinMission(currentMission_);
-            // Without a successor the campaign stays where it was, and so do
-            // its variables.
-            if (!next.empty()) {
-                savedVars_ = std::move(savedVars);
-                currentMission_ = next;
-            }
-            loadKillBoard();
+    if ((status == 0 || status == 1) && campaign_) {
+        std::string next = nextMission;
+        if (next.empty())
+            next = status == 0 ? campaign_->getLoseMission(currentMission_) : campaign_->getWinMission(currentMission_);
+        // Without a successor the campaign stays where it was, and so do
+        // its variables.
+        if (!next.empty()) {
+            savedVars_ = std::move(savedVars);
+            currentMission_ = next;
         }
+    }
+    // The board made again above is read for the campaign's step whatever
+    // the end: after Esc, a lost pilot or a briefing the step is the one the
+    // player left.
+    if (campaign_) loadKillBoard();
+
+    if (status == 0 || status == 1) {
         if (noHooks || !debriefing_) {
             defaultMusic_->play();
         } else {

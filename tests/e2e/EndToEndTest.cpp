@@ -431,6 +431,24 @@ bool hangar(const Shot& s) {
     return grey > kWidth * (bottom - top + 1) / 2;
 }
 
+// The take-off: the player's ship in the hangar, seen from behind by the
+// chase camera, in whatever colour the hangar's blinking light gives the
+// scene: the hangar's ceiling lit across the top of the view, and below the
+// centre the ship's dark engine rims and panel lines where the empty
+// hangar shows only its lit floor. Places are offsets from the centre in
+// pixels of a view 480 high.
+bool takeOffShip(const Shot& s) {
+    if (s.empty()) return false;
+    const double k = kHeight / 480.0;
+    auto lit = [](int r, int g, int b) { return std::max({r, g, b}) > 100; };
+    auto dark = [](int r, int g, int b) { return std::max({r, g, b}) < 90; };
+    const int top = static_cast<int>(k * 40), bottom = static_cast<int>(k * 160);
+    const int ceiling = count(s, 0, top, kWidth - 1, bottom, lit);
+    const int ship = count(s, kWidth / 2 - static_cast<int>(k * 60), kHeight / 2 + static_cast<int>(k * 120),
+                           kWidth / 2 + static_cast<int>(k * 60), kHeight / 2 + static_cast<int>(k * 180), dark);
+    return ceiling > 0.8 * kWidth * (bottom - top + 1) && ship > 300 * k * k;
+}
+
 // The debriefing of a mission accomplished: its picture, the overall
 // status "Complete" in green and green "Complete" in the objectives' column.
 // The texts are drawn twice their size from the font's smoothed glyphs, so
@@ -653,10 +671,15 @@ TEST(EndToEnd, TheDemoCampaignFromTheSplashScreenToASaveAndBack) {
 
         p.click(kLaunch);
         ASSERT_TRUE(s.step("intro-movie", 60, shows("intro.avi")));
-        ASSERT_TRUE(s.step("briefing", 120, briefing));
-        // A key ends the briefing; the take-off runs to its end by itself.
+        // A key skips the movie; its release leaves the briefing showing.
         p.key("space");
-        ASSERT_TRUE(s.step("take-off", 120, hangar));
+        ASSERT_TRUE(s.step("briefing", 120, briefing));
+        pause(2000);
+        ASSERT_TRUE(s.step("briefing-stays", 5, briefing));
+        // A key ends the briefing; the take-off, the ship in the hangar,
+        // runs to its end by itself.
+        p.key("space");
+        ASSERT_TRUE(s.step("take-off", 120, takeOffShip));
         // The mission at the screen's size: the crosshair at its centre, the
         // radar around (W / 2, 0.15 H).
         ASSERT_TRUE(s.step("in-flight", 180, [](const Shot& shot) { return crosshair(shot) && radar(shot); }));
