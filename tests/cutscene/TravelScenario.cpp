@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "cockpit/Camera.h"
+#include "world/Camera.h"
 #include "cockpit/cutscenes/CutScene.h"
 #include "core/Timer.h"
 #include "graphics/LightManager.h"

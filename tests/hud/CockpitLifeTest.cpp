@@ -19,7 +19,7 @@
 #include "graphics/Mesh.h"
 #include "graphics/TextureFactory.h"
 #include "graphics/Thruster.h"
-#include "mission/Mission.h"
+#include "world/Mission.h"
 #include "shell/MissionCleanUp.h"
 #include "tests/audio/AudioTestSupport.h"
 #include "tests/hud/CockpitFixture.h"
