@@ -510,8 +510,11 @@ public:
             shot = player_.grab();
             if (!shot.empty() && check(shot)) {
                 imagewrite::writePng(file + ".png", kWidth, kHeight, 3, shot.data());
-                // None is shipped.
-                EXPECT_FALSE(showsTestMark(shot)) << name_ << ": a test mark in step " << steps_ << " \"" << what << "\"";
+                // None is shipped. Marks were only ever on the pictures and
+                // movies; a lit hangar or a sky may hold a flat bright patch.
+                if (!shownScreen(shot).empty())
+                    EXPECT_FALSE(showsTestMark(shot))
+                        << name_ << ": a test mark in step " << steps_ << " \"" << what << "\"";
                 return true;
             }
             pause(100);
