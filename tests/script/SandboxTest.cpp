@@ -195,6 +195,45 @@ TEST_F(SandboxTest, AScriptThatNeverEndsRunsTooLong) {
     expectFirstRunReports("while true do end", "t.lua:2: script ran too long\n");
 }
 
+// The string pattern functions run without Lua instructions, so only their
+// own count of steps can stop them: a pattern that backtracks for ages
+// (however the script hides from the error), a replacement text, a
+// balance or a set that takes long at each of many positions, all get
+// "script ran too long" from the budget. A pattern of half a million items,
+// which overflows the C stack in the library's matcher, answers; its
+// backtracking needs memory, so past the memory budget it gets "not enough
+// memory".
+TEST_F(SandboxTest, RunawayPatternsRunTooLong) {
+    const uint32_t budget = 200;
+    ScriptBudget::setLimits(budget, SCRIPT_MEMORY_BUDGET);
+    const char* const runaways[] = {
+        "string.find(string.rep('a', 40), string.rep('a*', 40) .. 'b')",
+        "string.find(string.rep('a', 1e6), string.rep('a?', 1e6) .. 'b')",
+        "while true do pcall(string.match, string.rep('a', 40), string.rep('a-', 40) .. 'b') end",
+        "for _ in ('a'):rep(40):gmatch(('a*'):rep(40) .. 'b') do end",
+        "string.gsub(string.rep('a', 40), string.rep('(a*)', 20) .. 'b', '')",
+        "string.gsub(string.rep('y', 1e5), '(x*)', string.rep('%1', 1e6))",
+        "string.find(string.rep('(', 1e5), '%b()')",
+        "string.find(string.rep('a', 1e5), '[' .. string.rep('b', 1e6) .. 'a]*c')",
+    };
+    for (const char* runaway : runaways) {
+        SCOPED_TRACE(runaway);
+        const auto took = expectHookFails(runaway, "script ran too long");
+        EXPECT_GE(took, std::chrono::milliseconds(budget - 1));
+        std::printf("  ended after %lld ms\n",
+                    static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+    }
+    expectFirstRunReports(runaways[0], "t.lua:2: script ran too long\n");
+
+    ScriptBudget::setLimits(SCRIPT_TIME_BUDGET_MS, SCRIPT_MEMORY_BUDGET);
+    write("probe = { deep = select(2, string.find(string.rep('a', 5e5), string.rep('a?', 5e5))) }\n");
+    Script deep(Script::MISSION, "t.lua", nullptr, true);
+    EXPECT_EQ(collect(deep)["deep"].getValue(), "500000.000000");
+
+    ScriptBudget::setLimits(SCRIPT_TIME_BUDGET_MS, std::size_t{4} << 20);
+    expectHookFails("string.find(string.rep('a', 3e5), string.rep('a?', 3e5))", "not enough memory");
+}
+
 // A script that keeps growing gets Lua's "not enough memory" at the cap;
 // after the failed call its garbage is gone and the next call works. The
 // game's own results are not refused, even past the cap.
