@@ -34,6 +34,10 @@ constexpr std::size_t CHOICES_IN_PLACE = 64;
 
 int uchar(char c) { return static_cast<unsigned char>(c); }
 
+// The matcher's inner steps, kept in its loop so that the subject and
+// pattern positions stay in registers.
+#define INLINE [[gnu::always_inline]] inline
+
 // A point to go back to when what follows it fails to match.
 struct Choice {
     enum Kind : unsigned char {
@@ -106,7 +110,7 @@ Failed fail(MatchState& ms, const char* error) {
 }
 
 // Counts steps; false when the call's time is spent (ms.error says so).
-bool spend(MatchState& ms, long steps) {
+INLINE bool spend(MatchState& ms, long steps) {
     ms.stepsToLook -= steps;
     if (ms.stepsToLook > 0) return true;
     ms.stepsToLook = STEPS_BETWEEN_LOOKS;
@@ -130,25 +134,60 @@ void push(MatchState& ms, Choice::Kind kind, const char* s, const char* p, const
     ms.choices[ms.depth++] = Choice{s, p, other, kind, static_cast<unsigned char>(capture)};
 }
 
-// Whether the character c is of the class named by the letter cl ("%a"
-// and the like; an upper-case letter is the complement); any other cl
-// stands for itself.
+enum ClassBit : unsigned short {
+    ALPHA = 1 << 0,
+    CONTROL = 1 << 1,
+    DIGIT = 1 << 2,
+    LOWER = 1 << 3,
+    PUNCTUATION = 1 << 4,
+    SPACE = 1 << 5,
+    UPPER = 1 << 6,
+    ALPHANUMERIC = 1 << 7,
+    HEX_DIGIT = 1 << 8,
+};
+
+// The classes of each byte as <cctype> answers in the game's locale, the
+// "C" locale (the game never sets another), asked once: the functions are
+// calls in C++, where Lua's C has table look-ups.
+struct ClassTable {
+    unsigned short bits[256];
+    ClassTable() {
+        for (int c = 0; c < 256; ++c) {
+            bits[c] = static_cast<unsigned short>(
+                (std::isalpha(c) ? ALPHA : 0) | (std::iscntrl(c) ? CONTROL : 0) | (std::isdigit(c) ? DIGIT : 0) |
+                (std::islower(c) ? LOWER : 0) | (std::ispunct(c) ? PUNCTUATION : 0) |
+                (std::isspace(c) ? SPACE : 0) | (std::isupper(c) ? UPPER : 0) |
+                (std::isalnum(c) ? ALPHANUMERIC : 0) | (std::isxdigit(c) ? HEX_DIGIT : 0));
+        }
+    }
+};
+
+const ClassTable& classTable() {
+    static const ClassTable table;
+    return table;
+}
+
+// Whether the byte c is of the class named by the letter cl ("%a" and the
+// like; the upper-case letter is the complement); any other cl stands for
+// itself.
 bool matchClass(int c, int cl) {
-    bool in;
-    switch (std::tolower(cl)) {
-        case 'a': in = std::isalpha(c); break;
-        case 'c': in = std::iscntrl(c); break;
-        case 'd': in = std::isdigit(c); break;
-        case 'l': in = std::islower(c); break;
-        case 'p': in = std::ispunct(c); break;
-        case 's': in = std::isspace(c); break;
-        case 'u': in = std::isupper(c); break;
-        case 'w': in = std::isalnum(c); break;
-        case 'x': in = std::isxdigit(c); break;
-        case 'z': in = c == 0; break;
+    unsigned short bit;
+    switch (cl) {
+        case 'a': case 'A': bit = ALPHA; break;
+        case 'c': case 'C': bit = CONTROL; break;
+        case 'd': case 'D': bit = DIGIT; break;
+        case 'l': case 'L': bit = LOWER; break;
+        case 'p': case 'P': bit = PUNCTUATION; break;
+        case 's': case 'S': bit = SPACE; break;
+        case 'u': case 'U': bit = UPPER; break;
+        case 'w': case 'W': bit = ALPHANUMERIC; break;
+        case 'x': case 'X': bit = HEX_DIGIT; break;
+        case 'z': return c == 0;
+        case 'Z': return c != 0;
         default: return cl == c;
     }
-    return std::isupper(cl) ? !in : in;
+    const bool in = (classTable().bits[c] & bit) != 0;
+    return cl >= 'a' ? in : !in;
 }
 
 // Whether c is in the set "[...]" at p whose closing bracket is at close.
@@ -173,7 +212,7 @@ bool matchSet(int c, const char* p, const char* close) {
 }
 
 // Whether c matches the single-character item from p to ep.
-bool singleMatch(int c, const char* p, const char* ep) {
+INLINE bool singleMatch(int c, const char* p, const char* ep) {
     switch (*p) {
         case '.': return true;
         case ESCAPE: return matchClass(c, uchar(p[1]));
@@ -185,7 +224,7 @@ bool singleMatch(int c, const char* p, const char* ep) {
 // The end of the single-character item at p (where a quantifier would
 // be); null with the error for a malformed one. Reading *patEnd is safe:
 // it is a zero byte.
-const char* classEnd(MatchState& ms, const char* p) {
+INLINE const char* classEnd(MatchState& ms, const char* p) {
     switch (*p++) {
         case ESCAPE:
             if (p == ms.patEnd) return fail(ms, "malformed pattern (ends with '%')");
@@ -282,12 +321,18 @@ bool backReference(MatchState& ms, const char*& s, const char*& p) {
 
 // The item from p to ep as many times as it matches from s on; the
 // choice gives back one at a time.
-bool greedy(MatchState& ms, const char*& s, const char*& p, const char* ep) {
+INLINE bool greedy(MatchState& ms, const char*& s, const char*& p, const char* ep) {
     const long cost = stepsFor(ep - p);
     const char* end = s;
-    while (end < ms.srcEnd && singleMatch(uchar(*end), p, ep)) {
-        ++end;
-        if (!spend(ms, cost)) return false;
+    if (cost == 1) {
+        // A short item: one run of the subject is quick enough to count after.
+        while (end < ms.srcEnd && singleMatch(uchar(*end), p, ep)) ++end;
+        if (!spend(ms, end - s)) return false;
+    } else {
+        while (end < ms.srcEnd && singleMatch(uchar(*end), p, ep)) {
+            ++end;
+            if (!spend(ms, cost)) return false;
+        }
     }
     if (end > s) push(ms, Choice::GIVE_BACK, end, ep + 1, s);
     s = end;
@@ -296,9 +341,10 @@ bool greedy(MatchState& ms, const char*& s, const char*& p, const char* ep) {
 }
 
 // A single-character item, with its quantifier if any.
-bool item(MatchState& ms, const char*& s, const char*& p) {
+INLINE bool item(MatchState& ms, const char*& s, const char*& p) {
     const char* ep = classEnd(ms, p);
-    if (!ep || !spend(ms, stepsFor(ep - p) - 1)) return false;
+    if (!ep) return false;
+    if (ep - p >= BYTES_PER_STEP && !spend(ms, stepsFor(ep - p) - 1)) return false;
     const bool m = s < ms.srcEnd && singleMatch(uchar(*s), p, ep);
     switch (*ep) {
         case '?':
@@ -323,7 +369,7 @@ bool item(MatchState& ms, const char*& s, const char*& p) {
     }
 }
 
-bool step(MatchState& ms, const char*& s, const char*& p) {
+INLINE bool step(MatchState& ms, const char*& s, const char*& p) {
     switch (*p) {
         case '(': return openCapture(ms, p, s);
         case ')': return closeCapture(ms, p, s);
@@ -345,7 +391,7 @@ bool step(MatchState& ms, const char*& s, const char*& p) {
 
 // Back to the latest choice left: true with s and p where to go on, false
 // when there is none (or ms.error is set).
-bool backtrack(MatchState& ms, const char*& s, const char*& p) {
+INLINE bool backtrack(MatchState& ms, const char*& s, const char*& p) {
     while (ms.depth > 0) {
         if (!spend(ms, 1)) return false;
         Choice& c = ms.choices[ms.depth - 1];

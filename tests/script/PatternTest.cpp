@@ -234,11 +234,12 @@ TEST_F(PatternTest, AnswersAsTheLibraryDoes) {
 // Random small patterns and subjects, with a fixed seed: find, match,
 // gmatch and gsub answer as the library's do, errors included.
 TEST_F(PatternTest, RandomPatternsAnswerAsTheLibraryDoes) {
-    const char* const pieces[] = {
-        "a", "b", "c", ".", "%a", "%d", "%s", "%A", "%W", "%p", "[ab]", "[^a]", "[a-c]", "[%d ]", "%(", "%]",
-        "*", "+", "-", "?", "(", ")", "()", "%1", "%2", "%b()", "%f[a]", "%f[%s]", "^", "$", "%", "[", " ",
+    const std::string pieces[] = {
+        "a", "b", "c", ".", "%a", "%d", "%s", "%A", "%W", "%p", "%z", "[ab]", "[^a]", "[a-c]", "[%d ]", "[%a-]",
+        "%(", "%]", "]", "*", "+", "-", "?", "(", ")", "()", "%1", "%2", "%b()", "%bab", "%f[a]", "%f[%s]",
+        "%f[^a]", "^", "$", "%", "[", " ", std::string(1, '\0'),
     };
-    const char subjectChars[] = "aabbc12 ()";
+    const std::string subjectChars("aabbc12 ()\0", 11);
     const char* const check = R"(
 local out = {}
 out[1] = show(pcall(string.find, S, P, I))
@@ -259,7 +260,7 @@ return table.concat(out, '\n')
         std::string subject;
         const int length = std::uniform_int_distribution<int>(0, 10)(random);
         for (int k = 0; k < length; ++k)
-            subject += subjectChars[std::uniform_int_distribution<std::size_t>(0, sizeof subjectChars - 2)(random)];
+            subject += subjectChars[std::uniform_int_distribution<std::size_t>(0, subjectChars.size() - 1)(random)];
         const int init = std::uniform_int_distribution<int>(-4, 12)(random);
         for (lua_State* L : {stock_, script_}) {
             lua_pushlstring(L, subject.data(), subject.size());
