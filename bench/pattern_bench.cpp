@@ -1,6 +1,6 @@
-// Lua loops heavy on the string pattern functions, in a script's state
-// within a script call as the game runs them: with the Lua library's own
-// pattern functions (/0) and with the scripts' matcher, which counts its
+// Lua loops heavy on the string pattern functions (and string.rep), in a
+// script's state within a script call as the game runs them: with the Lua
+// library's own functions (/0) and with the scripts' own, which count their
 // steps for the time budget (/1).
 
 #include <benchmark/benchmark.h>
@@ -35,6 +35,7 @@ const Loop LOOPS[] = {
     {"match_lines", "for i = 1, #lines do local k, v = string.match(lines[i], '^(%w+)%s*=%s*(%w+)$') end"},
     {"gmatch_words", "local n = 0 for w in string.gmatch(text, '%a+') do n = n + 1 end"},
     {"find_backtracking", "for i = 1, 20 do local a = string.find(string.rep('a', 30), 'a*a*a*b') end"},
+    {"rep", "for i = 1, 20 do local s = string.rep('abc', 1000) end"},
 };
 
 void patternLoop(benchmark::State& state, const Loop& loop) {

@@ -78,7 +78,7 @@ public:
     };
 
     // For library functions that run long without Lua instructions (the
-    // string pattern functions): whether the time of the call running on the
+    // scripts' string functions): whether the time of the call running on the
     // state is spent. Never on a state no budget made, nor outside a call.
     // Once it is, every further instruction of that call fails as after the
     // hook's error; the caller raises SCRIPT_RAN_TOO_LONG itself.

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <initializer_list>
 
-#include "mission/script/ScriptPatterns.h"
+#include "mission/script/ScriptStrings.h"
 
 namespace {
 
@@ -192,7 +192,7 @@ void openScriptLibraries(lua_State* L) {
         lua_call(L, 1, 0);
     }
     lua_getglobal(L, LUA_STRLIBNAME);
-    replacePatternFunctions(L);
+    replaceStringFunctions(L);
     lua_pop(L, 1);
     for (const char* name : {"dofile", "loadfile", "newproxy"}) removeGlobal(L, name);
     wrapGlobal(L, "loadstring", loadText);

@@ -1,6 +1,6 @@
-// The scripts' string pattern functions answer as Lua 5.1's own do: the
-// same Lua code runs in a state with the library's functions and in a
-// script's state, and both must print the same results and errors.
+// The scripts' string pattern functions (and rep) answer as Lua 5.1's own
+// do: the same Lua code runs in a state with the library's functions and in
+// a script's state, and both must print the same results and errors.
 #include <gtest/gtest.h>
 
 #include <lua.hpp>
@@ -90,8 +90,8 @@ protected:
     lua_State* script_ = nullptr;
 };
 
-// Every feature of the patterns and every argument of the four functions,
-// their errors included.
+// Every feature of the patterns and every argument of the four functions
+// and rep, their errors included.
 TEST_F(PatternTest, AnswersAsTheLibraryDoes) {
     const char* const chunks[] = {
         // find: plain text, init from either end and past it, the plain flag
@@ -227,6 +227,11 @@ TEST_F(PatternTest, AnswersAsTheLibraryDoes) {
         "return string.find(nil, 'a')", "return string.find('a')", "return string.find('a', 'a', 'x')",
         "return string.match({}, 'a')", "return string.gmatch('a')",
         "return ('a'):find(nil)",
+        // rep, which scripts get with the pattern functions
+        "return string.rep('ab', 3)", "return ('x'):rep(0)", "return string.rep('', 5)",
+        "return string.rep('a', -1)", "return string.rep('a', 2.9)", "return string.rep(12, 2)",
+        "return #string.rep('abc', 5000)", "return string.rep('a\\0', 2)", "return string.rep('', 2^31 + 3)",
+        "return string.rep(nil, 1)", "return string.rep('a')", "return string.rep('a', 'x')",
     };
     for (const char* chunk : chunks) expectSame(chunk);
 }

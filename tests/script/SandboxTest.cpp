@@ -199,11 +199,13 @@ TEST_F(SandboxTest, AScriptThatNeverEndsRunsTooLong) {
 // own count of steps can stop them: a pattern that backtracks for ages
 // (however the script hides from the error), a replacement text, a
 // balance or a set that takes long at each of many positions, all get
-// "script ran too long" from the budget. A pattern of half a million items,
+// "script ran too long" from the budget; so does a loop of string.rep
+// calls, each of which would take long enough that the hook's looks come
+// hours apart. A pattern of half a million items,
 // which overflows the C stack in the library's matcher, answers; its
 // backtracking needs memory, so past the memory budget it gets "not enough
 // memory".
-TEST_F(SandboxTest, RunawayPatternsRunTooLong) {
+TEST_F(SandboxTest, RunawayStringFunctionsRunTooLong) {
     const uint32_t budget = 200;
     ScriptBudget::setLimits(budget, SCRIPT_MEMORY_BUDGET);
     const char* const runaways[] = {
@@ -215,6 +217,8 @@ TEST_F(SandboxTest, RunawayPatternsRunTooLong) {
         "string.gsub(string.rep('y', 1e5), '(x*)', string.rep('%1', 1e6))",
         "string.find(string.rep('(', 1e5), '%b()')",
         "string.find(string.rep('a', 1e5), '[' .. string.rep('b', 1e6) .. 'a]*c')",
+        "while true do string.rep('', 2^31 - 1) end",
+        "while true do local s = string.rep('x', 2e6) end",
     };
     for (const char* runaway : runaways) {
         SCOPED_TRACE(runaway);

@@ -1,4 +1,4 @@
-#include "mission/script/ScriptPatterns.h"
+#include "mission/script/ScriptStrings.h"
 
 #include <lua.hpp>
 
@@ -61,8 +61,26 @@ struct Capture {
     std::ptrdiff_t len;
 };
 
+// The steps of one library call; every STEPS_BETWEEN_LOOKS of them the
+// state's time budget is asked whether the call's time is spent.
+struct StepCount {
+    lua_State* L;
+    long toLook;
+};
+
+// Counts steps; false once the call's time is spent.
+INLINE bool count(StepCount& steps, long n) {
+    steps.toLook -= n;
+    if (steps.toLook > 0) return true;
+    steps.toLook = STEPS_BETWEEN_LOOKS;
+    return !ScriptBudget::timeIsUp(steps.L);
+}
+
+long stepsFor(std::ptrdiff_t bytes) { return 1 + static_cast<long>(bytes / BYTES_PER_STEP); }
+
 struct MatchState {
     lua_State* L;
+    StepCount steps;
     const char* srcInit;
     const char* srcEnd;
     const char* patEnd;  // the pattern's first zero byte
@@ -72,7 +90,6 @@ struct MatchState {
     std::size_t depth;
     std::size_t room;
     int slot;
-    long stepsToLook;
     const char* error;  // the match ends with this error
     Choice inPlace[CHOICES_IN_PLACE];
 };
@@ -91,7 +108,7 @@ void prepare(MatchState& ms, lua_State* L, const char* s, std::size_t length, co
     ms.room = CHOICES_IN_PLACE;
     lua_pushnil(L);
     ms.slot = lua_gettop(L);
-    ms.stepsToLook = STEPS_BETWEEN_LOOKS;
+    ms.steps = StepCount{L, STEPS_BETWEEN_LOOKS};
     ms.error = nullptr;
 }
 
@@ -111,15 +128,10 @@ Failed fail(MatchState& ms, const char* error) {
 
 // Counts steps; false when the call's time is spent (ms.error says so).
 INLINE bool spend(MatchState& ms, long steps) {
-    ms.stepsToLook -= steps;
-    if (ms.stepsToLook > 0) return true;
-    ms.stepsToLook = STEPS_BETWEEN_LOOKS;
-    if (!ScriptBudget::timeIsUp(ms.L)) return true;
+    if (count(ms.steps, steps)) return true;
     ms.error = SCRIPT_RAN_TOO_LONG;
     return false;
 }
-
-long stepsFor(std::ptrdiff_t bytes) { return 1 + static_cast<long>(bytes / BYTES_PER_STEP); }
 
 void push(MatchState& ms, Choice::Kind kind, const char* s, const char* p, const char* other = nullptr,
           int capture = 0) {
@@ -627,11 +639,35 @@ int gsub(lua_State* L) {
     return 2;
 }
 
+// string.rep, counted like the matcher. The library's own goes through the
+// whole count even for an empty text (2^31 turns take seconds), and a loop
+// of large texts, each within the memory budget, keeps it for many calls
+// before the hook looks at the clock.
+int repeat(lua_State* L) {
+    std::size_t length = 0;
+    const char* s = luaL_checklstring(L, 1, &length);
+    int n = luaL_checkint(L, 2);
+    if (length == 0 || n <= 0) {
+        lua_pushliteral(L, "");
+        return 1;
+    }
+    StepCount steps{L, STEPS_BETWEEN_LOOKS};
+    const long cost = stepsFor(static_cast<std::ptrdiff_t>(length));
+    luaL_Buffer b;
+    luaL_buffinit(L, &b);
+    while (n-- > 0) {
+        luaL_addlstring(&b, s, length);
+        if (!count(steps, cost)) return luaL_error(L, "%s", SCRIPT_RAN_TOO_LONG);
+    }
+    luaL_pushresult(&b);
+    return 1;
+}
+
 }  // namespace
 
-void replacePatternFunctions(lua_State* L) {
+void replaceStringFunctions(lua_State* L) {
     const luaL_Reg functions[] = {
-        {"find", find}, {"match", matchFirst}, {"gmatch", gmatch}, {"gsub", gsub},
+        {"find", find}, {"match", matchFirst}, {"gmatch", gmatch}, {"gsub", gsub}, {"rep", repeat},
     };
     for (const luaL_Reg& f : functions) {
         lua_pushcfunction(L, f.func);
