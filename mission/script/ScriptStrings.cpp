@@ -14,6 +14,10 @@
 // replacement function): nothing here needs destroying, and the choices
 // live in a userdata that Lua collects.
 
+// The matcher's inner steps, kept in its loop so that the subject and
+// pattern positions stay in registers.
+#define INLINE [[gnu::always_inline]] inline
+
 namespace {
 
 constexpr int MAX_CAPTURES = 32;
@@ -33,10 +37,6 @@ constexpr long BYTES_PER_STEP = 32;
 constexpr std::size_t CHOICES_IN_PLACE = 64;
 
 int uchar(char c) { return static_cast<unsigned char>(c); }
-
-// The matcher's inner steps, kept in its loop so that the subject and
-// pattern positions stay in registers.
-#define INLINE [[gnu::always_inline]] inline
 
 // A point to go back to when what follows it fails to match.
 struct Choice {
