@@ -54,9 +54,9 @@ Cockpit::Cockpit(ship* player) : player_(player), viewCone_(640.0f, 480.0f, 45.0
     hudColor = layout_->textColor;
 
     Settings* settings = Settings::instance();
-    const float configuredWidth = static_cast<float>(settings->getDisplayMode().width);
-    s_ = configuredWidth / 800.0f;
-    s2_ = configuredWidth / 1024.0f;
+    const float modeWidth = static_cast<float>(settings->getShownMode().width);
+    s_ = modeWidth / 800.0f;
+    s2_ = modeWidth / 1024.0f;
     detailsOff_ = !settings->isCockpitDetails();
 
     const WindowSize window = currentWindowSize();

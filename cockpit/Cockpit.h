@@ -30,7 +30,9 @@ class ship;
 // and the turret.
 //
 // Positions follow the window size read at every frame (W, H); sizes scale
-// with the configured display mode: s = width / 800, s2 = width / 1024. The
+// with the mode the mission is shown in (Settings::getShownMode: the
+// configured one, or the window's size where the window could not switch):
+// s = width / 800, s2 = width / 1024. The
 // radar centre, its rings, the ellipses and the font are fixed when the
 // cockpit is made.
 class Cockpit : public ObjectVisitor {

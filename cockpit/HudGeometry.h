@@ -27,7 +27,7 @@ struct RadarRings {
     float outer = 0.0f;   // 40·s
 };
 
-// Centred at (W/2, 0.15·H) with radii scaled by s (configured width / 800).
+// Centred at (W/2, 0.15·H) with radii scaled by s (the shown mode's width / 800).
 RadarRings radarRings(float windowWidth, float windowHeight, float s);
 
 // Where an object at offset (its position minus the viewer's) shows on the

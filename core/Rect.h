@@ -1,5 +1,10 @@
 #pragma once
 
+#include "core/IntRange.h"
+
+// A rectangle of whole pixels. Its far edges and centre are worked out in
+// 64 bits, so a rectangle from a data file that reaches past the int range
+// still answers correctly.
 class Rect {
 public:
     int x = 0;
@@ -15,14 +20,18 @@ public:
 
     // Both far edges count as inside.
     bool contains(int px, int py) const {
-        return x <= px && px <= x + width && y <= py && py <= y + height;
+        return x <= px && px <= farX() && y <= py && py <= farY();
     }
     // Outline in the current colour.
     void draw() const;
+    // Truncated halves; a centre past the int range is the nearest end.
     void getCenter(int& cx, int& cy) const {
-        cx = x + width / 2;
-        cy = y + height / 2;
+        cx = clampToInt(static_cast<long long>(x) + width / 2);
+        cy = clampToInt(static_cast<long long>(y) + height / 2);
     }
+    // x + width and y + height, the far edges.
+    long long farX() const { return static_cast<long long>(x) + width; }
+    long long farY() const { return static_cast<long long>(y) + height; }
 };
 
 inline bool operator==(const Rect& a, const Rect& b) {

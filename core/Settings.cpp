@@ -157,6 +157,7 @@ Settings::Settings(const SettingsXmlHandler& file, const GlCapabilities& caps) {
 void Settings::setResolution(const std::string& resolution) {
     resolution_ = resolution;
     parseResolution();
+    hasShownMode_ = false;
 }
 
 void Settings::parseResolution() { DisplayMode::parse(resolution_, displayMode_); }

@@ -111,9 +111,20 @@ public:
     Settings& operator=(const Settings&) = default;
 
     std::string getResolution() const { return resolution_; }
-    // Stores the text and parses it into the display mode again.
+    // Stores the text and parses it into the display mode again; the shown
+    // mode follows it again.
     void setResolution(const std::string& resolution);
+    // The mission screen's mode as configured.
     DisplayMode getDisplayMode() const { return displayMode_; }
+    // The mode the mission screen is shown in, which its head-up display and
+    // star field scale by: the configured one, unless the window could not
+    // switch to it and shows the mission at the window's own size. Only for
+    // the running program; never written.
+    DisplayMode getShownMode() const { return hasShownMode_ ? shownMode_ : displayMode_; }
+    void setShownMode(const DisplayMode& mode) {
+        shownMode_ = mode;
+        hasShownMode_ = true;
+    }
     // Replaces the display mode when the resolution holds all three numbers.
     void parseResolution();
 
@@ -173,6 +184,8 @@ private:
     bool audioDisabled_ = false;
     bool dynamicLights_ = false;
     DisplayMode displayMode_;
+    DisplayMode shownMode_;
+    bool hasShownMode_ = false;
     int textureCompression_ = 0;
     int anisotropy_ = 1;
     bool vsync_ = false;

@@ -1,5 +1,6 @@
 #include "mission/MissionFile.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/Exceptions.h"
@@ -7,6 +8,7 @@
 namespace {
 
 const char* const NAV_ELEMENTS = "*.mission.xml (nav elements)";
+const char* const SHIP_ELEMENTS = "*.mission.xml (ship elements)";
 
 // 1 friend, 0 neutral, -1 for any other text.
 int alignmentOf(const std::string& text) {
@@ -60,7 +62,7 @@ void MissionFile::startElement(const std::string& name, SAX::AttributeList* attr
         navpoints_.clear();
         declaredNavpoints_ = 0;
         for (int i = 0; i < a.getLength(); ++i)
-            if (a.getName(i) == "number") declaredNavpoints_ = xmlInt(a.getValue(i));
+            if (a.getName(i) == "number") declaredNavpoints_ = std::max(0, xmlInt(a.getValue(i)));
     } else if (name == "asteroids") {
         asteroids_ = true;
         for (int i = 0; i < a.getLength(); ++i) {
@@ -116,15 +118,24 @@ void MissionFile::startNavpoint(SAX::AttributeList& a) {
                                                        ", not " + std::to_string(count));
             // 0 counts as 1; a negative count leaves the point without waves.
             if (count == 0) count = 1;
-            for (int w = 0; w < count; ++w) waves_.emplace_back();
+            addWaves(count);
         }
     }
-    if (!wavesGiven) waves_.emplace_back();
+    if (!wavesGiven) addWaves(1);
+}
+
+void MissionFile::addWaves(int count) {
+    if (count <= 0) return;
+    if (count > MAX_FILE_WAVES - fileWaves_)
+        throw DataFileException(fileName_, "the navigation points may declare at most " +
+                                               std::to_string(MAX_FILE_WAVES) + " waves in all");
+    fileWaves_ += count;
+    for (int w = 0; w < count; ++w) waves_.emplace_back();
 }
 
 void MissionFile::startShip(SAX::AttributeList& a) {
     record_ = ShipRecord();
-    if (declaredShips_ <= 0) throw OutOfBoundsException("*.mission.xml (ship elements)");
+    if (declaredShips_ <= 0) throw OutOfBoundsException(SHIP_ELEMENTS);
     for (int i = 0; i < a.getLength(); ++i) {
         const std::string& n = a.getName(i);
         const std::string& v = a.getValue(i);
@@ -183,6 +194,8 @@ void MissionFile::endShip() {
     // Compared unsigned, so a negative wave is out of bounds too.
     if (static_cast<unsigned>(record_.getWave()) >= waves_.size())
         throw OutOfBoundsException("Wave out of bounds in your mission file");
+    if (shipRecords_ >= MAX_SHIP_RECORDS) throw OutOfBoundsException(SHIP_ELEMENTS);
+    ++shipRecords_;
     record_.setLocation(location_);
     record_.setRotation(rotation_);
     rotation_ = Vec3();
@@ -194,7 +207,8 @@ void MissionFile::endShip() {
 }
 
 void MissionFile::endNavpoint() {
-    if (static_cast<int>(navpoints_.size()) == declaredNavpoints_) throw OutOfBoundsException(NAV_ELEMENTS);
+    const int stored = static_cast<int>(navpoints_.size());
+    if (stored == declaredNavpoints_ || stored >= MAX_NAVPOINTS) throw OutOfBoundsException(NAV_ELEMENTS);
     std::unique_ptr<Navpoint> nav;
     if (asteroids_)
         nav = std::make_unique<Navpoint>(std::move(waves_), location_, pendingName_,

@@ -26,10 +26,23 @@
 // A file that declares too few elements throws OutOfBoundsException with
 // the format's texts; more than MAX_WAVES waves throw DataFileException.
 // Whatever was built before a throw is freed with the reader.
+//
+// What one file may hold is bounded, far above any real mission, so that a
+// file cannot make the reader take memory out of all proportion to its
+// size: past MAX_NAVPOINTS navigation points it throws
+// OutOfBoundsException("*.mission.xml (nav elements)"), past
+// MAX_SHIP_RECORDS ships OutOfBoundsException("*.mission.xml (ship
+// elements)"), and past MAX_FILE_WAVES waves in all DataFileException. A
+// negative declared count of navigation points reads as 0.
 class MissionFile : public SAX::HandlerBase {
 public:
     // The most waves a navigation point may declare.
     static constexpr int MAX_WAVES = 1000;
+    // The most navigation points, waves (counted as the navigation points
+    // declare them) and ship records one file may hold.
+    static constexpr int MAX_NAVPOINTS = 1000;
+    static constexpr int MAX_FILE_WAVES = 10000;
+    static constexpr int MAX_SHIP_RECORDS = 10000;
 
     explicit MissionFile(const std::string& fileName);
     ~MissionFile() override;
@@ -57,6 +70,9 @@ public:
 
 private:
     void startNavpoint(SAX::AttributeList& a);
+    // Appends count empty waves to the navigation point being built, within
+    // the file's budget.
+    void addWaves(int count);
     void startShip(SAX::AttributeList& a);
     void endShip();
     void endNavpoint();
@@ -69,6 +85,9 @@ private:
     int declaredNavpoints_ = 0;
     std::vector<std::unique_ptr<Navpoint>> navpoints_;
     std::vector<Wave> waves_;
+    // Waves declared and ship records stored so far in the file.
+    int fileWaves_ = 0;
+    int shipRecords_ = 0;
     std::string pendingName_;
     int declaredShips_ = 0;
     ShipRecord record_;

@@ -3,9 +3,11 @@
 // MissionEvents.cpp, travel between navigation points in MissionTravel.cpp.
 #include "mission/RunningMission.h"
 
+#include <set>
 #include <stdexcept>
 #include <utility>
 
+#include "core/Exceptions.h"
 #include "core/Timer.h"
 #include "mission/MissionFile.h"
 #include "mission/MissionStats.h"
@@ -25,6 +27,13 @@ RunningMission::RunningMission(const std::string& missionFile, const std::vector
     ejectPickup_ = file.canEject();
     navpoints_ = file.getNavpoints();
     sectorFile_ = file.getSector() + ".sector.xml";
+    // Refused here rather than when the wave that would overflow the ship
+    // factory arrives in flight.
+    const int craft = craftNeeded(navpoints_, playerShipFile);
+    if (craft > ShipFactory::CAPACITY)
+        throw DataFileException(missionFile, "its ship records need " + std::to_string(craft) +
+                                                 " craft, more than the " + std::to_string(ShipFactory::CAPACITY) +
+                                                 " the game holds at once");
 
     currentNav_ = 0;
     previousNav_ = -1;
@@ -73,6 +82,27 @@ RunningMission* RunningMission::current() { return dynamic_cast<RunningMission*>
 std::string RunningMission::scriptFileFor(const std::string& missionFile) {
     const size_t dot = missionFile.find('.');
     return missionFile.substr(0, dot) + ".lua";
+}
+
+int RunningMission::craftNeeded(const std::vector<std::unique_ptr<Navpoint>>& navpoints,
+                                const std::string& playerShipFile) {
+    int records = 0;
+    std::set<std::string> types;
+    for (const auto& nav : navpoints) {
+        for (int w = 0; w < nav->getWaveCount(); ++w) {
+            for (int i = 0; i < nav->getWaveSize(w); ++i) {
+                const ShipRecord record = nav->getShipDesc(w, i);
+                // Preloading reads the record's own file, the player's craft
+                // is built from the replacement.
+                types.insert(record.getShipFile());
+                if (record.getPilot() == "player" && !playerShipFile.empty()) types.insert(playerShipFile);
+                ++records;
+            }
+        }
+    }
+    // The template of each type (the take-off craft is its type's), one craft
+    // per record and the rescue craft of an ejection.
+    return static_cast<int>(types.size()) + records + 1;
 }
 
 Navpoint* RunningMission::getNavpoint(int index) {

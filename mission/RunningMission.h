@@ -46,6 +46,14 @@ public:
     // The script file a mission file runs: its name up to the first "."
     // (directories included) followed by ".lua".
     static std::string scriptFileFor(const std::string& missionFile);
+    // The most craft the ship factory may have to hold at once for these
+    // navigation points: the template of each ship type (the take-off craft
+    // is one), one craft per record and the rescue craft of an ejection. A
+    // mission that needs more than ShipFactory::CAPACITY is refused at
+    // construction with DataFileException. Ships a script adds and waves
+    // launched again after the last one are not counted.
+    static int craftNeeded(const std::vector<std::unique_ptr<Navpoint>>& navpoints,
+                           const std::string& playerShipFile);
 
     // ---- Set-up, navigation points and waves ----
 

@@ -4,7 +4,11 @@
 
 // The window toolkit's events, each handed to the screen that is current
 // when it arrives (GameFlowManager::getCurrentHandler), so a screen switch
-// made while one event is handled takes effect with the next.
+// made while one event is handled takes effect with the next. A key's
+// release reaches a screen only when that screen received its press: the
+// release of a key whose press changed the screen (or that was pressed
+// before the screen came) goes nowhere. Letters count alike in either case
+// and as their control codes.
 //
 // No C++ exception may travel through the toolkit's C frames: a callback
 // keeps the first exception that reaches it, asks the main loop to return
@@ -34,5 +38,6 @@ void registerGlutCallbacks();
 std::exception_ptr pendingEventException();
 // Rethrows the kept exception, if any, and forgets it.
 void rethrowPendingEventException();
-// Forgets a kept exception, so events are handled again (tests).
+// Forgets a kept exception and the keys held, so events are handled
+// afresh (tests).
 void clearPendingEventException();

@@ -21,18 +21,10 @@
 #include "core/Settings.h"
 #include "core/Timer.h"
 #include "graphics/CubeMap.h"
-#include "graphics/Decoration.h"
-#include "graphics/Font.h"
-#include "graphics/LightManager.h"
-#include "graphics/Mesh.h"
-#include "graphics/TextureFactory.h"
-#include "graphics/Thruster.h"
-#include "input/ForceEffectSet.h"
 #include "input/Joystick.h"
 #include "input/JoystickAxis.h"
 #include "input/JoystickManager.h"
 #include "mission/CommQueue.h"
-#include "mission/CommsManager.h"
 #include "mission/MissionStats.h"
 #include "mission/MusicManager.h"
 #include "mission/RunningMission.h"
@@ -40,20 +32,16 @@
 #include "mission/Sector.h"
 #include "shell/GameFlowManager.h"
 #include "shell/GameWindow.h"
+#include "shell/MissionCleanUp.h"
 #include "shell/MissionFiles.h"
 #include "shell/MissionScreenParts.h"
 #include "video/MovieFactory.h"
 #include "world/World.h"
-#include "world/effects/EjectPod.h"
 #include "world/effects/Explosion.h"
-#include "world/effects/JumpHole.h"
 #include "world/effects/LensFlare.h"
-#include "world/effects/Shockwave.h"
 #include "world/effects/StarField.h"
 #include "world/ship/Ship.h"
-#include "world/ship/ShipFactory.h"
 #include "world/weapons/Decoy.h"
-#include "world/weapons/WeaponsFactory.h"
 
 namespace {
 
@@ -82,7 +70,9 @@ void GameEngine::startMission(bool briefing, bool skipTakeOff, const std::string
     skipTakeOff_ = skipTakeOff;
     Settings* settings = Settings::instance();
     GameWindow& window = GameWindow::current();
-    window.setMode(settings->getDisplayMode());
+    // Where the window cannot switch modes, the mission is laid out for the
+    // window's own size.
+    settings->setShownMode(window.setMode(settings->getDisplayMode()));
     window.registerCallbacks();
     if (glCapabilities().swapControl) window.setSwapInterval(settings->isVsync() ? 1 : 0);
     SoundFactory::getInstance()->init();
@@ -209,16 +199,18 @@ void GameEngine::startWithTakeOff() {
         startInSpace();
         return;
     }
+    // The World is emptied before the ship is made: the ship factory puts
+    // every ship it makes into the World, and the hangar shows this one.
+    World* world = World::instance();
+    world->clear();
+    world->setCollisionsEnabled(true);
+    TextOverlay::getInstance()->setEnabled(false);
     // A first point without a player record has no ship to show.
     ship* takeOffShip = mission_->createTakeOffShip();
     if (!takeOffShip) {
         startInSpace();
         return;
     }
-    World* world = World::instance();
-    world->clear();
-    world->setCollisionsEnabled(true);
-    TextOverlay::getInstance()->setEnabled(false);
     Camera::setTarget(takeOffShip);
     mission_->preloadShipTypes();
     parts.makeTakeOff(takeOffShip)->start();
@@ -256,33 +248,6 @@ void GameEngine::setMissionOver(int status) {
     endStatus_ = status;
 }
 
-void GameEngine::freeMissionCaches() {
-    Mesh::deleteAll();
-    EjectPod::releaseMesh();
-    JumpHole::releaseMesh();
-    Shockwave::releaseMesh();
-    CubeMap::setCurrent(nullptr);
-    cubeMap_.reset();
-    environmentMapDone_ = false;
-    freeAllTextures();
-    ShipFactory::instance()->clearShips();
-    weaponsfactory::destroy();
-    Thruster::releaseTextures();
-    MusicManager::getInstance()->reset();
-    // The radio's messages, then the voices whose sounds they were lent.
-    if (CommsManager* comms = CommsManager::getInstance()) {
-        comms->clear();
-    } else {
-        CommQueue::clear();
-    }
-    DecorationFactory::getInstance()->clear();
-    ForceEffectSet::destroy();
-    SoundFactory::getInstance()->deleteAll();
-    LightManager::getInstance().clear();
-    MovieFactory::getInstance().clear();
-    FontSet::destroy();
-}
-
 void GameEngine::endMission(int status) {
     // A scene ended early still owns what it put into the World (the hangar
     // of a take-off or landing) and the light it lent the light manager: it
@@ -298,11 +263,16 @@ void GameEngine::endMission(int status) {
     briefingMap_.reset();
     briefingShowing_ = false;
     // 2. What the next mission makes again.
-    freeMissionCaches();
+    CubeMap::setCurrent(nullptr);
+    cubeMap_.reset();
+    environmentMapDone_ = false;
+    emptyMissionCaches();
     // 3. The script's saved variables; no mission runs any more.
     std::vector<Variable> savedVars = mission_->getSavedVars();
     Mission::clearInstance();
     CommMenu::getInstance()->reset();
+    // The orders menu was this mission's: the next one starts with it shut.
+    ordersMenuOpen_ = false;
     // 4. The mission's own pieces.
     cockpit_.reset();
     deleteSector();
@@ -418,6 +388,7 @@ void GameEngine::display() {
         // display starts from them, so the first press always changes it.
         cockpit_->setDamageReportVisible(damageReportVisible_);
         cockpit_->setNavSelectedVisible(navLabelVisible_);
+        cockpit_->setCommMenuVisible(ordersMenuOpen_);
     }
     if (lensFlare_) lensFlare_->render();
     if (Camera::getCurrent()->showsCockpit() && cockpit_) cockpit_->draw();

@@ -64,8 +64,9 @@ public:
     // modifier keys held and hands them to pressKey.
     void keyboard(unsigned char key, int x, int y) override;
     // While paused nothing; while the briefing map shows any key but 'r'
-    // ends it (status 4); not during a running cut scene; then space, 'q',
-    // 'w' and Tab let go.
+    // ends it (status 4): the event dispatch hands over only the releases
+    // of keys pressed in this screen; not during a running cut scene; then
+    // space, 'q', 'w' and Tab let go.
     void keyboardUp(unsigned char key, int x, int y) override;
     // Views, the missile camera, arrows and roll keys; both count only with
     // a player ship, no running cut scene and no pause.
@@ -152,8 +153,6 @@ public:
 private:
     void applyRenderingHints();
     void setMissionGlState();
-    // Emptied at the end of a mission: what the next one makes again.
-    void freeMissionCaches();
 
     void shipKey(ship* player, unsigned char key, int modifiers);
     // The keys a manned turret shares with the ship; false for any other.

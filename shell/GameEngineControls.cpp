@@ -75,6 +75,8 @@ ship* targetShip(ship* player) {
 void GameEngine::keyboard(unsigned char key, int, int) { pressKey(key, glutGetModifiers()); }
 
 void GameEngine::pressKey(unsigned char key, int modifiers) {
+    // Between missions there is nothing to steer, skip or end.
+    if (!mission_) return;
     if (paused_ && key != 'p') return;
     if (CutScene* scene = CutScene::getCurrent()) {
         if (!scene->isFinished()) scene->skip();

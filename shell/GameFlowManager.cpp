@@ -35,11 +35,13 @@ GameFlowManager* GameFlowManager::instance() {
 }
 
 GameFlowManager::GameFlowManager(ScreenFactory& factory) : factory_(factory) {
-    if (!theManager) theManager = this;
     splash_ = factory_.makeSplash();
     menu_ = factory_.makeMenu();
     engine_ = factory_.makeMissionScreen();
     current_ = splash_.get();
+    // Only a manager whose screens were all made becomes the instance: one
+    // whose construction throws is gone, and must not stay reachable.
+    if (!theManager) theManager = this;
 }
 
 GameFlowManager::~GameFlowManager() {

@@ -43,8 +43,9 @@ public:
     static GameFlowManager* instance();
 
     // Builds the splash screen, the menu screen and the mission screen, in
-    // this order, and shows the splash. The first manager made becomes the
-    // instance until it is destroyed (tests make their own).
+    // this order, and shows the splash. The first manager made whole becomes
+    // the instance until it is destroyed (tests make their own); one whose
+    // screens cannot be made never does.
     explicit GameFlowManager(ScreenFactory& factory);
     virtual ~GameFlowManager();
     GameFlowManager(const GameFlowManager&) = delete;

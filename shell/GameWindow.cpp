@@ -40,12 +40,9 @@ void turnServerAutoRepeatOn() {
     XCloseDisplay(display);
 }
 
-// A kept window changes size later, or not at all when its size stays: its
-// screen gets the size at the next event round, as a new window's would.
-int reshapeWidth = 0;
-int reshapeHeight = 0;
-
-void announceSize(int) { onReshape(reshapeWidth, reshapeHeight); }
+// A kept window keeps its size: its new screen gets the size at the next
+// event round, as a new window's would.
+void announceSize(int) { onReshape(glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT)); }
 
 }  // namespace
 
@@ -73,7 +70,7 @@ bool GlutGameWindow::tryGameMode(const DisplayMode& mode) {
     return glutGameModeGet(GLUT_GAME_MODE_POSSIBLE) != 0;
 }
 
-void GlutGameWindow::setMode(const DisplayMode& mode) {
+DisplayMode GlutGameWindow::setMode(const DisplayMode& mode) {
     if (gameMode_) {
         glutLeaveGameMode();
         gameMode_ = false;
@@ -85,26 +82,32 @@ void GlutGameWindow::setMode(const DisplayMode& mode) {
         gameMode_ = true;
         window_ = glutGetWindow();
         prepareNewWindow();
-        return;
+        return mode;
     }
     std::cout << "Game mode " << mode.toString() << " not available, using a full-screen window" << std::endl;
+    int width = glutGet(GLUT_SCREEN_WIDTH);
+    int height = glutGet(GLUT_SCREEN_HEIGHT);
+    if (width <= 0 || height <= 0) {
+        width = mode.width;
+        height = mode.height;
+    }
     if (window_ && !recreate_) {
         glutSetWindow(window_);
-        glutPositionWindow(0, 0);
-        glutReshapeWindow(mode.width, mode.height);
-        reshapeWidth = mode.width;
-        reshapeHeight = mode.height;
         glutTimerFunc(0, announceSize, 0);
-        return;
+    } else {
+        if (window_) glutDestroyWindow(window_);
+        createFullScreenWindow(width, height);
     }
-    if (window_) glutDestroyWindow(window_);
-    createPlainWindow(mode);
+    return DisplayMode(width, height, mode.bpp);
 }
 
-void GlutGameWindow::createPlainWindow(const DisplayMode& mode) {
+void GlutGameWindow::createFullScreenWindow(int width, int height) {
     glutInitWindowPosition(0, 0);
-    glutInitWindowSize(mode.width, mode.height);
+    glutInitWindowSize(width, height);
     window_ = glutCreateWindow("Vorantis");
+    // Under a window manager, without its frame; without one the window
+    // already covers the screen.
+    glutFullScreen();
     prepareNewWindow();
 }
 

@@ -3,10 +3,12 @@
 #include "core/Settings.h"
 
 // The one window the game draws into, in the toolkit's game mode when the
-// display can switch to the asked mode ("WxH:BPP", else "WxH"); otherwise a
-// plain window of exactly the mode's size at the top left, made once and
-// resized at later switches ("Game mode WxH:BPP not available, using a
-// full-screen window"). Leaving game mode destroys the window and its GL
+// display can switch to the asked mode ("WxH:BPP", else "WxH"); otherwise
+// ("Game mode WxH:BPP not available, using a full-screen window") a window
+// that fills the screen, made once and kept at later switches, in which the
+// screens draw at the window's size: the menus scaled to fit
+// (MenuCanvas::screenSpace), missions as in a mode of the window's size.
+// Leaving game mode destroys the window and its GL
 // context, so a new window gets the extension loader, the key settings, the
 // cursor and the event callbacks again; GL objects of the old context are
 // freed by their owners before any switch (the mission screen's end, the
@@ -29,8 +31,10 @@ public:
     // Starts the toolkit with the program's arguments: RGBA, double-buffered,
     // depth and stencil; the main loop returns when asked to.
     virtual void open(int& argc, char** argv) = 0;
-    // Shows the mode: in game mode, or in the plain window.
-    virtual void setMode(const DisplayMode& mode) = 0;
+    // Shows the mode: in game mode, or in the full-screen window. Answers
+    // the mode the screens are shown in: the mode itself in game mode, else
+    // the window's size at the mode's depth.
+    virtual DisplayMode setMode(const DisplayMode& mode) = 0;
     virtual void registerCallbacks() = 0;
     // Frames per vertical retrace the buffer swap waits for (0: none); only
     // with a swap-control extension.
@@ -51,7 +55,7 @@ public:
 class GlutGameWindow : public GameWindow {
 public:
     void open(int& argc, char** argv) override;
-    void setMode(const DisplayMode& mode) override;
+    DisplayMode setMode(const DisplayMode& mode) override;
     void registerCallbacks() override;
     void setSwapInterval(int interval) override;
     void setCursor(int cursor) override;
@@ -59,8 +63,8 @@ public:
     void leaveMainLoop() override;
     void close() override;
 
-    // Test hook: the plain window is destroyed and made anew at every switch,
-    // as leaving and entering game mode does.
+    // Test hook: the full-screen window is destroyed and made anew at every
+    // switch, as leaving and entering game mode does.
     void setRecreateOnSwitch(bool on) { recreate_ = on; }
     bool isGameMode() const { return gameMode_; }
     // The toolkit's number of the window, 0 before the first mode.
@@ -68,7 +72,7 @@ public:
 
 private:
     bool tryGameMode(const DisplayMode& mode);
-    void createPlainWindow(const DisplayMode& mode);
+    void createFullScreenWindow(int width, int height);
     void prepareNewWindow();
 
     int window_ = 0;

@@ -8,8 +8,8 @@
 # PASS or FAIL for each check:
 #   install  run.sh installed every package of tools/setup.sh
 #   build    run.sh built the game and started it
-#   splash   the splash screen shows (its marker patch)
-#   room-0   a key leads to the first room, the bridge (its marker patch)
+#   splash   the splash screen shows (points of its picture)
+#   room-0   a key leads to the first room, the bridge (points of its picture)
 #   exit     a click on the bridge's exit hotspot ends the game, status 0
 #
 # usage: sudo bash tools/try-fresh-debian.sh [--root DIR] [--grabs DIR]
@@ -220,26 +220,35 @@ echo "== bash tools/run.sh started; its output: $grabs/run.log"
 grab() {  # NAME
   xwd -root -silent -display "$display" | "$convert" xwd:- "$grabs/$1.png"
 }
-# Whether the 3 x 3 pixels about (X, Y) of a grab have the colour R G B
-# within 12 a channel.
-shows() {  # FILE X Y R G B
-  "$convert" "$1" -crop "3x3+$(($2 - 1))+$(($3 - 1))" -depth 8 txt:- | awk -v r="$4" -v g="$5" -v b="$6" '
-    function abs(v) { return v < 0 ? -v : v }
-    /^[0-9]/ {
-      n++
-      split($2, c, /[(),]/)
-      if (abs(c[2] - r) > 12 || abs(c[3] - g) > 12 || abs(c[4] - b) > 12) bad = 1
-    }
-    END { exit (n == 9 && !bad) ? 0 : 1 }'
+# The colour "R G B" of the pixel (X, Y) of a picture file.
+pixel() {  # FILE X Y
+  "$convert" "$1" -crop "1x1+$2+$3" -depth 8 txt:- | awk '/^[0-9]/ { split($2, c, /[(),]/); print c[2], c[3], c[4] }'
+}
+# Whether a grab of the 640 x 480 screen shows a room picture of data/ (a
+# 1024 x 512 texture whose lower-left 640 x 480 the screen shows): at least
+# 7 of 8 points of the picture, away from the pointer and the hover text,
+# within 24 a channel.
+shows_picture() {  # GRAB PICTURE
+  local alike=0 x y r g b sr sg sb
+  for point in "100 100" "540 100" "320 60" "100 380" "540 380" "200 240" "440 240" "320 300"; do
+    read -r x y <<< "$point"
+    read -r r g b <<< "$(pixel "$2" "$x" $((y + 32)))"
+    read -r sr sg sb <<< "$(pixel "$1" "$x" "$y")"
+    if [ -n "$r" ] && [ -n "$sr" ] && [ $((sr > r ? sr - r : r - sr)) -le 24 ] &&
+      [ $((sg > g ? sg - g : g - sg)) -le 24 ] && [ $((sb > b ? sb - b : b - sb)) -le 24 ]; then
+      alike=$((alike + 1))
+    fi
+  done
+  [ "$alike" -ge 7 ]
 }
 running() { kill -0 "$run_pid" 2>/dev/null; }
-# Polls the screen until the marker R G B shows at the full-screen pictures'
-# patch, window (620..631, 4..15); keeps the last grab as NAME.png.
-wait_for_marker() {  # NAME SECONDS R G B
+# Polls the screen until it shows the picture (a file of data/); keeps the
+# last grab as NAME.png.
+wait_for_picture() {  # NAME SECONDS PICTURE
   local name=$1 until=$(($(date +%s) + $2))
   while running && [ "$(date +%s)" -lt "$until" ]; do
     grab "$name" 2> /dev/null || true
-    if [ -f "$grabs/$name.png" ] && shows "$grabs/$name.png" 626 10 "$3" "$4" "$5"; then return 0; fi
+    if [ -f "$grabs/$name.png" ] && shows_picture "$grabs/$name.png" "$repo/data/$3"; then return 0; fi
     sleep 0.5
   done
   grab "$name" 2> /dev/null || true
@@ -278,14 +287,14 @@ else
 fi
 
 # splash, a key, the first room, the exit hotspot
-if wait_for_marker 1-splash 120 255 0 200; then
+if wait_for_picture 1-splash 120 splashscreen2.png; then
   check splash PASS "$grabs/1-splash.png"
 else
   check splash FAIL "$grabs/1-splash.png"
   exit 1
 fi
 DISPLAY=$display xdotool key space
-if wait_for_marker 2-room-0 30 0 255 220; then
+if wait_for_picture 2-room-0 30 bridge.png; then
   check room-0 PASS "$grabs/2-room-0.png"
 else
   check room-0 FAIL "$grabs/2-room-0.png"

@@ -1,8 +1,5 @@
 #include "mission/script/LuaArgs.h"
 
-#include <climits>
-#include <cmath>
-
 int luaL_checkboolean(lua_State* L, int n) {
     if (lua_type(L, n) != LUA_TBOOLEAN) luaL_typerror(L, n, "boolean");
     return lua_toboolean(L, n);
@@ -22,10 +19,3 @@ float checkFloatArg(lua_State* L, int n) { return static_cast<float>(luaL_checkn
 bool checkFlagArg(lua_State* L, int n) { return luaL_checkboolean(L, n) != 0; }
 
 const char* checkTextArg(lua_State* L, int n) { return luaL_checkstring(L, n); }
-
-int truncateToInt(double value) {
-    if (std::isnan(value)) return 0;
-    if (value >= static_cast<double>(INT_MAX)) return INT_MAX;
-    if (value <= static_cast<double>(INT_MIN)) return INT_MIN;
-    return static_cast<int>(value);
-}

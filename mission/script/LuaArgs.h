@@ -7,6 +7,7 @@
 
 #include <lua.hpp>
 
+#include "core/IntRange.h"
 #include "core/Vec3.h"
 
 // The truth value of argument n (non-zero for true). Only a boolean passes:
@@ -21,8 +22,6 @@ Vec3 checkVec3Args(lua_State* L, int first);
 // truncateToInt.
 int checkIntArg(lua_State* L, int n);
 
-// Truncates toward zero; beyond the int range the nearest end of it, NaN 0.
-int truncateToInt(double value);
 
 // The arguments most host functions read: an id at 1, and for IdAndArg one
 // more value at 2 read by check (checkFlagArg, checkFloatArg, checkIntArg,

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "core/Color.h"
+#include "core/IntRange.h"
 #include "graphics/Font.h"
 #include "graphics/ScreenImage.h"
 #include "mission/MissionStats.h"
-#include "mission/script/LuaArgs.h"
 #include "shell/menus/MenuCanvas.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "audio/SoundFactory.h"
+#include "core/IntRange.h"
 #include "graphics/Font.h"
 #include "graphics/ScreenImage.h"
 #include "shell/menus/MenuCanvas.h"
@@ -22,7 +23,10 @@ void KillBoard::load(const std::string& missionFile, const std::string& callsign
     records_ = std::make_unique<std::vector<KillRecord>>(reader.takeKills());
     records_->emplace_back(callsign, playerKills, true);
     std::stable_sort(records_->begin(), records_->end());
-    for (const KillRecord& record : *records_) total_ += record.getKills();
+    // Summed in 64 bits; a total past the int range shows its nearest end.
+    long long total = 0;
+    for (const KillRecord& record : *records_) total += record.getKills();
+    total_ = clampToInt(total);
 }
 
 void KillBoard::draw() {

@@ -88,8 +88,9 @@ bool Panel::mouse(int, int state, int x, int y) {
         return true;
     }
     if (kButtonRect.contains(x, y)) {
+        stayOpen_ = false;
         onButton();
-        return true;
+        return !stayOpen_;
     }
     return false;
 }

@@ -12,7 +12,8 @@ class Font;
 // settings): "console.jpg" with a title, one text line per choice, a status
 // line, a labelled button and a back button. A press on a line, on the back
 // button or on the labelled button goes to onLine, onBack or onButton; the
-// two buttons always close the dialog, a line never does.
+// two buttons close the dialog (unless onButton asks to stay open), a line
+// never does.
 //
 // Presses arrive in window coordinates (y downwards); drawing is in menu
 // drawing coordinates, where a window y becomes 480 - y.
@@ -58,6 +59,11 @@ public:
     static constexpr int kLineX = 75;
     static constexpr int kLineRight = 380;
 
+protected:
+    // Called from onButton: this press leaves the dialog open (the save
+    // panel's, when nothing could be saved).
+    void stayOpen() { stayOpen_ = true; }
+
 private:
     static void fetchShared();
 
@@ -67,4 +73,5 @@ private:
     std::string status_;
     float lineHeight_ = 0;
     float halfTextHeight_ = 0;
+    bool stayOpen_ = false;
 };

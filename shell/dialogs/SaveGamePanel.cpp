@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iostream>
 
+#include "core/ByteEscape.h"
 #include "core/SafeWrite.h"
 #include "core/XmlWriter.h"
 #include "shell/menus/DamagedCopy.h"
@@ -13,6 +14,7 @@ namespace {
 const char* const kSlotTitle = "Choose a save game slot";
 const char* const kNameTitle = "Choose a save game name or choose another slot";
 const char* const kFreeSlot = "---";
+const char* const kNotSavedTitle = "The game could not be saved";
 
 }  // namespace
 
@@ -63,7 +65,13 @@ bool SaveGamePanel::keyboard(unsigned char key, int, int) {
 void SaveGamePanel::onButton() {
     Panel::onButton();
     // A save without a name could never be picked from the load panel.
-    if (slotChosen_ && !getStatus().empty()) writeFile();
+    if (slotChosen_ && !getStatus().empty() && !writeFile()) {
+        // The player is told that nothing was saved; the slot and the name
+        // stay, to try again or go back.
+        setTitle(kNotSavedTitle);
+        stayOpen();
+        return;
+    }
     setStatus("");
     slotChosen_ = false;
 }
@@ -75,15 +83,20 @@ void SaveGamePanel::onBack() {
 }
 
 void SaveGamePanel::writeVar(XmlWriter& writer, const Variable& variable) {
+    // Bytes that XML cannot carry as they are go out in the byte escape,
+    // and the element says so; other variables are written as they always
+    // were.
+    const bool escape = needsByteEscape(variable.getName()) || needsByteEscape(variable.getValue());
     writer.startElement("var", true);
-    writer.attribute("name", variable.getName());
-    writer.attribute("value", variable.getValue());
+    writer.attribute("name", escape ? escapeBytes(variable.getName()) : variable.getName());
+    writer.attribute("value", escape ? escapeBytes(variable.getValue()) : variable.getValue());
     switch (variable.getType()) {
     case Variable::STRING: writer.attribute("type", "string"); break;
     case Variable::BOOLEAN: writer.attribute("type", "boolean"); break;
     case Variable::NUMBER: writer.attribute("type", "number"); break;
     default: break;
     }
+    if (escape) writer.attribute("escaped", "true");
     writer.endEmptyElement();
 }
 

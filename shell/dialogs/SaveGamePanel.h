@@ -34,7 +34,9 @@ public:
     // Typing edits the name while a slot is picked; never closes the panel.
     bool keyboard(unsigned char key, int x, int y) override;
     void onBack() override;
-    // Writes the game when a slot is picked and a name typed.
+    // Writes the game when a slot is picked and a name typed, and closes;
+    // when the file could not be written the panel stays open and its
+    // title says that the game was not saved.
     void onButton() override;
     void onLine(int index) override;
 

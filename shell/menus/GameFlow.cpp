@@ -6,6 +6,7 @@
 #include "audio/Music.h"
 #include "audio/SoundFactory.h"
 #include "core/Exceptions.h"
+#include "core/IntRange.h"
 #include "core/Settings.h"
 #include "core/Timer.h"
 #include "graphics/Decoration.h"
@@ -161,8 +162,8 @@ void GameFlow::enterHovered(Hotspot* hotspot, int index) {
 }
 
 void GameFlow::motion(int x, int y) {
-    x = windowToMenuX(x);
-    y = windowToMenuY(y);
+    // A pointer on a bar beside the menu hovers nothing.
+    const bool onMenu = menuCanvas().screenSpace().toScreen(x, y, x, y);
     pointerX_ = x;
     pointerY_ = y;
     if (dialogActive_) {
@@ -173,7 +174,7 @@ void GameFlow::motion(int x, int y) {
     bool inside = false;
     for (int i = 0; currentRoom_ && i < currentRoom_->getHotspotCount(); ++i) {
         Hotspot* hotspot = currentRoom_->getHotspot(i);
-        if (!hotspot->contains(x, y)) continue;
+        if (!onMenu || !hotspot->contains(x, y)) continue;
         inside = true;
         if (hotspot == hovered_) continue;
         if (hovered_) leaveHovered();
@@ -189,14 +190,15 @@ void GameFlow::motion(int x, int y) {
 }
 
 void GameFlow::mouseDown(int button, int state, int x, int y) {
-    x = windowToMenuX(x);
-    y = windowToMenuY(y);
+    const bool onMenu = menuCanvas().screenSpace().toScreen(x, y, x, y);
     display();
     if (button == kRightButton) {
         // Also while a dialog is open: the pointer goes to the room behind it.
         focusNextHotspot();
         return;
     }
+    // A click on a bar beside the menu hits nothing, nor reaches a dialog.
+    if (!onMenu) return;
     if (dialogActive_) {
         OverlayScreen* dialog = openDialog_;
         const bool closed = dialog->mouse(button, state, x, y);
@@ -223,7 +225,8 @@ void GameFlow::mouseDown(int button, int state, int x, int y) {
 void GameFlow::keyboard(unsigned char key, int x, int y) {
     if (dialogActive_) {
         OverlayScreen* dialog = openDialog_;
-        const bool closed = dialog->keyboard(key, windowToMenuX(x), windowToMenuY(y));
+        menuCanvas().screenSpace().toScreen(x, y, x, y);
+        const bool closed = dialog->keyboard(key, x, y);
         dialogActive_ = !closed;
         // A dialog closed from the keyboard leaves the room's animations as they are.
         if (closed) dialogClosed(dialog);
@@ -322,7 +325,11 @@ void GameFlow::focusNextHotspot() {
     int cx = 0;
     int cy = 0;
     currentRoom_->getHotspot(target)->getCenter(cx, cy);
-    menuCanvas().warpPointer(menuToWindowX(cx), menuToWindowY(cy));
+    MenuCanvas& canvas = menuCanvas();
+    int x = 0;
+    int y = 0;
+    canvas.screenSpace().toWindow(cx, cy, x, y);
+    canvas.warpPointer(x, y);
 }
 
 void GameFlow::closeRoomEffects() {
@@ -508,7 +515,8 @@ void GameFlow::returnFromMission(int status, MissionStats* stats, bool noHooks, 
     // The menu owns the statistics from here: the debriefing takes them, or
     // they go when this returns.
     std::unique_ptr<MissionStats> owned(stats);
-    if (owned) playerKills_ += owned->getPlayerKills();
+    // A count from a save may already stand at the end of the int range.
+    if (owned) playerKills_ = saturatingAdd(playerKills_, owned->getPlayerKills());
     defaultMusic_.reset(MusicFactory::getInstance()->getMusic(music_.defaultMusic.c_str(), true));
 
     // Only the rooms of "gameflow.xml": its music names and text colour stay.
@@ -525,19 +533,23 @@ void GameFlow::returnFromMission(int status, MissionStats* stats, bool noHooks, 
     GameFlowManager::instance()->advance();
     menuCanvas().menuState();
 
-    if (status == 0 || status == 1) {
-        if (campaign_) {
-            std::string next = nextMission;
-            if (next.empty())
-                next = status == 0 ? campaign_->getLoseMission(currentMission_) : campaign_->getWinMission(currentMission_);
-            // Without a successor the campaign stays where it was, and so do
-            // its variables.
-            if (!next.empty()) {
-                savedVars_ = std::move(savedVars);
-                currentMission_ = next;
-            }
-            loadKillBoard();
+    if ((status == 0 || status == 1) && campaign_) {
+        std::string next = nextMission;
+        if (next.empty())
+            next = status == 0 ? campaign_->getLoseMission(currentMission_) : campaign_->getWinMission(currentMission_);
+        // Without a successor the campaign stays where it was, and so do
+        // its variables.
+        if (!next.empty()) {
+            savedVars_ = std::move(savedVars);
+            currentMission_ = next;
         }
+    }
+    // The board made again above is read for the campaign's step whatever
+    // the end: after Esc, a lost pilot or a briefing the step is the one the
+    // player left.
+    if (campaign_) loadKillBoard();
+
+    if (status == 0 || status == 1) {
         if (noHooks || !debriefing_) {
             defaultMusic_->play();
         } else {

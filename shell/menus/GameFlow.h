@@ -25,9 +25,10 @@ class ScreenImage;
 // of the room.
 //
 // Input arrives in window pixels and is taken into the 640 x 480 menu space
-// (window coordinates, origin top left); the room, texts, animations and
-// cursor are drawn in menu drawing coordinates (origin bottom left), where
-// a window y becomes 480 - y.
+// as the canvas shows it (MenuCanvas::screenSpace; window coordinates,
+// origin top left); a press on a bar beside the menu hits nothing. The
+// room, texts, animations and cursor are drawn in menu drawing coordinates
+// (origin bottom left), where a window y becomes 480 - y.
 class GameFlow : public MenuScreen {
 public:
     // Reads "gameflow.xml" and builds the rooms, their pictures, the cursor,

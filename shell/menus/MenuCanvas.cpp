@@ -54,6 +54,11 @@ void GlMenuCanvas::reshape(int width, int height) {
 }
 
 void GlMenuCanvas::beginFrame() {
+    // The bars stay black; the menu draws only into its own space.
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    const ScreenSpace space = screenSpace();
+    glViewport(space.viewportX(), space.viewportY(), space.viewportWidth(), space.viewportHeight());
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
@@ -68,6 +73,7 @@ void GlMenuCanvas::endFrame(const char* source) {
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
+    glViewport(0, 0, windowWidth(), windowHeight());
     glFlush();
     showFrame();
     checkGLError(__LINE__, source);
@@ -91,6 +97,8 @@ void GlMenuCanvas::drawImage(ScreenImage* image, float x, float y) {
 void GlMenuCanvas::setColor(const Color& color) { color.apply(); }
 
 void MenuCanvas::drawObject(Object3d*, const Vec3&, const Vec3&, const Vec3&) {}
+
+ScreenSpace MenuCanvas::screenSpace() { return ScreenSpace(windowWidth(), windowHeight(), kWidth, kHeight); }
 
 void GlMenuCanvas::drawObject(Object3d* object, const Vec3& eye, const Vec3& lookAt, const Vec3& up) {
     if (!object) return;
@@ -143,13 +151,6 @@ namespace {
 
 MenuCanvas* installed = nullptr;
 
-// Scales v from a span of `from` pixels to one of `to`; a span that is not
-// positive (no window yet) leaves the value alone.
-int rescale(int v, int from, int to) {
-    if (from <= 0 || to <= 0 || from == to) return v;
-    return static_cast<int>(static_cast<long long>(v) * to / from);
-}
-
 }  // namespace
 
 MenuCanvas& menuCanvas() {
@@ -158,8 +159,3 @@ MenuCanvas& menuCanvas() {
 }
 
 void setMenuCanvas(MenuCanvas* canvas) { installed = canvas; }
-
-int windowToMenuX(int x) { return rescale(x, menuCanvas().windowWidth(), MenuCanvas::kWidth); }
-int windowToMenuY(int y) { return rescale(y, menuCanvas().windowHeight(), MenuCanvas::kHeight); }
-int menuToWindowX(int x) { return rescale(x, MenuCanvas::kWidth, menuCanvas().windowWidth()); }
-int menuToWindowY(int y) { return rescale(y, MenuCanvas::kHeight, menuCanvas().windowHeight()); }

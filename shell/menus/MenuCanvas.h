@@ -4,6 +4,7 @@
 
 #include "core/Color.h"
 #include "core/Vec3.h"
+#include "graphics/ScreenSpace.h"
 
 class Font;
 class Object3d;
@@ -15,7 +16,10 @@ class ScreenImage;
 // The game draws through the OpenGL canvas; tests install one that records
 // what is drawn.
 //
-// Menu drawing coordinates have their origin at the bottom left, y upwards.
+// The menu space fills the window as far as its aspect allows, centred,
+// with black bars beside it (screenSpace); a window of 640 x 480 shows
+// it pixel for pixel. Menu drawing coordinates have their origin at the
+// bottom left, y upwards.
 class MenuCanvas {
 public:
     static constexpr int kWidth = 640;
@@ -44,11 +48,12 @@ public:
     // projection, texturing on and the flat state.
     virtual void reshape(int width, int height) = 0;
 
-    // A frame: the menu projection (-0.01 to 640.01 by 0 to 480) and an
-    // identity model view, both kept to be restored by endFrame.
+    // A frame: the window cleared to black, the viewport on the menu space,
+    // the menu projection (-0.01 to 640.01 by 0 to 480) and an identity
+    // model view, both kept to be restored by endFrame.
     virtual void beginFrame() = 0;
-    // Restores the matrices, flushes, shows the frame and reports a pending
-    // OpenGL error under the source's name.
+    // Restores the matrices and the whole window's viewport, flushes, shows
+    // the frame and reports a pending OpenGL error under the source's name.
     virtual void endFrame(const char* source) = 0;
     // Source alpha against one minus source alpha, or no blending.
     virtual void setBlending(bool on) = 0;
@@ -68,6 +73,10 @@ public:
     // The window's size in pixels.
     virtual int windowWidth() = 0;
     virtual int windowHeight() = 0;
+    // The 640 x 480 menu space in the window: where the menus draw, and
+    // between the pointer's window pixels and menu pixels (both with the
+    // origin at the top left).
+    ScreenSpace screenSpace();
     // Moves the pointer to window pixels (origin top left).
     virtual void warpPointer(int x, int y) = 0;
     virtual void showSystemCursor(bool show) = 0;
@@ -106,9 +115,3 @@ MenuCanvas& menuCanvas();
 // Test hook: nullptr restores the OpenGL canvas. The caller keeps ownership.
 void setMenuCanvas(MenuCanvas* canvas);
 
-// Between the window's pixels and the 640 x 480 menu space, for windows
-// that the window manager did not give the menu size.
-int windowToMenuX(int x);
-int windowToMenuY(int y);
-int menuToWindowX(int x);
-int menuToWindowY(int y);

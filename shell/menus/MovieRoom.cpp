@@ -12,6 +12,10 @@
 MovieRoom::MovieRoom(const std::string& movieFile, const std::string& soundFile)
     : soundTrack_(MusicFactory::getInstance()->getMusic(soundFile.c_str(), false)),
       movie_(MovieFactory::getInstance().getMovie(movieFile.c_str())) {
+    // A room that follows a mission finds its depth test, culling and
+    // lighting still on, and the window's depth buffer holds the mission's
+    // last frame: the movie is drawn flat, as the splash screen is.
+    menuCanvas().flatState(true);
     movie_->setLoop(false);
     Timer::tick();
     movie_->play();

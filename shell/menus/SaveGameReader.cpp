@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+#include "core/ByteEscape.h"
+
 SaveGameReader::SaveGameReader(const std::string& fileName) : fileName_(fileName) {
     checkFileExists(fileName.c_str());
     complete_ = parseXmlFile(fileName.c_str(), this);
@@ -24,6 +26,7 @@ void SaveGameReader::startElement(const std::string& name, SAX::AttributeList* a
         }
     } else if (name == "var") {
         Variable variable;
+        bool escaped = false;
         for (int i = 0; i < count; ++i) {
             const std::string attribute = attributes->getName(i);
             const std::string value = attributes->getValue(i);
@@ -32,6 +35,13 @@ void SaveGameReader::startElement(const std::string& name, SAX::AttributeList* a
             else if (attribute == "type")
                 variable.setType(value == "number" ? Variable::NUMBER
                                                    : value == "boolean" ? Variable::BOOLEAN : Variable::STRING);
+            else if (attribute == "escaped") escaped = xmlBool(value);
+        }
+        // Only a variable written with the byte escape is unescaped: older
+        // files read as they always did.
+        if (escaped) {
+            variable.setName(unescapeBytes(variable.getName()));
+            variable.setValue(unescapeBytes(variable.getValue()));
         }
         current_.variables.push_back(variable);
     }

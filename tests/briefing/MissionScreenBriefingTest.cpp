@@ -18,10 +18,12 @@
 #include "mission/briefing/Briefing.h"
 #include "mission/briefing/BriefingShip.h"
 #include "mission/briefing/NavGrid.h"
+#include "shell/EventDispatch.h"
 #include "shell/GameEngine.h"
 #include "shell/GameFlowManager.h"
 #include "shell/MissionScreenParts.h"
 #include "tests/shell/MissionScreenFixture.h"
+#include "tests/shell/ShellFakes.h"
 #include "world/World.h"
 
 namespace {
@@ -97,6 +99,35 @@ TEST_F(BriefingScreenTest, TheMapShowsRestartsAndEndsOnEscape) {
     EXPECT_EQ(Briefing::getInstance()->getNavCount(), 0);
     EXPECT_EQ(ScriptedCamera::getInstance()->getLocationMode(), ScriptedCamera::LOCATION_FIXED);
     EXPECT_EQ(Mission::getInstance(), nullptr);
+}
+
+// Through the toolkit's events: the key that ends the movie before the
+// briefing comes up in the briefing, which stays; a key pressed and let go
+// in the briefing ends it, and the mission begins.
+TEST_F(BriefingScreenTest, TheKeyThatEndsAMovieDoesNotEndTheBriefing) {
+    folder.write("smoke.briefing.xml", kBriefing);
+    manager.addMovie("intro.avi", "intro.wav");  // as a hook queues it
+    manager.startMission("smoke.mission.xml", "");
+    auto* movie = dynamic_cast<shelltest::RecordingScreen*>(manager.getCurrentHandler());
+    ASSERT_NE(movie, nullptr) << "the movie plays first";
+    movie->onKeyboard = [this] { manager.advance(); };  // a key ends a movie
+    clearPendingEventException();
+    onKeyboard(' ', 0, 0);
+    ASSERT_EQ(manager.getCurrentHandler(), &engine());
+    ASSERT_TRUE(engine().isBriefingShowing());
+    onKeyboardUp(' ', 0, 0);
+    EXPECT_TRUE(engine().isBriefingShowing()) << "ended by the release of the movie's key";
+    EXPECT_EQ(manager.getState(), 4);
+    frame();
+    EXPECT_TRUE(engine().isBriefingShowing());
+
+    onKeyboard('x', 0, 0);
+    onKeyboardUp('x', 0, 0);
+    EXPECT_FALSE(engine().isBriefingShowing());
+    EXPECT_EQ(manager.getState(), 6);
+    ASSERT_NE(engine().getMission(), nullptr);
+    EXPECT_FALSE(pendingEventException());
+    engine().endMission(2);
 }
 
 // A briefing that cannot be made (a model file missing) takes the failure

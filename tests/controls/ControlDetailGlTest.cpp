@@ -40,6 +40,7 @@ using controlstest::maxRollOf;
 using controlstest::maxYawOf;
 
 using keycode::kCtrlN;
+using keycode::kEscape;
 using keycode::kTab;
 
 // A stick whose state the test sets: axes over [minimum, maximum], the hat
@@ -690,6 +691,28 @@ TEST_F(Controls, CockpitKeysBeforeTheCockpitExists) {
     // The new cockpit starts from the screen's flags.
     EXPECT_FALSE(cockpit()->isDamageReportVisible());
     EXPECT_FALSE(cockpit()->isNavSelectedVisible());
+    EXPECT_TRUE(cockpit()->isCommMenuVisible());
+}
+
+// The orders menu left open closes with its mission: the next mission's
+// cockpit does not show it, the digits give no orders, and the first 'c'
+// opens it.
+TEST_F(Controls, TheOrdersMenuClosesWithItsMission) {
+    start();
+    press('c');
+    ASSERT_TRUE(engine().isOrdersMenuOpen());
+    press(kEscape);
+    ASSERT_EQ(engine().getMission(), nullptr);
+    EXPECT_FALSE(engine().isOrdersMenuOpen());
+
+    start();
+    ASSERT_NE(cockpit(), nullptr);
+    EXPECT_FALSE(cockpit()->isCommMenuVisible());
+    press('3');
+    EXPECT_TRUE(commLog().empty());
+    press('c');
+    EXPECT_TRUE(engine().isOrdersMenuOpen());
+    EXPECT_TRUE(cockpit()->isCommMenuVisible());
 }
 
 // A Tab release lost to a pause or a cut scene does not leave the

@@ -56,7 +56,15 @@ TEST(ControlsThroughTheDisplay, KeysWheelAndPointerReachTheShip) {
     EXPECT_EQ(lineStarting(out, "navigation label"), "navigation label before 1 after 0 cockpit 0") << out;
     EXPECT_EQ(lineStarting(out, "order log"), "order log <comm refresh> <comm attackMyTarget>") << out;
     EXPECT_EQ(lineStarting(out, "wheel"), "wheel changed nothing yes") << out;
-    EXPECT_EQ(lineStarting(out, "cursor"), "cursor 200 400 expected 200 400") << out;
+    // The cockpit's pointer where the display's went: a quarter across and a
+    // third down the window, which fills the screen, in the cockpit's
+    // y-up pixels.
+    std::istringstream cursor(lineStarting(out, "cursor"));
+    int x = -1, y = -1, expectedX = -2, expectedY = -2;
+    cursor >> word >> x >> y >> word >> expectedX >> expectedY;
+    EXPECT_GT(x, 0) << out;
+    EXPECT_EQ(x, expectedX) << out;
+    EXPECT_EQ(y, expectedY) << out;
     EXPECT_EQ(lineStarting(out, "ejected"), "ejected yes") << out;
     EXPECT_EQ(lineStarting(out, "Mission ended"), "Mission ended with status 0") << out;
 }

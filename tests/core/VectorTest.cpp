@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -154,6 +155,33 @@ TEST_F(VectorTest, RectContainsAndCenter) {
     Rect(0, 0, -3, -3).getCenter(cx, cy);
     EXPECT_EQ(cx, -1);
     EXPECT_EQ(cy, -1);
+}
+
+// Edges and centres far out of the int range, as a data file may give
+// them, are worked out in 64 bits: the far edge still counts, a centre
+// beyond the range is the nearest end of it.
+TEST_F(VectorTest, RectsReachingPastTheIntRange) {
+    const struct {
+        Rect r;
+        int px, py;
+        bool inside;
+        int cx, cy;
+    } cases[] = {
+        {Rect(10, 20, INT_MAX, 100), 2000000000, 50, true, 1073741833, 70},
+        {Rect(10, 20, INT_MAX, 100), 9, 50, false, 1073741833, 70},
+        {Rect(2000000000, 0, 2000000000, 5), INT_MAX, 5, true, INT_MAX, 2},
+        {Rect(INT_MAX, INT_MAX, INT_MAX, INT_MAX), INT_MAX, INT_MAX, true, INT_MAX, INT_MAX},
+        {Rect(-2000000000, 0, -2000000000, 0), INT_MIN, 0, false, INT_MIN, 0},
+        {Rect(INT_MIN, 0, INT_MAX, 0), -1, 0, true, -1073741825, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.r.x) + " " + std::to_string(c.r.width));
+        EXPECT_EQ(c.r.contains(c.px, c.py), c.inside);
+        int cx = 0, cy = 0;
+        c.r.getCenter(cx, cy);
+        EXPECT_EQ(cx, c.cx);
+        EXPECT_EQ(cy, c.cy);
+    }
 }
 
 TEST(Tokenize, SplitsOnDelimiters) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +27,7 @@
 #include "tests/shell/MissionScreenFixture.h"
 #include "tests/shell/ShellFakes.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/GlTest.h"
 #include "world/World.h"
 #include "world/ship/Ship.h"
 
@@ -47,8 +50,11 @@ bool inWorld(Object3d* o) {
 class MissionScreenScenesTest : public shelltest::MissionScreenFixture {
 protected:
     void inFolder() override {
-        // The hand-driven clock; the smoke mission's folder gives the flat
+        // The folder's constants, as the game reads them at its start: ships
+        // have their speeds and frames last their time. Then the
+        // hand-driven clock; the smoke mission's folder gives the flat
         // sector and music that is silence.
+        MissionScreenFixture::inFolder();
         testsupport::useFakeClock();
         testsupport::tickAt(1000);
     }
@@ -112,8 +118,9 @@ protected:
 };
 
 // The take-off shows a ship made for it, outside the mission, in the lit
-// hangar; it runs until a key, and the next frame puts the player at the
-// first point in the cockpit, with the hangar and its light gone.
+// hangar, where it rolls forward; it runs until a key, and the next frame
+// puts the player at the first point in the cockpit, flying at full speed,
+// with the hangar and its light gone.
 TEST_F(MissionScreenScenesTest, TheTakeOffOpensTheMissionAndEndsInSpace) {
     startTwoPoints();
     auto* takeOff = dynamic_cast<TakeOffCutScene*>(CutScene::getCurrent());
@@ -123,12 +130,17 @@ TEST_F(MissionScreenScenesTest, TheTakeOffOpensTheMissionAndEndsInSpace) {
     EXPECT_TRUE(inWorld(hangar));
     ship* shown = dynamic_cast<ship*>(Camera::getTarget());
     ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(inWorld(shown)) << "the ship waits in the hangar";
+    EXPECT_EQ(shown->getPosition(), Vec3(0, -0.5f * shown->getSize().y, -11.0f));
     EXPECT_EQ(mission().getPlayer(), nullptr);
     EXPECT_TRUE(mission().getShips().empty());
     EXPECT_EQ(LightManager::getInstance().getLocalLights().size(), 1u);
 
     for (int i = 0; i < 10; ++i) frame();
     EXPECT_EQ(CutScene::getCurrent(), takeOff) << "it runs until a key or its end";
+    EXPECT_GT(shown->getSpeed(), 0.0f) << "it rolls out";
+    EXPECT_GT(shown->getPosition().z, -11.0f);
+    EXPECT_EQ(shown->getPosition().x, 0.0f);
     EXPECT_EQ(engine().getCockpit(), nullptr) << "no cockpit before there is a player";
     skipTakeOff();
     ship* player = mission().getPlayer();
@@ -136,10 +148,45 @@ TEST_F(MissionScreenScenesTest, TheTakeOffOpensTheMissionAndEndsInSpace) {
     EXPECT_FALSE(inWorld(shown));
     EXPECT_EQ(Camera::getCurrent(), CockpitCamera::getInstance());
     EXPECT_EQ(Camera::getTarget(), player);
+    EXPECT_GT(player->getMaxSpeed(), 0.0f);
     EXPECT_EQ(player->getDesiredSpeed(), player->getMaxSpeed());
+    const Vec3 entered = player->getPosition();
+    frame();
+    EXPECT_GT(player->getSpeed(), 0.0f);
+    EXPECT_GT(player->getPosition().distanceTo(entered), 0.0f) << "it flies off";
     EXPECT_EQ(mission().getShips().size(), 3u);
     EXPECT_TRUE(LightManager::getInstance().getLocalLights().empty());
     EXPECT_NE(engine().getCockpit(), nullptr);
+}
+
+// The take-off's picture shows its ship in the hangar: drawn without it,
+// the middle of the chase camera's view shows the hangar behind it.
+TEST_F(MissionScreenScenesTest, TheTakeOffShowsItsShipInTheHangar) {
+    startTwoPoints();
+    ship* shown = dynamic_cast<ship*>(Camera::getTarget());
+    ASSERT_NE(shown, nullptr);
+    frame();
+    const std::vector<uint8_t> withShip = testsupport::readRegion(0, 0, 640, 480);
+    World::instance()->remove(shown);
+    engine().display();
+    const std::vector<uint8_t> withoutShip = testsupport::readRegion(0, 0, 640, 480);
+    World::instance()->add(shown);
+    // Pixels that differ, in the middle of the picture and outside it.
+    int middle = 0, outside = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            const size_t at = (static_cast<size_t>(y) * 640 + static_cast<size_t>(x)) * 4;
+            bool differs = false;
+            for (size_t c = 0; c < 3; ++c) differs |= std::abs(withShip[at + c] - withoutShip[at + c]) > 24;
+            if (!differs) continue;
+            if (x >= 160 && x < 480 && y >= 40 && y < 240) {
+                ++middle;
+            } else {
+                ++outside;
+            }
+        }
+    EXPECT_GT(middle, 4000);
+    EXPECT_LT(outside, middle / 4);
 }
 
 // A mission whose first point has no player record has no ship to take off:

@@ -2,8 +2,11 @@
 // demo ships, on a fake clock at a fixed step, the way a campaign starts it:
 // the take-off, the raiders destroyed through the API, the fly-by with two
 // followers, refuelling at the tanker, the second fly-by and the landing on
-// the carrier. It prints every change of cut scene, every arrival and what
-// the menu hears at the end.
+// the carrier, after the game's own start-up work (square-root tables,
+// constants). It prints every change of cut scene with how far the ship
+// the cameras followed moved in it and its last speed (the roll-out, the
+// fly-by, the departure from the tanker, the landing), every arrival and
+// what the menu hears at the end.
 //
 //   travel_scenario              the whole mission
 //   travel_scenario exit         the mission's script ends it while the
@@ -23,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "cockpit/Camera.h"
 #include "cockpit/cutscenes/CutScene.h"
 #include "core/Timer.h"
 #include "graphics/LightManager.h"
@@ -31,6 +35,7 @@
 #include "mission/script/HostFunction.h"
 #include "shell/GameEngine.h"
 #include "shell/GameFlowManager.h"
+#include "shell/Startup.h"
 #include "tests/cutscene/ScreenPlay.h"
 #include "tests/mission/MissionPlay.h"
 #include "tests/shell/GameFolder.h"
@@ -130,6 +135,33 @@ void playerMoves(RunningMission& m, ship& player) {
     }
 }
 
+// How far the ship the cameras follow moved while a cut scene ran, and its
+// speed in the scene's last frame.
+class SceneMotion {
+public:
+    void begin() {
+        watched_ = Camera::getTarget();
+        if (watched_) start_ = last_ = watched_->getPosition();
+        speed_ = watched_ ? watched_->getSpeed() : 0.0f;
+    }
+    // After a frame in which the scene still runs.
+    void follow() {
+        if (Camera::getTarget() != watched_ || !watched_) return;
+        last_ = watched_->getPosition();
+        speed_ = watched_->getSpeed();
+    }
+    void print(const std::string& scene) const {
+        std::printf("          %s: the followed ship moved %.0f, at speed %.0f at the end\n", scene.c_str(),
+                    last_.distanceTo(start_), speed_);
+    }
+
+private:
+    Object3d* watched_ = nullptr;
+    Vec3 start_;
+    Vec3 last_;
+    float speed_ = 0.0f;
+};
+
 // The game's own console lines stay out of the printout while it lives; an
 // error that ends the scenario is printed after it.
 class QuietConsole {
@@ -151,6 +183,10 @@ int fly(bool exitMidLanding) {
     shelltest::GameFolder folder;
     testsupport::ScopedWorkingDir cwd(folder.path());
     folder.addSmokeMission();  // the flat sector and music that is silence
+    // The game's start-up work: the square-root tables every length is
+    // taken with, and the constants, so ships fly at their speeds and
+    // every frame lasts its time.
+    runStartup();
     folder.write("travel.mission.xml", travelMission());
     if (exitMidLanding) folder.write("travel.lua", kExitScript);
     missionHostFunctions().add("test_exit", hostFunction<Exit>);
@@ -171,6 +207,8 @@ int fly(bool exitMidLanding) {
 
     std::string scene = screenplay::currentSceneName();
     std::printf("%8.2f s  cut scene: %s\n", seconds(), scene.c_str());
+    SceneMotion motion;
+    motion.begin();
     int nav = -1;
     bool ended = false;
     for (int frame = 0; frame < kMaxFrames && !ended; ++frame) {
@@ -180,6 +218,7 @@ int fly(bool exitMidLanding) {
 
         fakeTime() += kStep;
         engine.idle();
+        if (screenplay::currentSceneName() == scene) motion.follow();
 
         m = RunningMission::current();
         if (m && m->getPlayer() && m->getCurrentNavpoint() != nav) {
@@ -188,8 +227,10 @@ int fly(bool exitMidLanding) {
                         m->getNavpoint(nav)->getName().c_str(), m->getShips().size());
         }
         if (screenplay::currentSceneName() != scene) {
+            if (scene != "none") motion.print(scene);
             scene = screenplay::currentSceneName();
             std::printf("%8.2f s  cut scene: %s\n", seconds(), scene.c_str());
+            motion.begin();
         }
         for (const std::string& line : shelltest::entriesStartingWith(log, "menu returnFromMission")) {
             std::printf("%8.2f s  %s\n", seconds(), line.c_str());

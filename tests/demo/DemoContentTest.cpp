@@ -2,13 +2,13 @@
 // reader to its end, every file a file or a hook names present with its
 // exact name, every element, attribute, command, comm key, music piece and
 // script kind of the formats used somewhere, every picture a texture the
-// game takes, and the marker patches where the screen tests look for them.
+// game takes, and full-screen pictures and movies that differ enough for
+// the screen tests to tell them apart.
 #include <gtest/gtest.h>
 
 #include <lua.hpp>
 
 #include <algorithm>
-#include <array>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -52,8 +52,8 @@
 #include "shell/menus/Room.h"
 #include "shell/menus/SaveGameReader.h"
 #include "tests/support/GlTest.h"
+#include "tests/support/ScreenPictures.h"
 #include "tests/support/TestSupport.h"
-#include "tools/demo-data/Markers.h"
 #include "world/effects/Billboard.h"
 
 namespace {
@@ -568,62 +568,29 @@ TEST_F(DemoContent, EveryPictureIsATextureTheGameTakes) {
     EXPECT_GT(pictures, 100);
 }
 
-// The screen's pixel (x, y), window coordinates, of a full-screen picture:
-// rooms and the splash screen show their texture's lower-left 640 x 480,
-// dialogs stretch the whole texture over the screen.
-std::array<int, 3> screenPixel(const std::string& file, int x, int y) {
-    const std::string bytes = testsupport::readFile(file);
-    picture::Picture pic;
-    if (!picture::decodePicture(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), file, 4096, false,
-                                pic))
-        return {-1, -1, -1};
-    const bool room = file == "splashscreen2.png" || file == "bridge.png" || file == "hangar.png";
-    const int drawY = 480 - 1 - y;
-    const int tx = room ? x : x * pic.width / 640;
-    const int ty = room ? drawY : drawY * pic.height / 480;
-    const uint8_t* p = &pic.pixels[(static_cast<size_t>(ty) * pic.width + tx) * 3];
-    return {p[0], p[1], p[2]};
-}
-
-void expectNear(const std::array<int, 3>& got, const demomarkers::Marker& m) {
-    EXPECT_NEAR(got[0], m.r, 12);
-    EXPECT_NEAR(got[1], m.g, 12);
-    EXPECT_NEAR(got[2], m.b, 12);
-}
-
-TEST_F(DemoContent, FullScreenPicturesAndMoviesCarryTheirMarkers) {
-    using namespace demomarkers;
-    std::set<std::string> colours;
-    for (const Marker& m : kScreens) {
-        SCOPED_TRACE(m.file);
-        // Inside the patch, clear of its edges, where a JPEG keeps the colour.
-        for (const int dx : {3, kSize / 2, kSize - 4})
-            for (const int dy : {3, kSize / 2, kSize - 4})
-                expectNear(screenPixel(m.file, kScreenLeft + dx, kScreenTop + dy), m);
-        // Just outside the patch the picture is its own.
-        const auto outside = screenPixel(m.file, kScreenLeft - 6, kScreenTop + kSize + 6);
-        EXPECT_GT(std::abs(outside[0] - m.r) + std::abs(outside[1] - m.g) + std::abs(outside[2] - m.b), 60);
-        colours.insert(std::to_string(m.r) + "," + std::to_string(m.g) + "," + std::to_string(m.b));
-    }
-    for (const Marker& m : kMovies) {
-        SCOPED_TRACE(m.file);
+// The screens the end-to-end test tells apart by their own pictures: every
+// full-screen picture and movie reads, and no two of them (no frame of one
+// movie and any frame of another) come near enough to be taken for one
+// another. The movies are 320 x 240 and last at least two seconds.
+TEST_F(DemoContent, FullScreenPicturesAndMoviesAreToldApartByTheirContent) {
+    using screenpictures::Catalogue;
+    std::vector<std::string> missing;
+    const Catalogue screens = screenpictures::demoScreens(".", &missing);
+    EXPECT_TRUE(missing.empty()) << missing.front();
+    const std::vector<std::string> names = screens.names();
+    EXPECT_EQ(names.size(), 12u);
+    for (size_t i = 0; i < names.size(); ++i)
+        for (size_t j = i + 1; j < names.size(); ++j)
+            EXPECT_GT(screens.separation(names[i], names[j]), 2 * Catalogue::kTolerance)
+                << names[i] << " and " << names[j];
+    for (const char* file : {"intro.avi", "outro.avi", "cinder.avi", "hangarreel.avi"}) {
+        SCOPED_TRACE(file);
         AviFrameSource movie;
-        ASSERT_TRUE(movie.open(m.file) && movie.openDecoder());
-        EXPECT_EQ(movie.width(), kMovieWidth);
-        EXPECT_EQ(movie.height(), kMovieHeight);
+        ASSERT_TRUE(movie.open(file));
+        EXPECT_EQ(movie.width(), 320);
+        EXPECT_EQ(movie.height(), 240);
         EXPECT_GE(movie.length() * movie.millisecondsPerFrame(), 2000.0);
-        for (const int frame : {0, movie.length() - 1}) {
-            ASSERT_TRUE(movie.readFrame(frame));
-            const std::vector<unsigned char>& bgr = movie.frameData();
-            const int row = kMovieHeight - 1 - (kMovieTop + kSize / 2);  // bottom-up
-            for (const int x : {kMovieInset + kSize / 2, kMovieWidth - kMovieInset - kSize / 2 - 1}) {
-                const unsigned char* p = &bgr[(static_cast<size_t>(row) * kMovieWidth + x) * 3];
-                expectNear({p[2], p[1], p[0]}, m);
-            }
-        }
-        colours.insert(std::to_string(m.r) + "," + std::to_string(m.g) + "," + std::to_string(m.b));
     }
-    EXPECT_EQ(colours.size(), std::size(kScreens) + std::size(kMovies)) << "two markers share a colour";
 }
 
 TEST_F(DemoContent, TheSetStaysSmall) {

@@ -13,6 +13,7 @@
 #include "graphics/TextureFactory.h"
 #include "shell/dialogs/Panel.h"
 #include "tests/audio/AudioTestSupport.h"
+#include "tests/shell/MenuGlFixture.h"
 #include "tests/shell/MenuTestSupport.h"
 #include "tests/support/GlTest.h"
 #include "tests/support/TestSupport.h"
@@ -28,10 +29,10 @@ namespace menutest {
 // setUpDemoMenu writes a menu of one grey room ("room.png") holding the
 // given hotspot, with sound and music off; TearDown lets go of all the demo
 // ships, their weapons, sounds, fonts, meshes and textures loaded.
-class DemoMenuGlTest : public testsupport::GlTest {
+class DemoMenuGlTest : public MenuFolderGlTest {
 protected:
     void setUpDemoMenu(const std::string& hotspot) {
-        GlTest::SetUp();
+        MenuFolderGlTest::SetUp();
         std::filesystem::copy(VORANTIS_DATA_DIR, dir.path(), std::filesystem::copy_options::recursive);
         std::vector<uint8_t> grey(1024 * 512 * 3, 90);
         ASSERT_TRUE(imagewrite::writePng(dir.file("room.png"), 1024, 512, 3, grey.data()));
@@ -44,18 +45,9 @@ protected:
         World::instance()->endMissionCleanUp(nullptr);
         ShipFactory::instance()->clearShips();
         weaponsfactory::destroy();
-        Panel::releaseShared();
-        SoundFactory::destroyInstance();
-        FontSet::destroy();
         Mesh::deleteAll();
-        freeAllTextures();
-        GlTest::TearDown();
+        MenuFolderGlTest::TearDown();
     }
-
-    testsupport::TempDir dir;
-    testsupport::ScopedWorkingDir inside{dir.path()};
-    KeptFrameCanvas canvas;
-    ScopedCanvas use{&canvas};
 };
 
 }  // namespace menutest

@@ -1,10 +1,11 @@
 // The demo campaign played as a player plays it: the game runs full screen
-// on a virtual 640 x 480 screen of its own (no window manager, no joystick)
-// in a folder filled as tools/run.sh fills build/run, and the test presses
-// keys and clicks through X's test extension, watching the screen. Every
-// step polls the screen until its check passes, within its own time; the
-// pictures, the game's output and the files it wrote go to
-// build/e2e-artifacts/, and a failure names its step.
+// on a virtual 1280 x 1024 screen of its own (no window manager, no game
+// mode, no joystick) in a folder filled as tools/run.sh fills build/run, and
+// the test presses keys and clicks through X's test extension, watching the
+// screen. The menus show twice their 640 x 480 size between black bars,
+// missions at the screen's size. Every step polls the screen until its check
+// passes, within its own time; the pictures, the game's output and the files
+// it wrote go to build/e2e-artifacts/, and a failure names its step.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -26,8 +27,8 @@
 
 #include "core/Sax.h"
 #include "shell/menus/SaveGameReader.h"
+#include "tests/support/ScreenPictures.h"
 #include "tests/support/TestSupport.h"
-#include "tools/demo-data/Markers.h"
 #include "tools/imagewrite/ImageWrite.h"
 
 // Xlib's macros (None, Bool, Status) clash with names of the headers above.
@@ -44,14 +45,30 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using Shot = std::vector<uint8_t>;  // RGB, rows top down
-using demomarkers::Marker;
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 480;
+// The virtual screen, and the 640 x 480 menu screen on it: twice its size,
+// as wide as the screen, with black bars of 32 rows above and below.
+constexpr int kWidth = 1280;
+constexpr int kHeight = 1024;
+constexpr int kMenuScale = 2;
+constexpr int kMenuLeft = 0;
+constexpr int kMenuTop = 32;
+constexpr int kMenuWidth = 640 * kMenuScale;
+constexpr int kMenuHeight = 480 * kMenuScale;
+
+// A point: of the screen, or of the menu screen's 640 x 480 (its window
+// coordinates, y down, as "gameflow.xml" and the dialogs give them).
+struct Spot {
+    int x, y;
+};
+// A menu point on the screen: the middle of the pixels it covers.
+Spot onScreen(Spot menu) {
+    return {kMenuLeft + kMenuScale * menu.x + kMenuScale / 2, kMenuTop + kMenuScale * menu.y + kMenuScale / 2};
+}
 
 void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-// An X server of our own, 640 x 480 x 24, on the display it picks.
+// An X server of our own, 1280 x 1024 x 24, on the display it picks.
 class VirtualScreen {
 public:
     explicit VirtualScreen(const std::string& log) {
@@ -62,7 +79,7 @@ public:
         posix_spawn_file_actions_addclose(&actions, fds[0]);
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const std::string fd = std::to_string(fds[1]);
-        std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-screen", "0", "640x480x24", "-nolisten", "tcp",
+        std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
                                          "-noreset"};
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
@@ -175,6 +192,9 @@ public:
         XFlush(d_);
         pause(60);
     }
+    // At a point of the menu screen.
+    void move(Spot menu) { move(onScreen(menu).x, onScreen(menu).y); }
+    void click(Spot menu) { click(onScreen(menu).x, onScreen(menu).y); }
     void click(int x, int y) {
         move(x, y);
         XTestFakeButtonEvent(d_, 1, True, 0);
@@ -236,49 +256,7 @@ std::array<int, 3> pixel(const Shot& s, int x, int y) {
     return {p[0], p[1], p[2]};
 }
 
-// The marker's colour (within 12 a channel) on the 3 x 3 pixels about (x, y).
-bool showsMarker(const Shot& s, int x, int y, const Marker& m) {
-    if (s.empty()) return false;
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) {
-            const auto p = pixel(s, x + dx, y + dy);
-            if (std::abs(p[0] - m.r) > 12 || std::abs(p[1] - m.g) > 12 || std::abs(p[2] - m.b) > 12) return false;
-        }
-    return true;
-}
-
-const Marker& screenMarker(const std::string& file) {
-    for (const Marker& m : demomarkers::kScreens)
-        if (file == m.file) return m;
-    throw std::runtime_error("no marker for " + file);
-}
-const Marker& movieMarker(const std::string& file) {
-    for (const Marker& m : demomarkers::kMovies)
-        if (file == m.file) return m;
-    throw std::runtime_error("no marker for " + file);
-}
-
-// A full-screen picture is showing: its patch at window (620..631, 4..15).
-std::function<bool(const Shot&)> screen(const std::string& file) {
-    const Marker& m = screenMarker(file);
-    return [&m](const Shot& s) {
-        return showsMarker(s, demomarkers::kScreenLeft + demomarkers::kSize / 2,
-                           demomarkers::kScreenTop + demomarkers::kSize / 2, m);
-    };
-}
-
-// A movie frame is showing: drawn twice its size with its top 8 rows above
-// the screen, a frame pixel (x, row) lands at window (2x, 2 row - 16).
-std::function<bool(const Shot&)> movie(const std::string& file) {
-    const Marker& m = movieMarker(file);
-    using namespace demomarkers;
-    const int y = 2 * (kMovieTop + kSize / 2) - 16;
-    const int left = 2 * (kMovieInset + kSize / 2);
-    const int right = 2 * (kMovieWidth - kMovieInset - kSize / 2);
-    return [&m, y, left, right](const Shot& s) { return showsMarker(s, left, y, m) && showsMarker(s, right, y, m); };
-}
-
-// Pixels of the box that pass the test.
+// Pixels of the box (screen pixels, edges included) that pass the test.
 int count(const Shot& s, int x0, int y0, int x1, int y1, const std::function<bool(int, int, int)>& test) {
     int n = 0;
     for (int y = y0; y <= y1; ++y)
@@ -288,17 +266,93 @@ int count(const Shot& s, int x0, int y0, int x1, int y1, const std::function<boo
         }
     return n;
 }
+// The same for a box of the menu screen's 640 x 480 (its window
+// coordinates, y down), which covers kMenuScale² times the pixels.
+int countMenu(const Shot& s, int x0, int y0, int x1, int y1, const std::function<bool(int, int, int)>& test) {
+    return count(s, kMenuLeft + kMenuScale * x0, kMenuTop + kMenuScale * y0, kMenuLeft + kMenuScale * x1 + kMenuScale - 1,
+                 kMenuTop + kMenuScale * y1 + kMenuScale - 1, test);
+}
+
+// The one recognition of the screens the steps wait for: the demo's
+// full-screen pictures and movies, each told by its own content where the
+// menu screen lies.
+const screenpictures::Catalogue& demoScreens() {
+    static const screenpictures::Catalogue screens = screenpictures::demoScreens(VORANTIS_SOURCE_DIR "/data");
+    return screens;
+}
+std::string shownScreen(const Shot& s) {
+    if (s.empty()) return "";
+    const screenpictures::Image image{kWidth, kHeight, s};
+    return demoScreens().recognise(image, kMenuLeft, kMenuTop, kMenuWidth, kMenuHeight).name;
+}
+// The picture or movie (by file name) shows.
+std::function<bool(const Shot&)> shows(const std::string& file) {
+    return [file](const Shot& s) { return shownScreen(s) == file; };
+}
+
+// The bars above and below the menu screen are black, and the rows next to
+// them show the picture's own top and bottom rows: the picture fills the
+// screen up to the bars.
+bool filledToTheBars(const Shot& s, const std::string& file) {
+    static std::map<std::string, screenpictures::Image> pictures;
+    screenpictures::Image& picture = pictures[file];
+    if (picture.empty())
+        picture = screenpictures::menuPicture(VORANTIS_SOURCE_DIR "/data/" + file, screenpictures::Fit::Corner);
+    if (s.empty() || picture.empty()) return false;
+    auto lit = [](int r, int g, int b) { return r > 8 || g > 8 || b > 8; };
+    if (count(s, 0, 0, kWidth - 1, kMenuTop - 1, lit) > 0) return false;
+    if (count(s, 0, kMenuTop + kMenuHeight, kWidth - 1, kHeight - 1, lit) > 0) return false;
+    for (const int row : {0, 479}) {
+        long difference = 0;
+        for (int x = 0; x < 640; ++x) {
+            const uint8_t* want = &picture.rgb[(static_cast<size_t>(row) * 640 + x) * 3];
+            for (int dy = 0; dy < kMenuScale; ++dy)
+                for (int dx = 0; dx < kMenuScale; ++dx) {
+                    const auto got = pixel(s, kMenuLeft + kMenuScale * x + dx, kMenuTop + kMenuScale * row + dy);
+                    for (int c = 0; c < 3; ++c) difference += std::abs(got[c] - want[c]);
+                }
+        }
+        if (difference > 12L * 3 * kMenuWidth * kMenuScale) return false;
+    }
+    return true;
+}
+
+// Where the demo's pictures and movies once carried a test mark (a square of
+// one bright colour, 12 pixels of the picture or the movie frame a side: at
+// the top right of each picture and in each top corner of a movie frame),
+// the screen shows no such square.
+bool showsTestMark(const Shot& s) {
+    struct Box {
+        int x, y, size;  // menu screen pixels
+    };
+    for (const Box& b : {Box{620, 4, 12}, Box{8, 8, 24}, Box{608, 8, 24}}) {
+        const int x0 = kMenuLeft + kMenuScale * b.x, y0 = kMenuTop + kMenuScale * b.y;
+        const int side = kMenuScale * b.size;
+        std::array<int, 3> lo{255, 255, 255}, hi{0, 0, 0};
+        for (int y = y0; y < y0 + side; ++y)
+            for (int x = x0; x < x0 + side; ++x) {
+                const auto p = pixel(s, x, y);
+                for (int c = 0; c < 3; ++c) lo[c] = std::min(lo[c], p[c]), hi[c] = std::max(hi[c], p[c]);
+            }
+        bool flat = true;
+        for (int c = 0; c < 3; ++c) flat = flat && hi[c] - lo[c] <= 24;
+        const int bright = *std::max_element(hi.begin(), hi.end()), dull = *std::min_element(lo.begin(), lo.end());
+        if (flat && bright - dull > 100) return true;
+    }
+    return false;
+}
 
 // The briefing map: its dark green grid lines across the view and the
 // overlay's translucent blue band along the bottom.
 bool briefing(const Shot& s) {
     if (s.empty()) return false;
-    const int grid = count(s, 0, 0, kWidth - 1, 380, [](int r, int g, int b) { return g > 90 && g < 170 && r < 40 && b < 40; });
-    const int band = count(s, 100, 425, 540, 445, [](int r, int g, int b) { return b > r + 30 && b > g + 30; });
-    return grid > 300 && band > 0.6 * 441 * 21;
+    const int grid =
+        count(s, 0, 0, kWidth - 1, 810, [](int r, int g, int b) { return g > 90 && g < 170 && r < 40 && b < 40; });
+    const int band = count(s, 200, 940, 1080, 968, [](int r, int g, int b) { return b > r + 30 && b > g + 30; });
+    return grid > 600 && band > 0.6 * 881 * 29;
 }
 
-// The cockpit's crosshair at the centre of the view: the fighter's first
+// The cockpit's crosshair at the centre of the window: the fighter's first
 // gun charges, and its sight is four orange corners about the centre.
 bool crosshair(const Shot& s) {
     if (s.empty()) return false;
@@ -313,9 +367,29 @@ bool crosshair(const Shot& s) {
     return count(s, cx - 6, cy - 15, cx + 5, cy - 12, orange) == 0;
 }
 
+// The cockpit's radar: its green rings around (W / 2, 0.15 H), the outer
+// one of radius 40 s with s = W / 800 for a mission at the window's size.
+bool radar(const Shot& s) {
+    if (s.empty()) return false;
+    const float cx = kWidth / 2.0f, cy = kHeight - 0.15f * kHeight;
+    const float radius = 40.0f * kWidth / 800.0f;
+    int left = kWidth, right = -1, top = kHeight, bottom = -1;
+    for (int y = static_cast<int>(cy - 1.5f * radius); y <= static_cast<int>(cy + 1.5f * radius); ++y)
+        for (int x = static_cast<int>(cx - 1.5f * radius); x <= static_cast<int>(cx + 1.5f * radius); ++x) {
+            const auto p = pixel(s, x, y);
+            if (!(p[1] > 150 && p[1] > p[0] + 80 && p[1] > p[2] + 60)) continue;
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    if (right < 0) return false;
+    return std::abs(0.5f * (left + right) - cx) <= 2.0f && std::abs(0.5f * (top + bottom) - cy) <= 2.0f &&
+           std::abs((right - left) - 2.0f * radius) <= 6.0f && std::abs((bottom - top) - 2.0f * radius) <= 6.0f;
+}
+
 // The mission's text overlay: a translucent blue band along the bottom of
-// the view with the script's lines on it in white.
-constexpr int kBandLeft = 40, kBandRight = 600, kBandTop = 404, kBandBottom = 452;
+// the view with the script's lines on it in white (the large font: the
+// window is wider than 800).
+constexpr int kBandLeft = 80, kBandRight = 1200, kBandTop = 900, kBandBottom = 969;
 std::vector<bool> overlayText(const Shot& s) {
     std::vector<bool> text;
     for (int y = kBandTop; y <= kBandBottom; ++y)
@@ -327,11 +401,11 @@ std::vector<bool> overlayText(const Shot& s) {
 }
 bool overlay(const Shot& s) {
     if (s.empty()) return false;
-    const int band = count(s, kBandLeft, 440, kBandRight, kBandBottom,
+    const int band = count(s, kBandLeft, 940, kBandRight, kBandBottom,
                            [](int r, int g, int b) { return b > r + 30 && b > g + 30; });
     const auto text = overlayText(s);
-    return band > 0.5 * (kBandRight - kBandLeft + 1) * (kBandBottom - 440 + 1) &&
-           std::count(text.begin(), text.end(), true) > 60;
+    return band > 0.5 * (kBandRight - kBandLeft + 1) * (kBandBottom - 940 + 1) &&
+           std::count(text.begin(), text.end(), true) > 100;
 }
 // The overlay shows other lines than it showed in the earlier picture.
 std::function<bool(const Shot&)> overlayChangedFrom(const Shot& before) {
@@ -341,7 +415,7 @@ std::function<bool(const Shot&)> overlayChangedFrom(const Shot& before) {
         const auto now = overlayText(s);
         int differ = 0;
         for (size_t i = 0; i < now.size(); ++i) differ += now[i] != old[i];
-        return differ > 150;
+        return differ > 300;
     };
 }
 
@@ -349,29 +423,51 @@ std::function<bool(const Shot&)> overlayChangedFrom(const Shot& before) {
 // ceiling over most of the upper screen.
 bool hangar(const Shot& s) {
     if (s.empty()) return false;
-    const int grey = count(s, 0, 40, kWidth - 1, 199, [](int r, int g, int b) {
+    const int top = kHeight / 12, bottom = kHeight * 5 / 12;
+    const int grey = count(s, 0, top, kWidth - 1, bottom, [](int r, int g, int b) {
         const int lo = std::min({r, g, b}), hi = std::max({r, g, b});
         return lo > 150 && hi - lo < 30;
     });
-    return grey > kWidth * 160 / 2;
+    return grey > kWidth * (bottom - top + 1) / 2;
+}
+
+// The take-off: the player's ship in the hangar, seen from behind by the
+// chase camera, in whatever colour the hangar's blinking light gives the
+// scene: the hangar's ceiling lit across the top of the view, and below the
+// centre the ship's dark engine rims and panel lines where the empty
+// hangar shows only its lit floor. Places are offsets from the centre in
+// pixels of a view 480 high.
+bool takeOffShip(const Shot& s) {
+    if (s.empty()) return false;
+    const double k = kHeight / 480.0;
+    auto lit = [](int r, int g, int b) { return std::max({r, g, b}) > 100; };
+    auto dark = [](int r, int g, int b) { return std::max({r, g, b}) < 90; };
+    const int top = static_cast<int>(k * 40), bottom = static_cast<int>(k * 160);
+    const int ceiling = count(s, 0, top, kWidth - 1, bottom, lit);
+    const int ship = count(s, kWidth / 2 - static_cast<int>(k * 60), kHeight / 2 + static_cast<int>(k * 120),
+                           kWidth / 2 + static_cast<int>(k * 60), kHeight / 2 + static_cast<int>(k * 180), dark);
+    return ceiling > 0.8 * kWidth * (bottom - top + 1) && ship > 300 * k * k;
 }
 
 // The debriefing of a mission accomplished: its picture, the overall
 // status "Complete" in green and green "Complete" in the objectives' column.
+// The texts are drawn twice their size from the font's smoothed glyphs, so
+// a colour counts where it clearly leads the other channels.
 bool debriefingComplete(const Shot& s) {
-    if (!screen("debriefpanel.png")(s)) return false;
-    auto green = [](int r, int g, int b) { return g > 200 && r < 60 && b < 60; };
-    auto yellow = [](int r, int g, int b) { return r > 180 && g > 180 && b < 60; };
-    auto red = [](int r, int g, int b) { return r > 180 && g < 120 && b < 120; };
-    // Each "Complete" has about a hundred green pixels; the demo mission
-    // has three objectives.
-    const int overall = count(s, 400, 388, 470, 408, green);
-    const int objectives = count(s, 470, 110, 560, 225, green);
-    const int unfinished = count(s, 470, 110, 560, 225, yellow) + count(s, 470, 110, 560, 225, red);
-    // Every objective's percentage reads "100%" too: its first digits put
-    // about 15 green pixels left of x 420, where a "50%" puts none.
-    const int hundreds = count(s, 400, 110, 420, 225, green);
-    return overall > 80 && objectives > 240 && unfinished == 0 && hundreds >= 40;
+    if (!shows("debriefpanel.png")(s)) return false;
+    auto green = [](int r, int g, int b) { return g > 100 && g > r + 60 && g > b + 60; };
+    auto yellow = [](int r, int g, int b) { return r > 100 && g > 100 && r > b + 60 && g > b + 60; };
+    auto red = [](int r, int g, int b) { return r > 100 && r > g + 60 && r > b + 60; };
+    // Each "Complete" has about 750 such green pixels; the demo mission has
+    // three objectives.
+    const int overall = countMenu(s, 400, 388, 470, 408, green);
+    const int objectives = countMenu(s, 470, 110, 560, 225, green);
+    const int unfinished = countMenu(s, 470, 110, 560, 225, yellow) + countMenu(s, 470, 110, 560, 225, red);
+    // Every objective's percentage reads "100%" too: its first digit puts
+    // about 75 green pixels left of x 420 of the menu, where a "50%" puts
+    // none.
+    const int hundreds = countMenu(s, 400, 110, 420, 225, green);
+    return overall > 500 && objectives > 3 * 500 && unfinished == 0 && hundreds >= 3 * 50;
 }
 
 // One run of the game in a folder of its own.
@@ -414,6 +510,8 @@ public:
             shot = player_.grab();
             if (!shot.empty() && check(shot)) {
                 imagewrite::writePng(file + ".png", kWidth, kHeight, 3, shot.data());
+                // None is shipped.
+                EXPECT_FALSE(showsTestMark(shot)) << name_ << ": a test mark in step " << steps_ << " \"" << what << "\"";
                 return true;
             }
             pause(100);
@@ -459,7 +557,8 @@ std::string run(const std::string& command) {
     return out;
 }
 
-// The folder tools/run.sh would make, with the settings at 640x480:24.
+// The folder tools/run.sh would make, with the demo's settings (a mission
+// mode of 1024x768:32, which the screen cannot switch to).
 void fillFolder(const fs::path& folder) {
     const std::string source = VORANTIS_SOURCE_DIR;
     ASSERT_EQ(std::system(("bash '" + source + "/tools/run-folder.sh' '" + folder.string() + "' '" NARRATO_PROGRAM "'").c_str()), 0);
@@ -467,12 +566,7 @@ void fillFolder(const fs::path& folder) {
     ASSERT_TRUE(fs::is_symlink(folder / "narrato"));
     // The files the game writes are its own copies.
     ASSERT_FALSE(fs::is_symlink(folder / "savegames.xml"));
-    std::string settings = testsupport::readFile(source + "/data/settings.xml");
-    const size_t at = settings.find("resolution=\"");
-    ASSERT_NE(at, std::string::npos);
-    settings.replace(at + 12, settings.find('"', at + 12) - at - 12, "640x480:24");
-    fs::remove(folder / "settings.xml");  // the link: data/ must stay as it is
-    testsupport::writeFile((folder / "settings.xml").string(), settings);
+    ASSERT_FALSE(fs::is_symlink(folder / "settings.xml"));
 }
 
 void expectCleanOutput(Game& game) {
@@ -481,10 +575,7 @@ void expectCleanOutput(Game& game) {
         EXPECT_EQ(out.find(bad), std::string::npos) << bad << " in:\n" << out;
 }
 
-// The bridge's hotspots (window coordinates, centres).
-struct Spot {
-    int x, y;
-};
+// The bridge's hotspots (menu coordinates, centres).
 constexpr Spot kHangarDoor{130, 300};
 constexpr Spot kBridgeArch{320, 240};
 constexpr Spot kExit{535, 405};
@@ -505,11 +596,15 @@ constexpr Spot kNext{49, 455};
 constexpr Spot kTextOk{594, 450};
 constexpr Spot kKillBoardOk{437, 449};
 
-// The splash screen, a key, and the first room.
+// The splash screen, a key, and the first room, each filling the menu
+// screen up to the bars.
 bool toFirstRoom(Session& s) {
-    if (!s.step("splash", 120, screen("splashscreen2.png"))) return false;
+    if (!s.step("splash", 120,
+                [](const Shot& shot) { return shows("splashscreen2.png")(shot) && filledToTheBars(shot, "splashscreen2.png"); }))
+        return false;
     s.player().key("space");
-    return s.step("room-0", 30, screen("bridge.png"));
+    return s.step("room-0", 30,
+                  [](const Shot& shot) { return shows("bridge.png")(shot) && filledToTheBars(shot, "bridge.png"); });
 }
 
 const char kCallsign[] = "Ace \"O'Neil\" <&>";
@@ -533,54 +628,61 @@ TEST(EndToEnd, TheDemoCampaignFromTheSplashScreenToASaveAndBack) {
         Player& p = s.player();
         ASSERT_TRUE(toFirstRoom(s));
         const Shot plain = p.grab();
-        p.move(kLaunch.x, kLaunch.y);
-        // The hotspot's text near (320, 20) from the bottom.
+        p.move(kLaunch);
+        // The hotspot's text near (320, 20) from the menu screen's bottom.
         ASSERT_TRUE(s.step("hover-text", 15, [&](const Shot& shot) {
             int changed = 0;
-            for (int y = 440; y < 472; ++y)
-                for (int x = 300; x < 520; ++x) {
+            for (int y = onScreen({0, 440}).y; y < onScreen({0, 472}).y; ++y)
+                for (int x = onScreen({300, 0}).x; x < onScreen({520, 0}).x; ++x) {
                     const auto a = pixel(shot, x, y), b = pixel(plain, x, y);
                     changed += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 90;
                 }
-            return changed > 20;
+            return changed > 20 * kMenuScale * kMenuScale;
         }));
-        p.click(kHangarDoor.x, kHangarDoor.y);
-        ASSERT_TRUE(s.step("room-1", 15, screen("hangar.png")));
-        p.click(kBridgeArch.x, kBridgeArch.y);
-        ASSERT_TRUE(s.step("room-0-again", 15, screen("bridge.png")));
+        p.click(kHangarDoor);
+        ASSERT_TRUE(s.step("room-1", 15, shows("hangar.png")));
+        p.click(kBridgeArch);
+        ASSERT_TRUE(s.step("room-0-again", 15, shows("bridge.png")));
 
-        p.click(kSettings.x, kSettings.y);
-        ASSERT_TRUE(s.step("settings", 15, screen("console.jpg")));
-        p.click(kLine1.x, kLine1.y);  // nebula
-        p.click(kPanelButton.x, kPanelButton.y);
-        ASSERT_TRUE(s.step("settings-ok", 15, screen("bridge.png")));
+        p.click(kSettings);
+        ASSERT_TRUE(s.step("settings", 15, shows("console.jpg")));
+        p.click(kLine1);  // nebula
+        p.click(kPanelButton);
+        ASSERT_TRUE(s.step("settings-ok", 15, shows("bridge.png")));
 
-        p.click(kCampaign.x, kCampaign.y);
-        ASSERT_TRUE(s.step("campaigns", 15, screen("console.jpg")));
-        p.click(kLine0.x, kLine0.y);
-        p.click(kPanelButton.x, kPanelButton.y);
-        ASSERT_TRUE(s.step("call-sign", 15, screen("callsignlogin.png")));
+        p.click(kCampaign);
+        ASSERT_TRUE(s.step("campaigns", 15, shows("console.jpg")));
+        p.click(kLine0);
+        p.click(kPanelButton);
+        ASSERT_TRUE(s.step("call-sign", 15, shows("callsignlogin.png")));
         p.type(kCallsign);
         p.key("Return");
-        ASSERT_TRUE(s.step("call-sign-done", 15, screen("bridge.png")));
+        ASSERT_TRUE(s.step("call-sign-done", 15, shows("bridge.png")));
 
-        p.click(kMessages.x, kMessages.y);
-        ASSERT_TRUE(s.step("messages", 15, screen("computerscreen.jpg")));
-        p.click(kNext.x, kNext.y);
-        p.click(kTextOk.x, kTextOk.y);
-        ASSERT_TRUE(s.step("messages-ok", 15, screen("bridge.png")));
-        p.click(kKillBoard.x, kKillBoard.y);
-        ASSERT_TRUE(s.step("kill-board", 15, screen("killboard.png")));
-        p.click(kKillBoardOk.x, kKillBoardOk.y);
-        ASSERT_TRUE(s.step("kill-board-ok", 15, screen("bridge.png")));
+        p.click(kMessages);
+        ASSERT_TRUE(s.step("messages", 15, shows("computerscreen.jpg")));
+        p.click(kNext);
+        p.click(kTextOk);
+        ASSERT_TRUE(s.step("messages-ok", 15, shows("bridge.png")));
+        p.click(kKillBoard);
+        ASSERT_TRUE(s.step("kill-board", 15, shows("killboard.png")));
+        p.click(kKillBoardOk);
+        ASSERT_TRUE(s.step("kill-board-ok", 15, shows("bridge.png")));
 
-        p.click(kLaunch.x, kLaunch.y);
-        ASSERT_TRUE(s.step("intro-movie", 60, movie("intro.avi")));
-        ASSERT_TRUE(s.step("briefing", 120, briefing));
-        // A key ends the briefing; the take-off runs to its end by itself.
+        p.click(kLaunch);
+        ASSERT_TRUE(s.step("intro-movie", 60, shows("intro.avi")));
+        // A key skips the movie; its release leaves the briefing showing.
         p.key("space");
-        ASSERT_TRUE(s.step("take-off", 120, hangar));
-        ASSERT_TRUE(s.step("in-flight", 180, crosshair));
+        ASSERT_TRUE(s.step("briefing", 120, briefing));
+        pause(2000);
+        ASSERT_TRUE(s.step("briefing-stays", 5, briefing));
+        // A key ends the briefing; the take-off, the ship in the hangar,
+        // runs to its end by itself.
+        p.key("space");
+        ASSERT_TRUE(s.step("take-off", 120, takeOffShip));
+        // The mission at the screen's size: the crosshair at its centre, the
+        // radar around (W / 2, 0.15 H).
+        ASSERT_TRUE(s.step("in-flight", 180, [](const Shot& shot) { return crosshair(shot) && radar(shot); }));
         for (int i = 0; i < 12; ++i) p.type("=");
         p.hold("Up", 600);
         p.hold("Left", 600);
@@ -610,19 +712,24 @@ TEST(EndToEnd, TheDemoCampaignFromTheSplashScreenToASaveAndBack) {
         // The carrier lies straight ahead: full throttle into her deck.
         for (int i = 0; i < 12; ++i) p.type("=");
         ASSERT_TRUE(s.step("landing", 180, hangar));
-        ASSERT_TRUE(s.step("outro-movie", 180, movie("outro.avi")));
+        ASSERT_TRUE(s.step("outro-movie", 180, shows("outro.avi")));
         ASSERT_TRUE(s.step("debriefing", 120, debriefingComplete));
-        p.click(320, 240);
-        ASSERT_TRUE(s.step("back-in-room-0", 60, screen("bridge.png")));
+        // Any click on the debriefing closes it, but one on a bar beside the
+        // menu screen hits nothing.
+        p.click(kWidth / 2, kHeight - kMenuTop / 2);
+        pause(700);
+        ASSERT_TRUE(s.step("bar-click", 5, debriefingComplete));
+        p.click(Spot{320, 240});
+        ASSERT_TRUE(s.step("back-in-room-0", 60, shows("bridge.png")));
 
-        p.click(kSave.x, kSave.y);
-        ASSERT_TRUE(s.step("save-panel", 15, screen("console.jpg")));
-        p.click(kLine0.x, kLine0.y);  // "---", which the name line then shows
+        p.click(kSave);
+        ASSERT_TRUE(s.step("save-panel", 15, shows("console.jpg")));
+        p.click(kLine0);  // "---", which the name line then shows
         for (int i = 0; i < 3; ++i) p.key("BackSpace");
         p.type(kSaveName);
-        p.click(kPanelButton.x, kPanelButton.y);
-        ASSERT_TRUE(s.step("saved", 15, screen("bridge.png")));
-        p.click(kExit.x, kExit.y);
+        p.click(kPanelButton);
+        ASSERT_TRUE(s.step("saved", 15, shows("bridge.png")));
+        p.click(kExit);
         EXPECT_EQ(s.game().waitForExit(30), 0) << s.game().output();
         expectCleanOutput(s.game());
     }
@@ -667,22 +774,22 @@ TEST(EndToEnd, TheDemoCampaignFromTheSplashScreenToASaveAndBack) {
         ASSERT_TRUE(s.ready());
         Player& p = s.player();
         ASSERT_TRUE(toFirstRoom(s));
-        p.click(kLoad.x, kLoad.y);
-        ASSERT_TRUE(s.step("load-panel", 15, screen("console.jpg")));
-        p.click(kLine0.x, kLine0.y);
-        p.click(kPanelButton.x, kPanelButton.y);
-        ASSERT_TRUE(s.step("loaded", 15, screen("bridge.png")));
-        p.click(kLaunch.x, kLaunch.y);
-        ASSERT_TRUE(s.step("movie", 60, movie("cinder.avi")));
+        p.click(kLoad);
+        ASSERT_TRUE(s.step("load-panel", 15, shows("console.jpg")));
+        p.click(kLine0);
+        p.click(kPanelButton);
+        ASSERT_TRUE(s.step("loaded", 15, shows("bridge.png")));
+        p.click(kLaunch);
+        ASSERT_TRUE(s.step("movie", 60, shows("cinder.avi")));
         const Clock::time_point shown = Clock::now();
-        ASSERT_TRUE(s.step("movie-ends", 60, [&](const Shot& shot) { return !movie("cinder.avi")(shot); }));
+        ASSERT_TRUE(s.step("movie-ends", 60, [&](const Shot& shot) { return !shows("cinder.avi")(shot); }));
         // Without a sound device the track never plays: the movie runs to
         // its last frame instead of vanishing at once.
         EXPECT_GT(Clock::now() - shown, std::chrono::seconds(1));
         ASSERT_TRUE(s.step("briefing", 120, briefing));
         p.key("Escape");
-        ASSERT_TRUE(s.step("back-in-room-0", 60, screen("bridge.png")));
-        p.click(kExit.x, kExit.y);
+        ASSERT_TRUE(s.step("back-in-room-0", 60, shows("bridge.png")));
+        p.click(kExit);
         EXPECT_EQ(s.game().waitForExit(30), 0) << s.game().output();
         const std::string out = s.game().output();
         for (const char* line : {"Joystick not found\n", "Could not init sound, disabling sound and music\n",

@@ -7,13 +7,13 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
 #include <string>
 
 #include "core/Exceptions.h"
 #include "core/Vec3.h"
 #include "graphics/MeshBinFormat.h"
 #include "graphics/ObjReader.h"
+#include "tests/fuzz/FuzzAssets.h"
 #include "tests/fuzz/FuzzFolder.h"
 #include "world/ship/ShipXmlHandler.h"
 #include "world/weapons/WeaponsFactory.h"
@@ -34,27 +34,6 @@ public:
     Thruster* makeThruster(Vec3, float, float) override { return nullptr; }
 };
 
-void write(const std::string& name, const std::string& bytes) {
-    std::ofstream out(name, std::ios::binary);
-    out << bytes;
-}
-
-// A box with one texture, as ".mesh.bin" bytes.
-std::string boxMesh() {
-    MeshBinData data;
-    data.textures.push_back("t.bmp");
-    data.size = Vec3(2, 2, 2);
-    data.radius = 1.7f;
-    MeshRecord r;
-    r.count = 3;
-    r.corners[0].position = Vec3(-1, -1, 1);
-    r.corners[1].position = Vec3(1, -1, 1);
-    r.corners[2].position = Vec3(0, 1, 1);
-    data.records.push_back(r);
-    data.faceCount = 1;
-    return encodeMeshBin(data);
-}
-
 // Once per process: the folder, its files and the assets.
 void setUp() {
     static bool done = false;
@@ -62,7 +41,7 @@ void setUp() {
     done = true;
     buildSqrtTables();
     fuzzsupport::enterFuzzFolder("ship_file_fuzz");
-    write("weapons.xml",
+    fuzzsupport::writeBytes("weapons.xml",
           "<weaponsfile numweapons=\"3\">\n"
           "<gun name=\"A\" mesh=\"none.mesh.bin\" range=\"100\" damage=\"1\" refire_delay=\"100\" sound=\"0\">\n"
           "</gun>\n"
@@ -71,10 +50,10 @@ void setUp() {
           "<missile name=\"C\" mesh=\"none.mesh.bin\" range=\"100\" damage=\"1\" sound=\"0\">\n"
           "</missile>\n"
           "</weaponsfile>\n");
-    const std::string box = boxMesh();
-    write("box.mesh.bin", box);
-    write("short.mesh.bin", box.substr(0, box.size() - 5));
-    write("t.bmp", "BM");
+    const std::string box = fuzzsupport::boxMesh();
+    fuzzsupport::writeBytes("box.mesh.bin", box);
+    fuzzsupport::writeBytes("short.mesh.bin", box.substr(0, box.size() - 5));
+    fuzzsupport::writeBytes("t.bmp", "BM");
     static HeadlessAssets assets;
     ShipFileAssets::install(&assets);
     weaponsfactory::instance();
@@ -84,7 +63,7 @@ void setUp() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     setUp();
-    write("fuzz.ship.xml", std::string(reinterpret_cast<const char*>(data), size));
+    fuzzsupport::writeBytes("fuzz.ship.xml", std::string(reinterpret_cast<const char*>(data), size));
     try {
         ShipXmlHandler reader("fuzz.ship.xml");
     } catch (const FileNotFoundException&) {

@@ -11,12 +11,16 @@
 #include "audio/SoundFactory.h"
 #include "cockpit/Camera.h"
 #include "cockpit/Cameras.h"
+#include "cockpit/CommMenu.h"
+#include "cockpit/cutscenes/CutScene.h"
 #include "core/Settings.h"
 #include "graphics/Decoration.h"
 #include "graphics/Font.h"
 #include "graphics/Mesh.h"
 #include "graphics/TextureFactory.h"
 #include "graphics/Thruster.h"
+#include "mission/Mission.h"
+#include "shell/MissionCleanUp.h"
 #include "tests/audio/AudioTestSupport.h"
 #include "tests/hud/CockpitFixture.h"
 #include "tests/ship/ShipTestSupport.h"
@@ -238,18 +242,54 @@ TEST_F(CockpitLife, WarningSoundsLoopWhileTheirConditionHoldsAndStopAfterIt) {
     resetSettings();
 }
 
+// The next texture name the driver hands out: names only grow.
+GLuint nextTextureName() {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glDeleteTextures(1, &name);
+    return name;
+}
+
+// Textures alive among the names [first, last).
+int liveTextures(GLuint first, GLuint last) {
+    int alive = 0;
+    for (GLuint name = first; name < last; ++name) alive += glIsTexture(name) == GL_TRUE;
+    return alive;
+}
+
+// A mission's end in the mission screen's order: the running cut scene
+// goes, the World's end clean-up, the caches emptied, the mission let go,
+// the comm menu put back, and only then the cockpit. Afterwards nothing of
+// the mission is left: no display list or texture made for it, no mesh, no
+// ship of the factory, nothing in the World.
 TEST_F(CockpitLife, TheCockpitGoesCleanlyAfterTheMissionsCleanUp) {
     Settings::instance()->setCockpitDetails(true);
     Settings::instance()->setMouse(true);
+    const GLuint firstTexture = nextTextureName();
     makePlayer();
     ship* target = addShipFile("wraith.ship.xml", -1, Vec3(10, 0, 200));
     player->setTarget(target);
     std::unique_ptr<Cockpit> c = std::make_unique<Cockpit>(player);
     c->draw();
+    const GLuint radarCross = c->getRadarCrossList();
+    ASSERT_EQ(glIsList(radarCross), GL_TRUE);
+    ASSERT_GT(liveTextures(firstTexture, nextTextureName()), 0);
+    ASSERT_FALSE(Mesh::all().empty());
 
-    // What the mission's end frees before it deletes the cockpit.
-    hudtest::releaseMissionCaches();
+    CutScene::deleteCurrent();
+    World::instance()->endMissionCleanUp(nullptr);
+    emptyMissionCaches();
+    Mission::clearInstance();
+    CommMenu::getInstance()->reset();
     c.reset();
+
+    EXPECT_EQ(glIsList(radarCross), GL_FALSE);
+    EXPECT_EQ(liveTextures(firstTexture, nextTextureName()), 0);
+    EXPECT_TRUE(Mesh::all().empty());
+    EXPECT_EQ(ShipFactory::instance()->getCreatedCount(), 0);
+    EXPECT_TRUE(World::instance()->objects().empty());
+    EXPECT_TRUE(World::instance()->effects().empty());
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     Settings::instance()->setMouse(false);
 }
 

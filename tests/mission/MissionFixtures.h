@@ -143,6 +143,8 @@ inline const std::vector<MissionFixture>& missionFixtures() {
          {"navpoint 0 \"\" at (7, 8, 9) waves 1 enemies 0 hooks (\"\", \"\", \"\") asteroids 40 radius 500.5 centre (1, 2, 3)\n",
           "navpoint 1 \"\" at (7, 8, 9) waves 1 enemies 0 hooks (\"\", \"\", \"\")\n"}},
         {"negative point count", missionXml("<navpoints number=\"-5\">\n<navpoint/>\n</navpoints>\n"), {navError}, true},
+        {"a negative point count reads as 0, also in a file cut short",
+         missionXml("<navpoints number=\"-1\">\n<navpoint name=\"A\"/>\n"), {navError}, true},
         {"huge point count", missionXml("<navpoints number=\"2000000000\">\n<navpoint/>\n</navpoints>\n"), {navError}, true},
         {"a second point list starts afresh",
          missionXml("<navpoints number=\"1\">\n<navpoint name=\"A\"/>\n</navpoints>\n"

@@ -123,6 +123,38 @@ TEST_F(RunningMissionTest, PlayerShipFileReplacesOnlyThePlayersRecord) {
     }
 }
 
+// The ship factory holds ShipFactory::CAPACITY craft. A mission whose
+// records need one craft more is refused when it is built; one that needs
+// exactly that many flies its worst case to the last craft: the take-off
+// craft, the other types preloaded, every record and a rescue craft of a new
+// type.
+TEST_F(RunningMissionTest, AMissionNeedingMoreCraftThanTheFactoryHoldsIsRefusedAtSetUp) {
+    // The player's kestrel and raiders: two types, one record each, a rescue.
+    auto mission = [](int need) {
+        std::vector<ShipLine> ships = {{"kestrel", PLAYER, Vec3(0, 0, 0), ""}};
+        for (int i = 0; i < need - 4; ++i) ships.push_back({"wraith", "", Vec3(0, 0, 400.0f + 50.0f * i), ""});
+        return missionXml("M", {navpointXml("Alpha", 1, ships, Vec3(0, 0, 0))});
+    };
+    const int capacity = ShipFactory::CAPACITY;
+    try {
+        start(mission(capacity + 1));
+        FAIL() << "a mission needing " << capacity + 1 << " craft was built";
+    } catch (const DataFileException& e) {
+        EXPECT_EQ(e.getFileName(), "m.mission.xml");
+        EXPECT_EQ(e.getText(), "its ship records need 301 craft, more than the 300 the game holds at once");
+    }
+    EXPECT_EQ(Mission::getInstance(), nullptr);
+
+    RunningMission& m = start(mission(capacity));
+    ShipFactory* factory = ShipFactory::instance();
+    ASSERT_NE(m.createTakeOffShip(), nullptr);
+    m.preloadShipTypes();
+    m.enterNavpoint();
+    EXPECT_EQ(static_cast<int>(m.getShips().size()), capacity - 3);
+    EXPECT_NE(factory->createShip("pelican.ship.xml"), nullptr);
+    EXPECT_EQ(factory->getCreatedCount(), capacity);
+}
+
 // ---- Arrival ----
 
 TEST_F(RunningMissionTest, ArrivalBringsFollowersIntoFormationAndClearsTargets) {

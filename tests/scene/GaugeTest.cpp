@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "tests/scene/FrameClock.h"
 #include "world/ship/DamageableSystem.h"
 #include "world/ship/FacingGauge.h"
@@ -27,6 +29,9 @@ TEST_F(GaugeTest, AbsorbTable) {
         {40, 2, 15, 0, 25},   // fully absorbed
         {20, 4, 50, 0, 0},    // no such facing: nothing passes, nothing changes
         {20, -1, 50, 0, 0},
+        {INT_MIN, 0, 10, INT_MAX, 0},    // the pass-through held within int
+        {-5, 2, INT_MAX, INT_MAX, 0},
+        {INT_MAX, 1, 10, 0, INT_MAX},    // the largest value reads back whole
     };
     for (const auto& c : cases) {
         FacingGauge g(100, 100, 100, 100);
@@ -70,6 +75,20 @@ TEST_F(GaugeTest, RechargeTable) {
         g.recharge(c.fraction);
         EXPECT_EQ(g.get(FacingGauge::REAR), c.after) << c.rate << " " << c.fraction << " " << c.before;
     }
+}
+
+// The ends of the int range survive the float they are kept in: INT_MAX
+// becomes 2^31 there and reads back as INT_MAX again.
+TEST_F(GaugeTest, TheEndsOfTheIntRangeReadBack) {
+    FacingGauge g(INT_MAX, INT_MIN, INT_MAX, 0);
+    EXPECT_EQ(g.getMax(FacingGauge::FRONT), INT_MAX);
+    EXPECT_EQ(g.get(FacingGauge::FRONT), INT_MAX);
+    EXPECT_EQ(g.getMax(FacingGauge::REAR), INT_MIN);
+    g.set(FacingGauge::RIGHT, INT_MAX);
+    EXPECT_EQ(g.get(FacingGauge::RIGHT), INT_MAX);
+    g.restore();
+    EXPECT_EQ(g.get(FacingGauge::LEFT), INT_MAX);
+    EXPECT_EQ(g.get(FacingGauge::RIGHT), 0);
 }
 
 TEST_F(GaugeTest, GettersAndSetterOutsideTheFacings) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <memory>
 #include <functional>
@@ -166,6 +167,12 @@ TEST_F(BindingTable, ShipFunctionsReadAndChangeTheirShips) {
              EXPECT_EQ(t.s("w1")->getArmor().get(1), 12);
              EXPECT_EQ(t.s("w1")->getArmor().get(0), 60);
          }},
+        // Held within the range of int: the largest armor reads back whole.
+        {"Ship_setArmor('w1', 1, 1e300); record(Ship_getArmor('w1', 1))", "n=1 v1=2.14748e+09", nullptr,
+         [](BindingTable& t) {
+             EXPECT_EQ(t.s("w1")->getArmor().get(1), INT_MAX);
+             t.s("w1")->armorGauge()->set(1, 12);
+         }},
         {"record(Ship_getShields('cap', 0), Ship_getMaxShields('cap', 3), Ship_getShields('cap', 4))",
          "n=3 v1=500 v2=450 v3=0", nullptr, nullptr},
         {"record(Ship_setShields('cap', 2, 7.5))", "n=0", nullptr,
@@ -234,6 +241,16 @@ TEST_F(BindingTable, ShipFunctionsThatEndAShip) {
          }},
         {"record(Ship_isActive('e3'), Ship_isActive('w2'), Ship_isActive('e2'))", "n=3 v1=false v2=false v3=true",
          nullptr, nullptr},
+        // Armor as low as an int goes passes all of a hit through: the hull
+        // is gone, no ship lives on at some -2^31 hit points.
+        {"Ship_setShields('e2', 1, 0); Ship_setArmor('e2', 1, -1e300); record(Ship_getArmor('e2', 1))",
+         "n=1 v1=-2.14748e+09", nullptr,
+         [](BindingTable& t) {
+             ship* e2 = t.s("e2");
+             e2->damage(10, e2->getPosition() - e2->getForward() * 10.0f, false);
+             EXPECT_EQ(e2->getHitPoints(), 0);
+             EXPECT_TRUE(e2->isDying() || e2->isDead());
+         }},
     };
     runRows(rows);
 }

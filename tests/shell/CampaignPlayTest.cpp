@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 
 #include "mission/Campaign.h"
 #include "shell/menus/GameFlow.h"
@@ -143,6 +144,20 @@ TEST_F(CampaignPlayTest, ChooseTypeSaveAndLoadBack) {
 
 // ----------------------------------------------------- follow-ups with doubles
 
+// The doubles; on request the real kill board in their place, whose rows a
+// test reads.
+class FollowUpDialogs : public RecordingDialogFactory {
+public:
+    KillBoardDialog* makeKillBoard() override {
+        if (!realKillBoard) return RecordingDialogFactory::makeKillBoard();
+        killBoard = new KillBoard();
+        return killBoard;
+    }
+    bool realKillBoard = false;
+    // The last real board made; the menu owns it.
+    KillBoard* killBoard = nullptr;
+};
+
 class FollowUpTest : public CampaignPlayTest {
 protected:
     void SetUp() override {
@@ -156,7 +171,7 @@ protected:
         dialogs.made[name]->closeOnMouse = true;
         click(1, 400);
     }
-    RecordingDialogFactory dialogs;
+    FollowUpDialogs dialogs;
     ScopedDialogs useDialogs{&dialogs};
 };
 
@@ -276,9 +291,30 @@ public:
     static inline int live = 0;
 };
 
+// A kill count loaded from a save at the end of the int range stays there
+// after more kills instead of turning negative.
+TEST_F(FollowUpTest, KillsOfASavedGameStopAtTheEndOfTheIntRange) {
+    SaveGame save;
+    save.campaign = "iron.campaign.xml";
+    save.mission = "first.mission.xml";
+    save.callsign = "Bee";
+    save.playerKills = INT_MAX - 2;
+    dialogs.made["load"]->selection = save;
+    dialogs.made["load"]->done = true;
+    closeWithClick(Hotspot::LOAD, "load");
+    menu->launchMission();
+    dialogs.log.clear();
+    menu->returnFromMission(1, new CountedStats(5), false, {}, "");
+    EXPECT_EQ(menu->getPlayerKills(), INT_MAX);
+    EXPECT_EQ(dialogs.log.front(), "killboard.load second.mission.xml Bee " + std::to_string(INT_MAX));
+    menu->launchMission();  // lets the debriefing and its statistics go
+    EXPECT_EQ(CountedStats::live, 0);
+}
+
 class ReturnTest : public FollowUpTest {
 protected:
     void SetUp() override {
+        dialogs.realKillBoard = true;
         FollowUpTest::SetUp();
         writeFile("second.killboard.xml", "<board/>\n");
         dialogs.made["campaign"]->done = true;
@@ -303,11 +339,23 @@ protected:
     bool logged(const std::string& call) const {
         return std::find(dialogs.log.begin(), dialogs.log.end(), call) != dialogs.log.end();
     }
+    // The kill board's rows as "<call sign> <kills>", most kills first;
+    // "not loaded" before the board has read its file.
+    std::string boardRows() const {
+        const std::vector<KillRecord>* records = dialogs.killBoard ? dialogs.killBoard->getRecords() : nullptr;
+        if (!records) return "not loaded";
+        std::string rows;
+        for (const KillRecord& r : *records)
+            rows += (rows.empty() ? "" : ", ") + r.getCallsign() + " " + std::to_string(r.getKills());
+        return rows;
+    }
 };
 
 // The campaign moves on by a scripted next mission, else by the win or lose
-// successor; variables follow only a move; no debriefing after status 2 or
-// 3, a briefing or a mission without hooks; the statistics always go.
+// successor; variables follow only a move; the kill board, made again for
+// the menu, shows the pilots of the step the campaign is at after every
+// end; no debriefing after status 2 or 3, a briefing or a mission without
+// hooks; the statistics always go.
 TEST_F(ReturnTest, CampaignStepDebriefingAndMusic) {
     struct Row {
         int status;
@@ -315,17 +363,17 @@ TEST_F(ReturnTest, CampaignStepDebriefingAndMusic) {
         const char* next;
         const char* mission;  // the current mission afterwards
         bool varsTaken;
-        bool board;           // the kill board is loaded again
+        const char* pilots;   // the board's rows after the player's, who has the most kills
         const char* music;    // the stream that plays
     } rows[] = {
-        {1, false, "", "second.mission.xml", true, true, "good.mp3"},
-        {1, false, "scripted.mission.xml", "scripted.mission.xml", true, true, "good.mp3"},
-        {0, false, "", "first.mission.xml", false, true, "bad.mp3"},
-        {0, false, "retry.mission.xml", "retry.mission.xml", true, true, "bad.mp3"},
-        {1, true, "", "second.mission.xml", true, true, "menu.mp3"},
-        {2, false, "scripted.mission.xml", "first.mission.xml", false, false, "menu.mp3"},
-        {3, false, "", "first.mission.xml", false, false, "menu.mp3"},
-        {4, false, "", "first.mission.xml", false, false, "menu.mp3"},
+        {1, false, "", "second.mission.xml", true, "", "good.mp3"},
+        {1, false, "scripted.mission.xml", "scripted.mission.xml", true, "", "good.mp3"},
+        {0, false, "", "first.mission.xml", false, ", Raven 2", "bad.mp3"},
+        {0, false, "retry.mission.xml", "retry.mission.xml", true, "", "bad.mp3"},
+        {1, true, "", "second.mission.xml", true, "", "menu.mp3"},
+        {2, false, "scripted.mission.xml", "first.mission.xml", false, ", Raven 2", "menu.mp3"},
+        {3, false, "", "first.mission.xml", false, ", Raven 2", "menu.mp3"},
+        {4, false, "", "first.mission.xml", false, ", Raven 2", "menu.mp3"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(std::to_string(r.status) + (r.noHooks ? " no hooks " : " ") + r.next);
@@ -341,7 +389,7 @@ TEST_F(ReturnTest, CampaignStepDebriefingAndMusic) {
         ASSERT_EQ(menu->getSavedVars()->size(), 1u);
         EXPECT_EQ((*menu->getSavedVars())[0].getName(), r.varsTaken ? "after" : "before");
         EXPECT_EQ(menu->getPlayerKills(), kills + 5);
-        EXPECT_EQ(logged("killboard.load " + std::string(r.mission) + " Ace " + std::to_string(kills + 5)), r.board);
+        EXPECT_EQ(boardRows(), "Ace " + std::to_string(kills + 5) + r.pilots);
 
         const bool debriefed = std::string(r.music) != "menu.mp3";
         EXPECT_EQ(menu->isDialogActive(), debriefed);

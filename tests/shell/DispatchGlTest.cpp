@@ -84,6 +84,35 @@ TEST_F(DispatchTest, ASwitchDuringAnEventTakesEffectWithTheNext) {
     EXPECT_EQ(shelltest::entriesStartingWith(log, "engine keyboard"), Log{"engine keyboard 121"});
 }
 
+// A key's release reaches only the screen that received its press: the key
+// that leaves the menu for a movie, and a special key held from the menu,
+// come up unseen in the movie room; keys pressed there come up there, a
+// letter also in the other case or after its control code; a release
+// without a press goes nowhere.
+TEST_F(DispatchTest, AReleaseReachesOnlyTheScreenThatReceivedThePress) {
+    manager.advance();  // past the splash screen
+    screens.menu->onKeyboard = [&] {
+        manager.addMovie("a.avi", "a.wav");
+        manager.advance();
+    };
+    log.clear();
+    onSpecial(GLUT_KEY_UP, 0, 0);
+    onKeyboard(' ', 0, 0);
+    onKeyboardUp(' ', 0, 0);
+    onSpecialUp(GLUT_KEY_UP, 0, 0);
+    onKeyboard('X', 0, 0);
+    onKeyboardUp('x', 0, 0);
+    onKeyboard(5, 0, 0);  // Ctrl+E
+    onKeyboardUp('e', 0, 0);
+    onSpecial(GLUT_KEY_F1, 0, 0);
+    onSpecialUp(GLUT_KEY_F1, 0, 0);
+    onKeyboardUp('q', 0, 0);
+    EXPECT_EQ(shelltest::entriesStartingWith(log, "movie a.avi "),
+              (Log{"movie a.avi a.wav made", "movie a.avi keyboard 88 0 0", "movie a.avi keyboardUp 120 0 0",
+                   "movie a.avi keyboard 5 0 0", "movie a.avi keyboardUp 101 0 0", "movie a.avi special 1 0 0",
+                   "movie a.avi specialUp 1 0 0"}));
+}
+
 // The clock is ticked before the screen's idle step, and GL errors left by
 // the step are reported (and so cleared) after it.
 TEST_F(DispatchTest, IdleTicksThenRunsTheScreenThenReportsErrors) {

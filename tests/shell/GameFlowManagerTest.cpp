@@ -3,6 +3,7 @@
 #include <lua.hpp>
 
 #include "audio/Music.h"
+#include "core/Exceptions.h"
 #include "mission/MissionStats.h"
 #include "mission/MusicManager.h"
 #include "mission/script/HostFunction.h"
@@ -124,6 +125,24 @@ TEST_F(GameFlowManagerTest, ConstructionShowsTheSplashThenTheMenu) {
     EXPECT_EQ(second.getState(), 1);
     EXPECT_EQ(second.getCurrentHandler(), other.menu);
     EXPECT_EQ(GameFlowManager::instance(), &manager) << "the first manager stays the instance";
+}
+
+// Screens whose menu cannot be made: its data file is missing.
+class MenuFails : public shelltest::FakeScreens {
+public:
+    using FakeScreens::FakeScreens;
+    std::unique_ptr<MenuScreen> makeMenu() override { throw FileNotFoundException("gameflow.xml"); }
+};
+
+// A manager whose screens cannot all be made is never the instance: the
+// next manager made whole is.
+TEST(GameFlowManagerInstance, AManagerWhoseScreensFailIsNeverTheInstance) {
+    Log log;
+    MenuFails failing(log);
+    EXPECT_THROW(GameFlowManager broken(failing), FileNotFoundException);
+    shelltest::FakeScreens screens(log);
+    GameFlowManager manager(screens);
+    EXPECT_EQ(GameFlowManager::instance(), &manager);
 }
 
 TEST_F(GameFlowManagerTest, BriefingEndedByAKeyLaunchesTheMissionThenTheHooksSeeItsEnd) {

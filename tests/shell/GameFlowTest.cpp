@@ -352,9 +352,152 @@ TEST_F(GameFlowTest, TabAndTheRightButtonWarpToTheNextHotspot) {
     canvas.width = 1280;
     canvas.height = 960;
     click(0, 0, 2);
-    EXPECT_EQ(canvas.warps.back(), (std::pair<int, int>{300, 300}));
+    // The middle of the two window pixels a menu pixel covers.
+    EXPECT_EQ(canvas.warps.back(), (std::pair<int, int>{301, 301}));
     EXPECT_TRUE(menu->isDialogActive());
     EXPECT_EQ(dialogs.log, (std::vector<std::string>{"settings.draw"}));
+}
+
+// A panel in the menu and a hotspot in each of its corners, all leading to
+// room 1.
+const char* const kEdgeRooms =
+    "<?xml version=\"1.0\"?>\n"
+    "<gameflow>\n"
+    "<music default_music=\"menu.mp3\" background_sound=\"hum.wav\"/>\n"
+    "<room background=\"bridge.png\">\n"
+    "<hotspot mouseovertext=\"Panel\"><rect x=\"100\" y=\"60\" width=\"50\" height=\"40\"/>\n"
+    "<command id=\"changeroom\" param=\"1\"/></hotspot>\n"
+    "<hotspot mouseovertext=\"Top left\"><rect x=\"0\" y=\"0\" width=\"20\" height=\"20\"/>\n"
+    "<command id=\"changeroom\" param=\"1\"/></hotspot>\n"
+    "<hotspot mouseovertext=\"Top right\"><rect x=\"620\" y=\"0\" width=\"20\" height=\"20\"/>\n"
+    "<command id=\"changeroom\" param=\"1\"/></hotspot>\n"
+    "<hotspot mouseovertext=\"Bottom left\"><rect x=\"0\" y=\"460\" width=\"20\" height=\"20\"/>\n"
+    "<command id=\"changeroom\" param=\"1\"/></hotspot>\n"
+    "<hotspot mouseovertext=\"Bottom right\"><rect x=\"620\" y=\"460\" width=\"20\" height=\"20\"/>\n"
+    "<command id=\"changeroom\" param=\"1\"/></hotspot>\n"
+    "</room>\n"
+    "<room background=\"hangar.png\">\n"
+    "<hotspot mouseovertext=\"Back\"><rect x=\"300\" y=\"200\" width=\"10\" height=\"10\"/>\n"
+    "<command id=\"changeroom\" param=\"0\"/></hotspot>\n"
+    "</room>\n"
+    "</gameflow>\n";
+
+// A window of any size shows the 640 x 480 menu as large as it fits with
+// its aspect kept, centred between bars. The pointer's window pixels map
+// into the menu and Tab's warp back out; a hotspot hits on the window
+// pixels over each of its corners and not on those just beyond; a click on
+// a bar hits nothing, not even an open dialog, and the pointer on a bar
+// hovers nothing.
+TEST_F(GameFlowTest, AnyWindowShowsTheMenuScaledBetweenBarsAndMapsThePointerBothWays) {
+    writeFile("gameflow.xml", kEdgeRooms);
+    make();
+    struct Case {
+        int width, height;
+        int left, bottom, w, h;  // the menu's viewport
+        int warpX, warpY;        // the panel's centre, (125, 80), in the window
+    } cases[] = {
+        {640, 480, 0, 0, 640, 480, 125, 80},          {800, 600, 0, 0, 800, 600, 156, 100},
+        {1024, 768, 0, 0, 1024, 768, 200, 128},       {1280, 1024, 0, 32, 1280, 960, 251, 193},
+        {1920, 1080, 240, 0, 1440, 1080, 522, 181},   {768, 1024, 0, 224, 768, 576, 150, 320},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        canvas.width = c.width;
+        canvas.height = c.height;
+        const ScreenSpace space = canvas.screenSpace();
+        EXPECT_EQ(space.viewportX(), c.left);
+        EXPECT_EQ(space.viewportY(), c.bottom);
+        EXPECT_EQ(space.viewportWidth(), c.w);
+        EXPECT_EQ(space.viewportHeight(), c.h);
+        const int top = c.height - c.bottom - c.h;  // the top bar's height
+        const int right = c.left + c.w - 1, lowest = top + c.h - 1;
+
+        // The picture's corner pixels and the window's middle.
+        int x = 0, y = 0;
+        EXPECT_TRUE(space.toScreen(c.left, top, x, y));
+        EXPECT_EQ(std::make_pair(x, y), std::make_pair(0, 0));
+        EXPECT_TRUE(space.toScreen(right, lowest, x, y));
+        EXPECT_EQ(std::make_pair(x, y), std::make_pair(639, 479));
+        EXPECT_TRUE(space.toScreen(c.width / 2, c.height / 2, x, y));
+        EXPECT_EQ(std::make_pair(x, y), std::make_pair(320, 240));
+
+        // Tab warps the pointer to the panel's centre; the toolkit's motion
+        // from there hovers the panel.
+        menu->changeRoom(0);
+        hover(-1000, -1000);
+        menu->keyboard('\t', 0, 0);
+        ASSERT_FALSE(canvas.warps.empty());
+        EXPECT_EQ(canvas.warps.back(), std::make_pair(c.warpX, c.warpY));
+        hover(c.warpX, c.warpY);
+        ASSERT_NE(menu->getHoveredHotspot(), nullptr);
+        EXPECT_EQ(menu->getHoveredHotspot()->getMouseOverText(), "Panel");
+
+        auto hits = [&](int wx, int wy) {
+            menu->changeRoom(0);
+            click(wx, wy);
+            return menu->getCurrentRoomIndex() == 1;
+        };
+        // Each corner of the panel (edges included): the outermost window
+        // pixel over it hits, the next one outward misses.
+        for (const auto& [cx, cy] : {std::make_pair(100, 60), std::make_pair(150, 60), std::make_pair(100, 100),
+                                     std::make_pair(150, 100)}) {
+            SCOPED_TRACE("corner " + std::to_string(cx) + "," + std::to_string(cy));
+            const int dx = cx == 100 ? -1 : 1, dy = cy == 60 ? -1 : 1;
+            int wx = 0, wy = 0;
+            space.toWindow(cx, cy, wx, wy);
+            auto mapsTo = [&](int px, int py) {
+                int mx = 0, my = 0;
+                space.toScreen(px, py, mx, my);
+                return std::make_pair(mx, my);
+            };
+            ASSERT_EQ(mapsTo(wx, wy), std::make_pair(cx, cy));
+            while (mapsTo(wx + dx, wy) == std::make_pair(cx, cy)) wx += dx;
+            while (mapsTo(wx, wy + dy) == std::make_pair(cx, cy)) wy += dy;
+            EXPECT_TRUE(hits(wx, wy));
+            EXPECT_FALSE(hits(wx + dx, wy));
+            EXPECT_FALSE(hits(wx, wy + dy));
+            EXPECT_FALSE(hits(wx + dx, wy + dy));
+        }
+
+        // The hotspots in the menu's corners reach its edges; the bars
+        // beyond them hit nothing.
+        EXPECT_TRUE(hits(c.left, top));
+        EXPECT_TRUE(hits(right, top));
+        EXPECT_TRUE(hits(c.left, lowest));
+        EXPECT_TRUE(hits(right, lowest));
+        std::vector<std::pair<int, int>> bars;
+        if (top > 0) {
+            bars.insert(bars.end(), {{c.left, top - 1}, {right, top - 1}, {c.width / 2, top / 2}, {c.left, lowest + 1},
+                                     {right, lowest + 1}, {c.width / 2, (lowest + c.height) / 2}, {0, 0}});
+        }
+        if (c.left > 0) {
+            bars.insert(bars.end(), {{c.left - 1, top}, {c.left - 1, lowest}, {c.left / 2, c.height / 2},
+                                     {right + 1, top}, {right + 1, lowest}, {(right + c.width) / 2, c.height / 2},
+                                     {c.width - 1, c.height - 1}});
+        }
+        EXPECT_EQ(bars.empty(), c.width * 3 == c.height * 4);
+        for (const auto& [bx, by] : bars) {
+            SCOPED_TRACE("bar " + std::to_string(bx) + "," + std::to_string(by));
+            EXPECT_FALSE(hits(bx, by));
+            hover(c.left, top);
+            ASSERT_NE(menu->getHoveredHotspot(), nullptr);
+            hover(bx, by);
+            EXPECT_EQ(menu->getHoveredHotspot(), nullptr);
+        }
+
+        // A dialog gets presses in menu pixels, and none from a bar.
+        menu->changeRoom(0);
+        menu->doCommand(Hotspot::SETTINGS, 0, "");
+        dialogs.log.clear();
+        for (const auto& [bx, by] : bars) click(bx, by);
+        click(right, lowest);
+        EXPECT_EQ(shelltest::entriesStartingWith(dialogs.log, "settings.mouse"),
+                  (std::vector<std::string>{"settings.mouse 0 639,479"}));
+        dialogs.made["settings"]->closeOnMouse = true;
+        click(c.left, top);
+        dialogs.made["settings"]->closeOnMouse = false;
+        EXPECT_FALSE(menu->isDialogActive());
+    }
 }
 
 // Only a room index names a room; the starting room refuses any other.

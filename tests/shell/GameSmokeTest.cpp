@@ -1,7 +1,9 @@
 // The game's start path on real screens of its own: a test menu starts the
 // smoke mission in space ("none"); the test watches the display until the
 // mission's blue sky shows, keeps that picture, presses Esc and expects the
-// game to end cleanly.
+// game to end cleanly. The display offers no game mode: the game fills its
+// screen, whatever its size, missions at the screen's size and the menus
+// scaled into it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -17,9 +19,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/picture/PictureDecoder.h"
+#include "graphics/ScreenSpace.h"
 #include "tests/shell/GameFolder.h"
 #include "tests/shell/ScreenGrab.h"
+#include "tests/support/ScreenPictures.h"
 #include "tests/support/TestSupport.h"
 #include "tools/imagewrite/ImageWrite.h"
 
@@ -29,8 +32,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kWidth = 800;
-constexpr int kHeight = 600;
 
 // The game running in a folder, its standard output in a file there.
 class RunningGame {
@@ -80,34 +81,6 @@ private:
     bool exited_ = false;
 };
 
-// The smallest rectangle around the pixels of a box that pass the test;
-// rows top down.
-struct PixelBox {
-    int left = kWidth;
-    int top = kHeight;
-    int right = -1;
-    int bottom = -1;
-    bool empty() const { return right < 0; }
-    float centreX() const { return 0.5f * (left + right); }
-    float centreY() const { return 0.5f * (top + bottom); }
-};
-
-template <typename Test>
-PixelBox boxOf(const std::vector<uint8_t>& rgb, int x0, int y0, int x1, int y1, Test test) {
-    PixelBox box;
-    for (int y = y0; y <= y1; ++y) {
-        for (int x = x0; x <= x1; ++x) {
-            const uint8_t* p = &rgb[(static_cast<size_t>(y) * kWidth + x) * 3];
-            if (!test(p[0], p[1], p[2])) continue;
-            box.left = std::min(box.left, x);
-            box.right = std::max(box.right, x);
-            box.top = std::min(box.top, y);
-            box.bottom = std::max(box.bottom, y);
-        }
-    }
-    return box;
-}
-
 std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> out;
     size_t start = 0;
@@ -123,6 +96,7 @@ TEST(GameSmoke, AMissionShowsItsSkyAndEndsOnEscape) {
     folder.addSmokeMission();
     shelltest::DisplayConnection display;
     ASSERT_TRUE(display.isOpen());
+    const int width = display.width(), height = display.height();
     RunningGame game(GAME_SMOKE_RUN, folder.path());
     ASSERT_TRUE(game.started());
 
@@ -130,34 +104,19 @@ TEST(GameSmoke, AMissionShowsItsSkyAndEndsOnEscape) {
     double share = 0.0;
     const Clock::time_point limit = Clock::now() + std::chrono::seconds(60);
     while (Clock::now() < limit && !game.hasExited()) {
-        shot = display.grab(kWidth, kHeight);
+        shot = display.grab(width, height);
         share = shelltest::blueShare(shot);
         if (share > 0.5) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
     ASSERT_GT(share, 0.5) << "no blue sky within 60 s; output:\n" << game.output();
-    EXPECT_TRUE(imagewrite::writePng("game_smoke.png", kWidth, kHeight, 3, shot.data()));
+    EXPECT_TRUE(imagewrite::writePng("game_smoke.png", width, height, 3, shot.data()));
 
-    // The cockpit over the sky: the demo fighter's crosshair (its first gun
-    // charges: orange corners and a dot) at the centre, the radar's green
-    // rings of radius 40 around (W / 2, 0.15 H), which is 90 pixels above
-    // the bottom.
-    const PixelBox sight = boxOf(shot, kWidth / 2 - 40, kHeight / 2 - 40, kWidth / 2 + 40, kHeight / 2 + 40,
-                                 [](int r, int g, int b) { return r > 180 && g > 130 && b < 150; });
-    ASSERT_FALSE(sight.empty());
-    EXPECT_NEAR(sight.centreX(), kWidth / 2.0f, 1.0f);
-    EXPECT_NEAR(sight.centreY(), kHeight / 2.0f, 1.0f);
-    const float radarY = kHeight - 0.15f * kHeight;
-    const PixelBox rings = boxOf(shot, kWidth / 2 - 60, static_cast<int>(radarY) - 60, kWidth / 2 + 60,
-                                 static_cast<int>(radarY) + 60,
-                                 [](int r, int g, int b) { return g > 150 && g > r + 80 && g > b + 60; });
-    ASSERT_FALSE(rings.empty());
-    EXPECT_NEAR(rings.centreX(), kWidth / 2.0f, 1.5f);
-    EXPECT_NEAR(rings.centreY(), radarY, 1.5f);
-    EXPECT_NEAR(rings.right - rings.left, 80, 3);
-    EXPECT_NEAR(rings.bottom - rings.top, 80, 3);
+    // The cockpit over the sky, laid out for the screen's size rather than
+    // the settings' 800x600.
+    shelltest::expectCockpitLaidOutFor(shot, width, height);
 
-    display.typeKeyAt(kWidth / 2, kHeight / 2, "Escape");
+    display.typeKeyAt(width / 2, height / 2, "Escape");
     const int status = game.waitForExit(std::chrono::seconds(10));
     const std::string out = game.output();
     EXPECT_EQ(status, 0) << out;
@@ -176,42 +135,6 @@ TEST(GameSmoke, AMissionShowsItsSkyAndEndsOnEscape) {
     EXPECT_EQ(out.find("GL error"), std::string::npos) << out;
 }
 
-// The screen's 640 x 480 from a demo picture: the lower-left corner of its
-// texture, as RGB rows top down like a grab.
-std::vector<uint8_t> demoScreen(const std::string& name) {
-    const std::string bytes = testsupport::readFile(std::string(VORANTIS_DATA_DIR) + "/" + name);
-    picture::Picture pic;
-    std::vector<uint8_t> rgb;
-    if (!picture::decodePicture(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), name, 4096,
-                                false, pic))
-        return rgb;
-    for (int y = 479; y >= 0; --y)
-        for (int x = 0; x < 640; ++x) {
-            const uint8_t* p = &pic.pixels[(static_cast<size_t>(y) * pic.width + x) * 3];
-            rgb.insert(rgb.end(), p, p + 3);
-        }
-    return rgb;
-}
-
-// Share of sample points (every 8th pixel, the mouse-over text's band at
-// the bottom and the pointer's surroundings left out) where the grab shows
-// the picture within a small difference per channel.
-double likeness(const std::vector<uint8_t>& shot, const std::vector<uint8_t>& picture, int pointerX, int pointerY) {
-    if (shot.size() != picture.size() || shot.empty()) return 0.0;
-    int alike = 0;
-    int samples = 0;
-    for (int y = 4; y < 440; y += 8)
-        for (int x = 4; x < 640; x += 8) {
-            if (std::abs(x - pointerX) < 40 && std::abs(y - pointerY) < 40) continue;
-            const size_t at = (static_cast<size_t>(y) * 640 + x) * 3;
-            bool same = true;
-            for (int c = 0; c < 3; ++c) same = same && std::abs(shot[at + c] - picture[at + c]) <= 24;
-            alike += same;
-            ++samples;
-        }
-    return static_cast<double>(alike) / samples;
-}
-
 // The game as a new user meets it, on the demo data: the splash screen,
 // room 0 after a key, the hangar after a click on its door, back to the
 // bridge, and the exit hotspot ends the game with status 0.
@@ -219,10 +142,11 @@ TEST(GameSmoke, TheGameStartsAtTheSplashAndWalksTheRooms) {
     shelltest::GameFolder folder;
     shelltest::DisplayConnection display;
     ASSERT_TRUE(display.isOpen());
-    const std::vector<uint8_t> splash = demoScreen("splashscreen2.png");
-    const std::vector<uint8_t> bridge = demoScreen("bridge.png");
-    const std::vector<uint8_t> hangar = demoScreen("hangar.png");
-    ASSERT_FALSE(splash.empty() || bridge.empty() || hangar.empty());
+    const screenpictures::Catalogue screens = screenpictures::demoScreens(VORANTIS_DATA_DIR);
+    // The menu's 640 x 480 as large as the screen takes it, centred.
+    const int width = display.width(), height = display.height();
+    const ScreenSpace menu(width, height, 640, 480);
+    const int menuTop = height - menu.viewportY() - menu.viewportHeight();
     // Mesa's software rasteriser keeps the window's buffers to the end of
     // the process, in frames the leak checker cannot name: the game's own
     // leak check is left to the tests that run its screens in process.
@@ -231,34 +155,39 @@ TEST(GameSmoke, TheGameStartsAtTheSplashAndWalksTheRooms) {
     RunningGame game(VORANTIS_PROGRAM, folder.path());
     ASSERT_TRUE(game.started());
 
-    int pointerX = -100;
-    int pointerY = -100;
     // Waits until the display shows the picture, saving the last grab.
-    auto shows = [&](const std::vector<uint8_t>& picture, const char* shotName) {
+    auto shows = [&](const std::string& picture, const char* shotName) {
         std::vector<uint8_t> shot;
-        double share = 0.0;
+        std::string shown;
         const Clock::time_point limit = Clock::now() + std::chrono::seconds(60);
         while (Clock::now() < limit && !game.hasExited()) {
-            shot = display.grab(640, 480);
-            share = likeness(shot, picture, pointerX, pointerY);
-            if (share > 0.9) break;
+            shot = display.grab(width, height);
+            const screenpictures::Image image{width, height, shot};
+            shown = screens.recognise(image, menu.viewportX(), menuTop, menu.viewportWidth(), menu.viewportHeight()).name;
+            if (shown == picture) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
         }
-        if (!shot.empty()) imagewrite::writePng(shotName, 640, 480, 3, shot.data());
-        return share;
+        if (!shot.empty()) imagewrite::writePng(shotName, width, height, 3, shot.data());
+        return shown;
+    };
+    // A point of the menu (its window coordinates) on the screen.
+    auto at = [&](int x, int y) {
+        int wx = 0, wy = 0;
+        menu.toWindow(x, y, wx, wy);
+        return std::make_pair(wx, wy);
     };
 
-    ASSERT_GT(shows(splash, "game_splash.png"), 0.9) << game.output();
-    pointerX = 320, pointerY = 240;
-    display.typeKeyAt(pointerX, pointerY, "space");
-    ASSERT_GT(shows(bridge, "game_bridge.png"), 0.9) << game.output();
-    pointerX = 130, pointerY = 300;  // the hangar door
-    display.clickAt(pointerX, pointerY);
-    ASSERT_GT(shows(hangar, "game_hangar.png"), 0.9) << game.output();
-    pointerX = 320, pointerY = 240;  // the arch back to the bridge
-    display.clickAt(pointerX, pointerY);
-    ASSERT_GT(shows(bridge, "game_bridge_again.png"), 0.9) << game.output();
-    display.clickAt(535, 405);  // "Leave Vorantis"
+    ASSERT_EQ(shows("splashscreen2.png", "game_splash.png"), "splashscreen2.png") << game.output();
+    display.typeKeyAt(width / 2, height / 2, "space");
+    ASSERT_EQ(shows("bridge.png", "game_bridge.png"), "bridge.png") << game.output();
+    const auto door = at(130, 300);
+    display.clickAt(door.first, door.second);
+    ASSERT_EQ(shows("hangar.png", "game_hangar.png"), "hangar.png") << game.output();
+    const auto arch = at(320, 240);  // back to the bridge
+    display.clickAt(arch.first, arch.second);
+    ASSERT_EQ(shows("bridge.png", "game_bridge_again.png"), "bridge.png") << game.output();
+    const auto leave = at(535, 405);  // "Leave Vorantis"
+    display.clickAt(leave.first, leave.second);
     EXPECT_EQ(game.waitForExit(std::chrono::seconds(10)), 0) << game.output();
     const std::string out = game.output();
     EXPECT_EQ(out.find("GL error"), std::string::npos) << out;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "shell/menus/KillBoardXmlHandler.h"
 #include "shell/dialogs/KillBoard.h"
 #include "tests/shell/DialogTestSupport.h"
@@ -67,7 +69,17 @@ TEST_F(KillBoardTest, LoadSortsThePlayerInAndTotals) {
         {"second.mission.xml", 5, {{"Hawk", 9, false}, {"Ace", 5, true}, {"Raven", 4, true}}, 18},
         {"second", 0, {{"Hawk", 9, false}, {"Raven", 4, true}, {"Ace", 0, true}}, 13},
         {"other.mission.xml", 2, {{"Ace", 2, true}}, 2},
+        // Totals past the int range stop at its end.
+        {"huge.mission.xml", INT_MAX, {{"Hawk", INT_MAX, true}, {"Ace", INT_MAX, true}, {"Raven", 2000000000, true}},
+         INT_MAX},
+        {"low.mission.xml", 5, {{"Ace", 5, true}, {"Raven", -2000000000, true}, {"Hawk", -2000000000, true}}, INT_MIN},
     };
+    writeFile("huge.killboard.xml",
+              "<board>\n<kill callsign=\"Raven\" kills=\"2000000000\" alive=\"true\"/>\n"
+              "<kill callsign=\"Hawk\" kills=\"99999999999\" alive=\"true\"/>\n</board>\n");
+    writeFile("low.killboard.xml",
+              "<board>\n<kill callsign=\"Raven\" kills=\"-2000000000\" alive=\"true\"/>\n"
+              "<kill callsign=\"Hawk\" alive=\"true\"/>\n</board>\n");
     KillBoard board;
     EXPECT_EQ(board.getRecords(), nullptr);
     for (const Case& c : cases) {

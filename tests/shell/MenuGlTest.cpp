@@ -11,6 +11,7 @@
 #include "shell/menus/GameFlow.h"
 #include "shell/menus/MenuCanvas.h"
 #include "tests/audio/AudioTestSupport.h"
+#include "tests/shell/MenuGlFixture.h"
 #include "tests/shell/MenuTestSupport.h"
 #include "tests/shell/RecordingDialogs.h"
 #include "tests/support/GlTest.h"
@@ -28,16 +29,12 @@ using testsupport::writeFile;
 using menutest::writeCursor;
 using menutest::writePlainPng;
 
-class MenuGlTest : public testsupport::GlTest {
+class MenuGlTest : public menutest::MenuGlFixture {
 protected:
     void SetUp() override {
-        GlTest::SetUp();
-        for (const char* font : {"fontsans10.png", "fontsans10.dat", "fontsans15.png", "fontsans15.dat"})
-            writeFile(dir.file(font), testsupport::readFile(std::string(VORANTIS_DATA_DIR) + "/" + font));
+        MenuGlFixture::SetUp();
         writePlainPng(dir.file("room0.png"), 1024, 512, 0, 0, 200);
         writePlainPng(dir.file("room1.png"), 1024, 512, 0, 180, 0);
-        writeCursor(dir.file("cursor.bmp"));
-        writeFile(dir.file("sounds.xml"), audiotest::soundsXml());
         writeFile(dir.file("gameflow.xml"),
                   "<gameflow>\n"
                   "<room background=\"room0.png\">\n"
@@ -49,23 +46,7 @@ protected:
                   "<command id=\"changeroom\" param=\"0\"/></hotspot>\n"
                   "</room>\n"
                   "</gameflow>\n");
-        audiotest::setAudioSettings(false, false);
     }
-    void TearDown() override {
-        Panel::releaseShared();
-        SoundFactory::destroyInstance();
-        FontSet::destroy();
-        freeAllTextures();
-        GlTest::TearDown();
-    }
-
-    TempDir dir;
-    ScopedWorkingDir inside{dir.path()};
-    KeptFrameCanvas canvas;
-    menutest::ScopedCanvas use{&canvas};
-    // The rooms are what this draws; the dialogs and their pictures are not.
-    menutest::RecordingDialogFactory dialogs;
-    menutest::ScopedDialogs useDialogs{&dialogs};
 };
 
 bool isRed(const testsupport::Rgba& p) { return p[0] > 200 && p[1] < 40 && p[2] < 40; }

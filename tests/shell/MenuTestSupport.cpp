@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "audio/SoundFactory.h"
 #include "core/Exceptions.h"
+#include "graphics/Font.h"
+#include "shell/dialogs/Panel.h"
 #include "tools/imagewrite/ImageWrite.h"
 
 namespace menutest {
@@ -138,6 +141,12 @@ void writeCursor(const std::string& path) {
             rgb.insert(rgb.end(), {static_cast<uint8_t>(corner ? 0 : 255), 0, 0});
         }
     ASSERT_TRUE(imagewrite::writeBmp(path, 16, 16, rgb.data()));
+}
+
+void releaseMenuObjects() {
+    Panel::releaseShared();
+    SoundFactory::destroyInstance();
+    FontSet::destroy();
 }
 
 }  // namespace menutest

@@ -121,6 +121,11 @@ protected:
 void writePlainPng(const std::string& path, int w, int h, uint8_t r, uint8_t g, uint8_t b);
 void writeCursor(const std::string& path);
 
+// Lets go of what the menus hold that a GL test made: the panels' picture,
+// the audio service and the fonts (the caller frees the textures after
+// whatever else still refers to them).
+void releaseMenuObjects();
+
 // Installs a canvas for the scope.
 class ScopedCanvas {
 public:

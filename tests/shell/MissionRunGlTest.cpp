@@ -105,6 +105,17 @@ TEST_F(MissionRunTest, SkippingTheTakeOffStartsAtThePointInTheCockpit) {
     engine().keyboard(kEscape, 0, 0);
 }
 
+// Keys that reach the mission screen between missions (Esc above all) find
+// nothing to end: no mission, no report to the manager.
+TEST_F(MissionRunTest, KeysBetweenMissionsDoNothing) {
+    ASSERT_EQ(engine().getMission(), nullptr);
+    for (unsigned char key : {kEscape, static_cast<unsigned char>('r'), static_cast<unsigned char>(' ')})
+        engine().pressKey(key, 0);
+    EXPECT_TRUE(log.empty()) << log.front();
+    EXPECT_EQ(manager.getState(), 1);
+    EXPECT_EQ(manager.getCurrentHandler(), screens.menu);
+}
+
 // A script's end of the mission waits for the end of the frame: the frame
 // is drawn, then the comm menu is the built-in one again and the cockpit
 // goes, then the window goes back to the menus' mode, then the manager hears

@@ -1,5 +1,6 @@
 // The movie rooms between the menu and its queued movies, drawn by OpenGL
 // and read back.
+#include <GL/glew.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -147,6 +148,29 @@ TEST_F(MovieRoomGlTest, QueuedMoviesPlayInOrderThenTheMenuDrawsAgain) {
     EXPECT_EQ(manager.getState(), 1);
     manager.getCurrentHandler()->idle();
     EXPECT_TRUE(near(centre(), 0, 0, 200));
+}
+
+// The movies an after-mission hook queued play straight after the mission's
+// last frame, in the same window: its depth test, culling and lighting are
+// still on and the depth buffer holds its nearest depths. The movie still
+// shows.
+TEST_F(MovieRoomGlTest, AMovieAfterAMissionFrameStillShows) {
+    GameFlowManager manager(screens);
+    manager.getCurrentHandler()->keyboard(' ', 0, 0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_LIGHTING);
+    glClearDepth(0.0);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glClearDepth(1.0);
+    manager.addMovie("ten.avi", "long.wav");
+    manager.advance();
+    ASSERT_NE(manager.getCurrentHandler(), manager.getGameFlow());
+    testsupport::tickAt(10550);  // frame 5: grey 100
+    manager.getCurrentHandler()->idle();
+    EXPECT_TRUE(near(centre(), 100, 100, 100)) << int(centre()[0]);
+    manager.getCurrentHandler()->keyboard('x', 0, 0);
 }
 
 // A sound track named neither mp3 nor wav is silence that never plays: the

@@ -104,6 +104,78 @@ TEST_F(SaveGameTest, HostileTextsReadBackUnchanged) {
     }
 }
 
+// Every byte of a variable, name and value, comes back as it was: bytes
+// that are not UTF-8, control bytes, ESC, NUL, the backslash of the escape
+// itself, XML's own characters and long texts. Numbers and booleans too.
+TEST_F(SaveGameTest, VariablesComeBackByteForByte) {
+    std::string everyByte;
+    for (int i = 0; i < 70000; ++i) everyByte += static_cast<char>(i % 256);
+    const std::vector<Variable> vars = {
+        {"latin1", "Zo\xEB", Variable::STRING},
+        {"utf8", "Zo\xC3\xAB", Variable::STRING},
+        {"control", "a\x01" "b", Variable::STRING},
+        {"esc", "\x1b[1mbold\x1b[0m", Variable::STRING},
+        {"nul", std::string("a\0b\0", 4), Variable::STRING},
+        {"lines", "one\ntwo\tthree\rfour\x7f", Variable::STRING},
+        {"quotes", "\"double\" 'single'", Variable::STRING},
+        {"markup", "fish & chips <b>&amp;</b> ]]>", Variable::STRING},
+        {"path", "C:\\games\\5c", Variable::STRING},
+        {"every byte", everyByte, Variable::STRING},
+        {"", "", Variable::STRING},
+        {std::string("n\xE9\0", 3), "plain", Variable::STRING},
+        {"count", "3.500000", Variable::NUMBER},
+        {"flag", "true", Variable::BOOLEAN},
+        {"off", "false", Variable::BOOLEAN},
+    };
+    SaveGamePanel panel;
+    const SaveGame saved = game("bytes", "Ace", 1, vars);
+    ASSERT_TRUE(saveInto(panel, saved, 0, "bytes"));
+    SaveGameReader reader(kFile);
+    EXPECT_TRUE(reader.isComplete());
+    ASSERT_EQ(reader.getCount(), 1);
+    expectSame(reader.getSave(0), saved);
+}
+
+// A variable that needs the escape is written in it and marked; any other
+// is written as before, so files stay as they were for plain texts.
+TEST_F(SaveGameTest, OnlyVariablesThatNeedItAreEscapedAndMarked) {
+    struct Case {
+        Variable var;
+        const char* xml;
+    } cases[] = {
+        {{"v", "Zo\xEB\n\\", Variable::STRING}, "<var name=\"v\" value=\"Zo\\eb\\0a\\5c\" type=\"string\" escaped=\"true\"/>"},
+        {{"t\x01", "a&b", Variable::STRING}, "<var name=\"t\\01\" value=\"a&amp;b\" type=\"string\" escaped=\"true\"/>"},
+        {{"plain", "a&b \"c\"", Variable::STRING}, "<var name=\"plain\" value=\"a&amp;b &quot;c&quot;\" type=\"string\"/>"},
+        {{"n", "-2.500000", Variable::NUMBER}, "<var name=\"n\" value=\"-2.500000\" type=\"number\"/>"},
+    };
+    for (const Case& c : cases) {
+        std::ostringstream out;
+        XmlWriter w(out);
+        SaveGamePanel::writeVar(w, c.var);
+        EXPECT_EQ(out.str(), std::string(c.xml) + "\n");
+    }
+}
+
+// Files written before the escape read exactly as they did: backslashes
+// and character references of a variable without the mark stay as read.
+TEST_F(SaveGameTest, UnmarkedVariablesReadAsBefore) {
+    writeFile(kFile,
+              "<savegames>\n<save name=\"old\" campaign=\"c\" mission=\"m\" callsign=\"x\">\n"
+              "<var name=\"a\\5c\" value=\"C:\\5cx&#10;y\" type=\"string\"/>\n"
+              "<var name=\"b\" value=\"\\41\" type=\"string\" escaped=\"TRUE\"/>\n"
+              "<var name=\"c\" value=\"\\41\\4\\zz\\\" type=\"string\" escaped=\"true\"/>\n"
+              "</save>\n</savegames>\n");
+    SaveGameReader reader(kFile);
+    ASSERT_EQ(reader.getCount(), 1);
+    const std::vector<Variable>& vars = reader.getSave(0).variables;
+    ASSERT_EQ(vars.size(), 3u);
+    EXPECT_EQ(vars[0].getName(), "a\\5c");
+    EXPECT_EQ(vars[0].getValue(), "C:\\5cx\ny");
+    EXPECT_EQ(vars[1].getValue(), "\\41");
+    // Marked: escapes are read back, a backslash without two digits stays.
+    EXPECT_EQ(vars[2].getValue(), "A\\4\\zz\\");
+}
+
 // One save, two variables: the layout of the file, byte for byte.
 TEST_F(SaveGameTest, GoldenBytes) {
     SaveGamePanel panel;
@@ -227,6 +299,33 @@ TEST_F(SaveGameTest, AFailedWriteKeepsTheOldFile) {
             EXPECT_NE(folderNames(), names);
         }
     }
+}
+
+// Save pressed when the file cannot be written: the panel stays open and
+// its title says that the game was not saved, the name stays to try again,
+// Back closes it; the file keeps the old saves.
+TEST_F(SaveGameTest, AFailedSaveSaysSoAndLeavesThePanelOpen) {
+    writeSaves(1);
+    const std::string before = readFile(kFile);
+    const testsupport::ChildEnd end = testsupport::runLimited(before.size() + 100, true, [&] {
+        SaveGamePanel panel;
+        panel.setCurrentGame(game("", std::string(4000, 'b'), 2));
+        panel.mouse(0, 0, 200, 80 + 22);  // the free slot
+        for (char c : std::string("\b\b\bbig")) panel.keyboard(static_cast<unsigned char>(c), 0, 0);
+        const bool closedBySave = panel.mouse(0, 0, 530, 80);
+        drawFrame(panel);
+        const std::vector<std::string> shown = texts();
+        const bool titleShown = std::find(shown.begin(), shown.end(), panel.getTitle()) != shown.end();
+        std::cout << (closedBySave ? "closed" : "open") << " | " << panel.getTitle() << (titleShown ? " (drawn)" : "")
+                  << " | " << panel.getStatus() << " | " << (panel.isSlotChosen() ? "slot kept" : "no slot") << " | "
+                  << (panel.mouse(0, 0, 530, 410) ? "back closes" : "back stays") << std::endl;
+        return !closedBySave;
+    });
+    EXPECT_EQ(end.code, 0);
+    EXPECT_EQ(end.out,
+              "Could not write savegames.xml, the old saves are kept\n"
+              "open | The game could not be saved (drawn) | big | slot kept | back closes\n");
+    EXPECT_EQ(readFile(kFile), before);
 }
 
 // --------------------------------------------------------------- damaged file

@@ -1,5 +1,9 @@
 #include "tests/shell/ScreenGrab.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -25,6 +29,14 @@ DisplayConnection::DisplayConnection() : display_(XOpenDisplay(nullptr)) {}
 
 DisplayConnection::~DisplayConnection() {
     if (display_) XCloseDisplay(asDisplay(display_));
+}
+
+int DisplayConnection::width() const {
+    return display_ ? DisplayWidth(asDisplay(display_), DefaultScreen(asDisplay(display_))) : 0;
+}
+
+int DisplayConnection::height() const {
+    return display_ ? DisplayHeight(asDisplay(display_), DefaultScreen(asDisplay(display_))) : 0;
 }
 
 std::vector<uint8_t> DisplayConnection::grab(int width, int height) {
@@ -77,6 +89,55 @@ double blueShare(const std::vector<uint8_t>& rgb) {
         if (b >= 100 && b > r + 40 && b > g + 40) ++blue;
     }
     return static_cast<double>(blue) / static_cast<double>(rgb.size() / 3);
+}
+
+namespace {
+
+// The smallest rectangle around the pixels of a box that pass the test.
+struct PixelBox {
+    int left = 1 << 20;
+    int top = 1 << 20;
+    int right = -1;
+    int bottom = -1;
+    bool empty() const { return right < 0; }
+    float centreX() const { return 0.5f * (left + right); }
+    float centreY() const { return 0.5f * (top + bottom); }
+};
+
+template <typename Test>
+PixelBox boxOf(const std::vector<uint8_t>& rgb, int width, int x0, int y0, int x1, int y1, Test test) {
+    PixelBox box;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            const uint8_t* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+            if (!test(p[0], p[1], p[2])) continue;
+            box.left = std::min(box.left, x), box.right = std::max(box.right, x);
+            box.top = std::min(box.top, y), box.bottom = std::max(box.bottom, y);
+        }
+    return box;
+}
+
+}  // namespace
+
+void expectCockpitLaidOutFor(const std::vector<uint8_t>& rgb, int width, int height) {
+    ASSERT_EQ(rgb.size(), static_cast<size_t>(width) * height * 3);
+    const PixelBox sight = boxOf(rgb, width, width / 2 - 40, height / 2 - 40, width / 2 + 40, height / 2 + 40,
+                                 [](int r, int g, int b) { return r > 180 && g > 130 && b < 150; });
+    ASSERT_FALSE(sight.empty()) << "no crosshair";
+    EXPECT_NEAR(sight.centreX(), width / 2.0f, 1.0f);
+    EXPECT_NEAR(sight.centreY(), height / 2.0f, 1.0f);
+
+    const float radarY = height - 0.15f * height;
+    const float radius = 40.0f * width / 800.0f;
+    const int reach = static_cast<int>(1.5f * radius);
+    const PixelBox rings = boxOf(rgb, width, width / 2 - reach, static_cast<int>(radarY) - reach, width / 2 + reach,
+                                 static_cast<int>(radarY) + reach,
+                                 [](int r, int g, int b) { return g > 150 && g > r + 80 && g > b + 60; });
+    ASSERT_FALSE(rings.empty()) << "no radar";
+    EXPECT_NEAR(rings.centreX(), width / 2.0f, 1.5f);
+    EXPECT_NEAR(rings.centreY(), radarY, 1.5f);
+    EXPECT_NEAR(rings.right - rings.left, 2 * radius, 4);
+    EXPECT_NEAR(rings.bottom - rings.top, 2 * radius, 4);
 }
 
 }  // namespace shelltest

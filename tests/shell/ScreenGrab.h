@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-// The display as a user sees it: pictures of its top left corner and keys
-// typed into it.
+// The display as a user sees it: its size, pictures of its top left corner
+// and keys typed into it.
 namespace shelltest {
 
 class DisplayConnection {
@@ -17,6 +17,9 @@ public:
     DisplayConnection& operator=(const DisplayConnection&) = delete;
 
     bool isOpen() const { return display_ != nullptr; }
+    // The size of the display's screen; 0 when it is not open.
+    int width() const;
+    int height() const;
     // The top left width x height pixels, RGB, rows top down; empty when
     // they cannot be read.
     std::vector<uint8_t> grab(int width, int height);
@@ -33,5 +36,13 @@ private:
 
 // Share of the pixels that are clearly blue and not dark.
 double blueShare(const std::vector<uint8_t>& rgb);
+
+// A picture (RGB, rows top down) of a window of that size showing a mission
+// in the demo fighter's cockpit, laid out for a mode of the window's size:
+// its crosshair (its first gun charges: orange corners and a dot) centred
+// on the window, the radar's green rings of radius 40 s (s = width / 800)
+// around (width / 2, 0.15 height) from the bottom. Adds a test failure for
+// what is amiss.
+void expectCockpitLaidOutFor(const std::vector<uint8_t>& rgb, int width, int height);
 
 }  // namespace shelltest

@@ -146,13 +146,22 @@ class RecordingWindow : public GameWindow {
 public:
     explicit RecordingWindow(Log& log) : log_(log) {}
     void open(int&, char**) override { log_.push_back("window open"); }
-    void setMode(const DisplayMode& mode) override { log_.push_back("window mode " + mode.toString()); }
+    // Answers the mode asked for, or the window size when one is set.
+    DisplayMode setMode(const DisplayMode& mode) override {
+        log_.push_back("window mode " + mode.toString());
+        return windowWidth > 0 ? DisplayMode(windowWidth, windowHeight, mode.bpp) : mode;
+    }
     void registerCallbacks() override { log_.push_back("window callbacks"); }
     void setSwapInterval(int interval) override { log_.push_back("window swap " + std::to_string(interval)); }
     void setCursor(int cursor) override { log_.push_back("window cursor " + std::to_string(cursor)); }
     void restoreDesktop() override { log_.push_back("window restore"); }
     void leaveMainLoop() override { log_.push_back("window leave"); }
     void close() override { log_.push_back("window close"); }
+
+    // The size of a full-screen window that could not switch modes; 0: the
+    // window shows every mode as asked.
+    int windowWidth = 0;
+    int windowHeight = 0;
 
 private:
     Log& log_;

@@ -6,8 +6,7 @@
 // and "savegames.xml" with no saves. The dialogs stretch their pictures
 // over the 640 x 480 screen, so each picture is a 1024 x 512 texture
 // holding the whole screen stretched; their buttons and fields stand where
-// the dialogs take presses and draw their texts, and each carries its
-// marker patch.
+// the dialogs take presses and draw their texts.
 // Every value comes from the code below, so every run writes the same bytes.
 #include <algorithm>
 #include <cmath>
@@ -16,7 +15,6 @@
 #include <vector>
 
 #include "tools/demo-data/DemoPaint.h"
-#include "tools/demo-data/Markers.h"
 
 namespace {
 
@@ -29,29 +27,17 @@ using demopaint::writeText;
 constexpr int kTextureWidth = 1024;
 constexpr int kTextureHeight = 512;
 
-// The screen painter sampled over the texture, with the picture's marker
-// patch on top.
-Painter stretched(const std::string& name, const Painter& screen) {
-    const demomarkers::Marker* marker = nullptr;
-    for (const demomarkers::Marker& m : demomarkers::kScreens)
-        if (name == m.file) marker = &m;
-    return [marker, screen](int x, int y) {
-        const int sx = x * 640 / kTextureWidth;
-        const int sy = y * 480 / kTextureHeight;
-        const int wy = 480 - 1 - sy;
-        using namespace demomarkers;
-        if (marker && sx >= kScreenLeft && sx < kScreenLeft + kSize && wy >= kScreenTop && wy < kScreenTop + kSize)
-            return Rgb{marker->r / 255.0f, marker->g / 255.0f, marker->b / 255.0f};
-        return screen(sx, sy);
-    };
+// The screen painter sampled over the texture.
+Painter stretched(const Painter& screen) {
+    return [screen](int x, int y) { return screen(x * 640 / kTextureWidth, y * 480 / kTextureHeight); };
 }
 
 void png(const std::string& out, const std::string& name, const Painter& f) {
-    demopaint::writeRgbPng(out + "/" + name, kTextureWidth, kTextureHeight, stretched(name, f));
+    demopaint::writeRgbPng(out + "/" + name, kTextureWidth, kTextureHeight, stretched(f));
 }
 
 void jpeg(const std::string& out, const std::string& name, const Painter& f) {
-    demopaint::writeJpeg(out + "/" + name, kTextureWidth, kTextureHeight, stretched(name, f), 90);
+    demopaint::writeJpeg(out + "/" + name, kTextureWidth, kTextureHeight, stretched(f), 90);
 }
 
 // A rectangle in window coordinates (origin top left, y down), as the
@@ -71,15 +57,24 @@ struct DrawRect {
 };
 
 const Rgb kFrame{0.05f, 0.07f, 0.10f};
-const Rgb kPlate{0.16f, 0.20f, 0.26f};
-const Rgb kWell{0.03f, 0.05f, 0.08f};
 const Rgb kButton{0.30f, 0.36f, 0.44f};
 const Rgb kPaper{0.78f, 0.80f, 0.76f};
 
+// Each dialog's own metal and wells, so that no two dialogs look alike.
+struct Palette {
+    Rgb plate;
+    Rgb well;
+};
+const Palette kConsole{{0.16f, 0.20f, 0.26f}, {0.03f, 0.05f, 0.08f}};
+const Palette kCallsign{{0.16f, 0.30f, 0.16f}, {0.03f, 0.12f, 0.04f}};
+const Palette kKillBoard{{0.34f, 0.22f, 0.10f}, {0.16f, 0.08f, 0.03f}};
+const Palette kDebriefing{{0.08f, 0.14f, 0.40f}, {0.02f, 0.04f, 0.22f}};
+const Palette kComputer{{0.26f, 0.24f, 0.20f}, {0.03f, 0.05f, 0.08f}};
+
 // A brushed metal plate with a faint line every four rows.
-Rgb plate(int x, int y) {
+Rgb plate(const Palette& palette, int x, int y) {
     const float shade = 0.04f * std::sin(static_cast<float>(x) * 0.05f) + ((y % 4) == 0 ? -0.02f : 0.0f);
-    return {kPlate.r + shade, kPlate.g + shade, kPlate.b + shade};
+    return {palette.plate.r + shade, palette.plate.g + shade, palette.plate.b + shade};
 }
 
 // A raised button: lighter top and left edges, darker bottom and right.
@@ -98,11 +93,11 @@ Rgb console(int x, int y) {
     const WindowRect labelled{502, 70, 66, 21};
     if (back.holds(x, y)) return button(back, x, y);
     if (labelled.holds(x, y)) return button(labelled, x, y);
-    if (DrawRect{68, 40, 318, 392}.holds(x, y)) return kWell;     // the lines
-    if (DrawRect{226, 428, 300, 30}.holds(x, y)) return kWell;    // the title
-    if (DrawRect{68, 52, 318, 26}.holds(x, y)) return kWell;      // the status line
+    if (DrawRect{68, 40, 318, 392}.holds(x, y)) return kConsole.well;   // the lines
+    if (DrawRect{226, 428, 300, 30}.holds(x, y)) return kConsole.well;  // the title
+    if (DrawRect{68, 52, 318, 26}.holds(x, y)) return kConsole.well;    // the status line
     if (x < 12 || x > 627 || y < 12 || y > 467) return kFrame;
-    return plate(x, y);
+    return plate(kConsole, x, y);
 }
 
 // The call-sign dialog: a light card for the black prompt at (94, 325), a
@@ -111,9 +106,9 @@ Rgb callsignLogin(int x, int y) {
     const WindowRect ok{519, 391, 60, 28};
     if (ok.holds(x, y)) return button(ok, x, y);
     if (DrawRect{84, 300, 472, 60}.holds(x, y)) return kPaper;
-    if (DrawRect{98, 138, 420, 40}.holds(x, y)) return kWell;
+    if (DrawRect{98, 138, 420, 40}.holds(x, y)) return kCallsign.well;
     if (x < 12 || x > 627 || y < 12 || y > 467) return kFrame;
-    return plate(x, y);
+    return plate(kCallsign, x, y);
 }
 
 // The kill board: three columns (call sign at 40, state at 281, kills at
@@ -121,28 +116,30 @@ Rgb callsignLogin(int x, int y) {
 Rgb killBoard(int x, int y) {
     const WindowRect ok{308, 437, 258, 25};
     if (ok.holds(x, y)) return button(ok, x, y);
-    if (DrawRect{458, 50, 80, 28}.holds(x, y)) return kWell;
+    const Palette& p = kKillBoard;
+    if (DrawRect{458, 50, 80, 28}.holds(x, y)) return p.well;
     if (DrawRect{30, 90, 580, 340}.holds(x, y)) {
-        if (x == 270 || x == 458) return kPlate;
-        return (y % 20) == 0 ? mix(kWell, kPlate, 0.5f) : kWell;
+        if (x == 270 || x == 458) return p.plate;
+        return (y % 20) == 0 ? mix(p.well, p.plate, 0.5f) : p.well;
     }
     if (x < 12 || x > 627 || y < 12 || y > 467) return kFrame;
-    return plate(x, y);
+    return plate(p, x, y);
 }
 
 // The debriefing: a strip for the mission's name, a well for the objectives
 // (from y 360 down), one for the performance table (y 120 up, columns to
 // x 556) and one for the overall status line at y 75.
 Rgb debriefPanel(int x, int y) {
-    if (DrawRect{70, 390, 500, 30}.holds(x, y)) return kWell;     // the name
-    if (DrawRect{70, 250, 500, 130}.holds(x, y)) return kWell;    // the objectives
-    if (DrawRect{70, 112, 500, 135}.holds(x, y)) {                // the table
-        if (x == 360 || x == 458 || x == 511) return kPlate;
-        return kWell;
+    const Palette& p = kDebriefing;
+    if (DrawRect{70, 390, 500, 30}.holds(x, y)) return p.well;   // the name
+    if (DrawRect{70, 250, 500, 130}.holds(x, y)) return p.well;  // the objectives
+    if (DrawRect{70, 112, 500, 135}.holds(x, y)) {               // the table
+        if (x == 360 || x == 458 || x == 511) return p.plate;
+        return p.well;
     }
-    if (DrawRect{70, 66, 500, 30}.holds(x, y)) return kWell;      // the status
+    if (DrawRect{70, 66, 500, 30}.holds(x, y)) return p.well;    // the status
     if (x < 12 || x > 627 || y < 12 || y > 467) return kFrame;
-    return plate(x, y);
+    return plate(p, x, y);
 }
 
 // The computer-screen dialogs (mail, simulator, ship viewer, debriefing):
@@ -154,7 +151,7 @@ Rgb computerScreen(int x, int y) {
     const WindowRect select{567, 23, 54, 29};
     const WindowRect next{41, 447, 17, 17};
     const WindowRect previous{22, 447, 16, 16};
-    const Rgb glass{0.02f, 0.09f, 0.06f};
+    const Rgb glass{0.02f, 0.18f, 0.08f};
     const int wy = 480 - 1 - y;
     for (const WindowRect* arrow : {&next, &previous}) {
         if (!arrow->holds(x, y)) continue;
@@ -171,9 +168,9 @@ Rgb computerScreen(int x, int y) {
         // Faint scan lines.
         return (y % 3) == 0 ? mix(glass, Rgb{0, 0, 0}, 0.5f) : glass;
     }
-    if (DrawRect{56, 8, 300, 30}.holds(x, y)) return kWell;  // the title
+    if (DrawRect{56, 8, 300, 30}.holds(x, y)) return kComputer.well;  // the title
     if (x < 8 || x > 631 || y < 8 || y > 471) return kFrame;
-    return plate(x, y);
+    return plate(kComputer, x, y);
 }
 
 const char* const kNoSaves = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<savegames>\n</savegames>\n";

@@ -4,9 +4,8 @@
 // OUTDIR gets the radio voices named by the comms files (speech made by a
 // small formant synthesiser from each caption), the music pieces and movie
 // sound tracks as MP3 (tunes built from a seed per piece), the movies and
-// comm-screen videos as 320 x 240 Cinepak AVI files with their marker
-// patches, the sector skies and planets, and the frames of the bridge's
-// radar animation. The encoders run bit-exact, so every run writes the
+// comm-screen videos as 320 x 240 Cinepak AVI files, the sector skies and
+// planets, and the frames of the bridge's radar animation. The encoders run bit-exact, so every run writes the
 // same bytes.
 #include <algorithm>
 #include <array>
@@ -27,7 +26,6 @@ extern "C" {
 
 #include "tools/avwrite/AvWriter.h"
 #include "tools/demo-data/DemoPaint.h"
-#include "tools/demo-data/Markers.h"
 
 namespace {
 
@@ -203,11 +201,9 @@ void writeMp3(const std::string& path, const std::vector<float>& samples) {
 
 using FramePainter = std::function<Rgb(int frame, int x, int yFromTop)>;
 
-// Cinepak at 320 x 240; the marker colour, when given, fills a patch in each
-// top corner of every frame.
-void writeMovie(const std::string& path, int frames, const FramePainter& paint, const demomarkers::Marker* marker) {
-    using namespace demomarkers;
-    const int w = kMovieWidth, h = kMovieHeight;
+// Cinepak at 320 x 240.
+void writeMovie(const std::string& path, int frames, const FramePainter& paint) {
+    const int w = 320, h = 240;
     const AVCodec* codec = avcodec_find_encoder_by_name("cinepak");
     avwrite::StreamWriter out(path, codec, "avi", true);
     AVCodecContext* c = out.ctx();
@@ -220,35 +216,34 @@ void writeMovie(const std::string& path, int frames, const FramePainter& paint, 
     avwrite::encodeVideoFrames(out, AV_PIX_FMT_RGB24, frames, [&](int i, std::vector<uint8_t>& rgb) {
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
-                const bool corner = y >= kMovieTop && y < kMovieTop + kSize &&
-                                    ((x >= kMovieInset && x < kMovieInset + kSize) ||
-                                     (x >= w - kMovieInset - kSize && x < w - kMovieInset));
                 uint8_t* d = &rgb[(static_cast<size_t>(y) * w + x) * 3];
-                if (marker && corner) {
-                    d[0] = marker->r, d[1] = marker->g, d[2] = marker->b;
-                } else {
-                    const Rgb p = paint(i, x, y);
-                    d[0] = demopaint::byte(p.r), d[1] = demopaint::byte(p.g), d[2] = demopaint::byte(p.b);
-                }
+                const Rgb p = paint(i, x, y);
+                d[0] = demopaint::byte(p.r), d[1] = demopaint::byte(p.g), d[2] = demopaint::byte(p.b);
             }
     });
     out.finish();
 }
 
-Rgb starfield(int x, int y, int seed) {
-    Rgb c = mix(Rgb{0.02f, 0.02f, 0.08f}, Rgb{0.08f, 0.03f, 0.12f}, static_cast<float>(y) / 240.0f);
+// Stars over a sky that shades from one colour at the top to another at the
+// bottom.
+Rgb starfield(int x, int y, int seed, Rgb top, Rgb bottom) {
+    Rgb c = mix(top, bottom, static_cast<float>(y) / 240.0f);
     if (hash2(x, y, seed) > 0.995f) c = Rgb{0.9f, 0.9f, 1.0f};
     return c;
 }
 
-// A bright craft crossing the frame from left to right.
-FramePainter crossing(int seed, Rgb hull, float height) {
+// A bright craft crossing the frame from left to right under a sky of the
+// movie's own colours.
+struct Sky {
+    Rgb top, bottom;
+};
+FramePainter crossing(int seed, Rgb hull, float height, Sky sky) {
     return [=](int f, int x, int y) {
         const float cx = 20.0f + 7.0f * f, cy = height;
         const float dx = (x - cx) / 30.0f, dy = (y - cy) / 8.0f;
         if (dx * dx + dy * dy < 1.0f) return hull;
         if (x < cx - 28 && x > cx - 60 && std::fabs(y - cy) < 3) return Rgb{1.0f, 0.6f, 0.2f};  // exhaust
-        return starfield(x, y, seed);
+        return starfield(x, y, seed, sky.top, sky.bottom);
     };
 }
 
@@ -388,15 +383,18 @@ int main(int argc, char** argv) {
         int seed = 1;
         for (const Piece& p : kPieces) writeMp3(out + "/" + p.file, tune(seed++, p.seconds, p.baseHz, p.tempo));
 
-        using demomarkers::kMovies;
-        writeMovie(out + "/intro.avi", 40, crossing(1, Rgb{0.7f, 0.75f, 0.8f}, 120.0f), &kMovies[0]);
-        writeMovie(out + "/outro.avi", 40, crossing(2, Rgb{0.5f, 0.8f, 0.6f}, 160.0f), &kMovies[1]);
-        writeMovie(out + "/cinder.avi", 40, crossing(3, Rgb{0.9f, 0.4f, 0.3f}, 90.0f), &kMovies[2]);
-        writeMovie(out + "/hangarreel.avi", 40, crossing(4, Rgb{0.8f, 0.8f, 0.3f}, 140.0f), &kMovies[3]);
-        writeMovie(out + "/comm_player.avi", 12, face(Rgb{0.8f, 0.65f, 0.5f}, Rgb{0.2f, 0.3f, 0.5f}), nullptr);
-        writeMovie(out + "/comm_wingman.avi", 12, face(Rgb{0.6f, 0.45f, 0.35f}, Rgb{0.2f, 0.4f, 0.3f}), nullptr);
-        writeMovie(out + "/comm_enemy.avi", 12, face(Rgb{0.5f, 0.7f, 0.5f}, Rgb{0.4f, 0.1f, 0.1f}), nullptr);
-        writeMovie(out + "/comm_carrier.avi", 12, face(Rgb{0.75f, 0.6f, 0.55f}, Rgb{0.3f, 0.3f, 0.35f}), nullptr);
+        writeMovie(out + "/intro.avi", 40,
+                   crossing(1, Rgb{0.7f, 0.75f, 0.8f}, 120.0f, Sky{{0.05f, 0.10f, 0.35f}, {0.10f, 0.18f, 0.50f}}));
+        writeMovie(out + "/outro.avi", 40,
+                   crossing(2, Rgb{0.5f, 0.8f, 0.6f}, 160.0f, Sky{{0.04f, 0.30f, 0.22f}, {0.08f, 0.45f, 0.30f}}));
+        writeMovie(out + "/cinder.avi", 40,
+                   crossing(3, Rgb{0.9f, 0.4f, 0.3f}, 90.0f, Sky{{0.35f, 0.08f, 0.04f}, {0.55f, 0.15f, 0.06f}}));
+        writeMovie(out + "/hangarreel.avi", 40,
+                   crossing(4, Rgb{0.8f, 0.8f, 0.3f}, 140.0f, Sky{{0.28f, 0.08f, 0.38f}, {0.40f, 0.12f, 0.50f}}));
+        writeMovie(out + "/comm_player.avi", 12, face(Rgb{0.8f, 0.65f, 0.5f}, Rgb{0.2f, 0.3f, 0.5f}));
+        writeMovie(out + "/comm_wingman.avi", 12, face(Rgb{0.6f, 0.45f, 0.35f}, Rgb{0.2f, 0.4f, 0.3f}));
+        writeMovie(out + "/comm_enemy.avi", 12, face(Rgb{0.5f, 0.7f, 0.5f}, Rgb{0.4f, 0.1f, 0.1f}));
+        writeMovie(out + "/comm_carrier.avi", 12, face(Rgb{0.75f, 0.6f, 0.55f}, Rgb{0.3f, 0.3f, 0.35f}));
     } catch (const std::exception& e) {
         std::cout << e.what() << std::endl;
         return 1;

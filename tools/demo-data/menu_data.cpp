@@ -3,13 +3,12 @@
 // OUTDIR gets the splash picture, the menu cursor, "gameflow.xml" with two
 // rooms (the bridge and the hangar deck) and their pictures, and the frames
 // of the bridge's beacon. Each room has a console for every menu command;
-// the table of consoles feeds both the pictures and "gameflow.xml". The
-// full-screen pictures carry their marker patches. Room and splash pictures are 1024 x 512 textures
-// whose lower-left 640 x 480 is the screen; pure black is the transparent
-// colour of the cursor and the beacon. Every value comes from the code
-// below, so every run writes the same bytes.
+// the table of consoles feeds both the pictures and "gameflow.xml". Room
+// and splash pictures are 1024 x 512 textures whose lower-left 640 x 480 is
+// the screen; pure black is the transparent colour of the cursor and the
+// beacon. Every value comes from the code below, so every run writes the
+// same bytes.
 #include "tools/demo-data/DemoPaint.h"
-#include "tools/demo-data/Markers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -90,20 +89,6 @@ Rgb consoleColour(const Console& c, int x, int y) {
     const bool edge = x == c.rect.x || x == c.rect.x + c.rect.w - 1 || (480 - 1 - y) == c.rect.y ||
                       (480 - 1 - y) == c.rect.y + c.rect.h - 1;
     return edge ? mix(c.lamp, Rgb{0, 0, 0}, 0.4f) : Rgb{0.10f, 0.11f, 0.14f};
-}
-
-// The screen's own marker patch over a painter.
-Painter marked(const std::string& name, const Painter& f) {
-    const demomarkers::Marker* marker = nullptr;
-    for (const demomarkers::Marker& m : demomarkers::kScreens)
-        if (name == m.file) marker = &m;
-    return [marker, f](int x, int y) {
-        using namespace demomarkers;
-        const int wy = 480 - 1 - y;
-        if (marker && x >= kScreenLeft && x < kScreenLeft + kSize && wy >= kScreenTop && wy < kScreenTop + kSize)
-            return Rgb{marker->r / 255.0f, marker->g / 255.0f, marker->b / 255.0f};
-        return f(x, y);
-    };
 }
 
 // Stars over a dark sky.
@@ -316,9 +301,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string out = argv[1];
-    png(out + "/splashscreen2.png", kTextureWidth, kTextureHeight, marked("splashscreen2.png", splash));
-    png(out + "/bridge.png", kTextureWidth, kTextureHeight, marked("bridge.png", bridge));
-    png(out + "/hangar.png", kTextureWidth, kTextureHeight, marked("hangar.png", hangar));
+    png(out + "/splashscreen2.png", kTextureWidth, kTextureHeight, splash);
+    png(out + "/bridge.png", kTextureWidth, kTextureHeight, bridge);
+    png(out + "/hangar.png", kTextureWidth, kTextureHeight, hangar);
     bmp(out + "/cursor.bmp", 32, 32, cursor);
     for (int i = 0; i < 4; ++i) png(out + "/beacon" + std::to_string(i) + ".png", 32, 32, beacon(i));
     writeText(out + "/gameflow.xml", gameflowXml());

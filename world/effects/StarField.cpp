@@ -38,7 +38,7 @@ StarField::StarField(int density, Texture* background_, bool showStars_)
       starCount(30 * density),
       stars(static_cast<size_t>(starCount > 0 ? starCount : 0)),
       background(background_),
-      pointScale(static_cast<float>(Settings::instance()->getDisplayMode().width) / 800.0f),
+      pointScale(static_cast<float>(Settings::instance()->getShownMode().width) / 800.0f),
       sidesTexture(loadTexture("stars_sides.png")),
       topTexture(loadTexture("stars_top.png")),
       bottomTexture(loadTexture("stars_bottom.png")) {

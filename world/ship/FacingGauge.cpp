@@ -1,5 +1,6 @@
 #include "world/ship/FacingGauge.h"
 
+#include "core/IntRange.h"
 #include "core/Timer.h"
 
 FacingGauge::FacingGauge() : FacingGauge(100, 100, 100, 100, 0) {}
@@ -38,15 +39,15 @@ int FacingGauge::absorb(int facing, int damage) {
     }
     float old = f.current;
     f.current = 0.0f;
-    return static_cast<int>(static_cast<float>(damage) - old);
+    return truncateToInt(static_cast<float>(damage) - old);
 }
 
 int FacingGauge::getMax(int facing) const {
-    return valid(facing) ? static_cast<int>(facings_[facing].max) : 0;
+    return valid(facing) ? truncateToInt(facings_[facing].max) : 0;
 }
 
 int FacingGauge::get(int facing) const {
-    return valid(facing) ? static_cast<int>(facings_[facing].current) : 0;
+    return valid(facing) ? truncateToInt(facings_[facing].current) : 0;
 }
 
 void FacingGauge::set(int facing, int value) {

@@ -2,7 +2,9 @@
 
 // Points per facing of a craft (shields or armor): 0 front, 1 rear, 2 left,
 // 3 right. The values are floats; the interface takes and gives whole numbers
-// (getters truncate toward zero).
+// (getters truncate toward zero). What it gives is held within the range of
+// int: INT_MAX, kept as the float 2^31, reads back as INT_MAX, and damage
+// passing through a facing far below 0 is at most INT_MAX.
 class FacingGauge {
 public:
     static constexpr int FRONT = 0;

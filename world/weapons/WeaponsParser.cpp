@@ -1,19 +1,7 @@
 #include "world/weapons/WeaponsParser.h"
 
-#include <cmath>
-#include <limits>
-
 #include "core/Constants.h"
 #include "core/Exceptions.h"
-
-int truncateToInt(float value) {
-    if (std::isnan(value)) return 0;
-    // 2^31 is exactly representable as a float; every float below it fits.
-    constexpr float limit = 2147483648.0f;
-    if (value >= limit) return std::numeric_limits<int>::max();
-    if (value <= -limit) return std::numeric_limits<int>::min();
-    return static_cast<int>(value);
-}
 
 WeaponsParser::WeaponsParser(const char* fileName) { parseXmlFile(fileName, this); }
 

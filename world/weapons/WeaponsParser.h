@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/Color.h"
+#include "core/IntRange.h"
 #include "core/Sax.h"
 #include "world/weapons/WeaponDef.h"
 
@@ -83,6 +84,3 @@ private:
     bool acquireNewTarget_ = false;
 };
 
-// The whole-number part of a value read from a file, held within the range
-// of int (NaN gives 0), so no text can make the conversion overflow.
-int truncateToInt(float value);
