@@ -66,15 +66,27 @@ void ScriptBudget::watch(lua_State* state, lua_Debug*) {
                 lua_sethook(state, &ScriptBudget::watch, LUA_MASKCOUNT, CHECK_EVERY);
             return;
         }
-        b->expired_ = true;
     }
-    // Every further instruction fails: an error a script's pcall caught
-    // comes back at the caller's next instruction.
-    lua_sethook(state, &ScriptBudget::watch, LUA_MASKCOUNT, 1);
+    b->expire(state);
     luaL_where(state, 0);
-    lua_pushliteral(state, "script ran too long");
+    lua_pushstring(state, SCRIPT_RAN_TOO_LONG);
     lua_concat(state, 2);
     lua_error(state);
+}
+
+// Every further instruction fails: an error a script's pcall caught comes
+// back at the caller's next instruction.
+void ScriptBudget::expire(lua_State* state) {
+    expired_ = true;
+    lua_sethook(state, &ScriptBudget::watch, LUA_MASKCOUNT, 1);
+}
+
+bool ScriptBudget::timeIsUp(lua_State* state) {
+    ScriptBudget* b = of(state);
+    if (!b || b->depth_ == 0) return false;
+    if (!b->expired_ && platformMilliseconds() - b->start_ < b->milliseconds_) return false;
+    b->expire(state);
+    return true;
 }
 
 ScriptBudget::Call::Call(ScriptBudget& budget, lua_State* state)

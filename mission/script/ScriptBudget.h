@@ -31,6 +31,8 @@ constexpr uint32_t SCRIPT_TIME_BUDGET_MS = 5000;
 // Bytes one script's Lua state may hold; the demo's scripts use well under
 // one megabyte.
 constexpr std::size_t SCRIPT_MEMORY_BUDGET = std::size_t{64} << 20;
+// The error a script gets when its call's time is spent.
+constexpr const char* SCRIPT_RAN_TOO_LONG = "script ran too long";
 
 class ScriptBudget {
 public:
@@ -75,6 +77,13 @@ public:
         bool wasEnforcing_ = false;
     };
 
+    // For library functions that run long without Lua instructions (the
+    // scripts' string functions): whether the time of the call running on the
+    // state is spent. Never on a state no budget made, nor outside a call.
+    // Once it is, every further instruction of that call fails as after the
+    // hook's error; the caller raises SCRIPT_RAN_TOO_LONG itself.
+    static bool timeIsUp(lua_State* state);
+
     // The limits of the states made from now on; the game keeps the named
     // constants above, tests set small ones.
     static void setLimits(uint32_t milliseconds, std::size_t bytes);
@@ -83,6 +92,8 @@ private:
     static void* allocate(void* budget, void* block, std::size_t oldSize, std::size_t newSize);
     static void watch(lua_State* state, lua_Debug* record);
     static ScriptBudget* of(lua_State* state);
+    // Past the budget from now on: the hook fails every instruction.
+    void expire(lua_State* state);
 
     std::size_t used_ = 0;
     std::size_t cap_;
