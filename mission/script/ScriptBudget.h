@@ -6,11 +6,19 @@
 // Time: each call into a script (its file's first run, a hook, a briefing
 // tick, a game-flow hook) may run SCRIPT_TIME_BUDGET_MS of wall-clock time,
 // the game's work in the host functions it calls included. A count hook
-// looks at a monotonic clock every few thousand Lua instructions; past the
+// looks at a monotonic clock every thousand Lua instructions; past the
 // budget the script gets the Lua error "script ran too long", and from then
 // on every further instruction of that call fails the same way, so a
 // script's own pcall cannot keep it going. A call made from inside another
 // (a hook run while the script makes a ship) shares the outer call's time.
+//
+// A single instruction or library call on a large string (`..`,
+// string.upper, table.concat of megabytes) can take a good part of a second
+// without a Lua instruction in between, so the allocator also looks at the
+// clock after every megabyte the script grows by: once the call's time is
+// spent, further growth is refused (Lua raises a memory error, which the
+// game reports as "script ran too long") and the hook fails every further
+// instruction.
 //
 // Memory: the state's allocator counts every byte the state holds and
 // refuses to grow past SCRIPT_MEMORY_BUDGET while the script's own code
@@ -47,6 +55,9 @@ public:
 
     // Bytes the state holds now.
     std::size_t bytesInUse() const { return used_; }
+    // Whether the last call into the script ran out of time; a call whose
+    // memory was refused for that reason reports "script ran too long".
+    bool ranOutOfTime() const { return expired_; }
 
     // One call into the script, for as long as it lives: the outermost one
     // starts the clock.
@@ -94,11 +105,18 @@ private:
     static ScriptBudget* of(lua_State* state);
     // Past the budget from now on: the hook fails every instruction.
     void expire(lua_State* state);
+    // Counts the growth; whether the call's time is spent, looked at after
+    // every LOOK_EVERY_BYTES of growth.
+    bool outOfTimeWhileGrowing(std::size_t growth);
 
     std::size_t used_ = 0;
+    // Bytes grown since the allocator last looked at the clock.
+    std::size_t grownSinceLook_ = 0;
     std::size_t cap_;
     uint32_t milliseconds_;
     uint32_t start_ = 0;
+    // The state made, whose hook the allocator sets when time is up.
+    lua_State* state_ = nullptr;
     int depth_ = 0;
     bool enforcing_ = false;
     bool expired_ = false;

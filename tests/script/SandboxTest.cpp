@@ -234,6 +234,47 @@ TEST_F(SandboxTest, RunawayStringFunctionsRunTooLong) {
     expectHookFails("string.find(string.rep('a', 3e5), string.rep('a?', 3e5))", "not enough memory");
 }
 
+// One instruction or library call on a large string can take milliseconds,
+// so looks at the clock thousands of instructions apart would let a loop of
+// them run on for long past the budget. The allocator looks at the clock as
+// the script grows, so a round that makes new strings fails at once after
+// the budget's end; the hook looks every thousand instructions, so a round
+// that finds its results among the strings the state holds runs a few
+// dozen times more (a hook that looked every ten thousand instructions let
+// some five hundred more run), however the script hides from the error.
+// The rounds are counted on the script's own processor clock, which runs
+// no faster than the budget's.
+TEST_F(SandboxTest, LargeStringWorkRunsTooLongSoonAfterTheBudget) {
+    ScriptBudget::setLimits(1000, std::size_t{512} << 20);
+    struct Row {
+        const char* round;
+        int lateRounds;  // fewer than this after the budget's end
+    };
+    const Row rows[] = {
+        {"s = s:sub(2) .. probe.late", 3},
+        {"s = table.concat({s, probe.late}):sub(2)", 3},
+        {"pcall(function() s = s:lower() .. probe.late end)", 3},
+        {"s = s:sub(2) .. 'x'", 200},
+        {"s = s:upper()", 200},
+    };
+    for (const Row& row : rows) {
+        const char* round = row.round;
+        SCOPED_TRACE(round);
+        write(std::string(FINE) + "probe = { late = 0 }\ns = 'x' for _ = 1, 23 do s = s .. s end\n" +
+              "function f()\nlocal start = os.clock()\nwhile true do\n" + round +
+              "\nif os.clock() - start > 1 then probe.late = probe.late + 1 end\nend\nend\n");
+        exits().clear();
+        Script script(Script::MISSION, "t.lua", nullptr, true);
+        const std::string printed = callPrinting(script, "f");
+        EXPECT_TRUE(std::regex_match(printed, std::regex("(t\\.lua:[0-9]+: )*script ran too long"))) << printed;
+        EXPECT_EQ(exits(), std::vector<int>{1});
+        const double late = std::stod(collect(script)["late"].getValue());
+        std::printf("  %.0f rounds after the budget\n", late);
+        EXPECT_LT(late, row.lateRounds);
+        expectStillAnswers(script);
+    }
+}
+
 // A script that keeps growing gets Lua's "not enough memory" at the cap;
 // after the failed call its garbage is gone and the next call works. The
 // game's own results are not refused, even past the cap.
