@@ -118,11 +118,7 @@ void Script::run() {
         status = luaL_loadfile(state_, path_.c_str());
         if (status == 0) status = lua_pcall(state_, 0, 0, 0);
     }
-    std::string message;
-    if (status != 0) {
-        message = errorText(state_);
-        lua_pop(state_, 1);
-    }
+    const std::string message = takeError(status);
     rethrowKept();
     if (status != 0) reportRunError(message);
 }
@@ -161,16 +157,21 @@ void Script::protectedCall(int args) {
         ScriptBudget::Call call(budget_, state_);
         status = lua_pcall(state_, args, 0, 0);
     }
-    std::string message;
-    if (status != 0) {
-        message = errorText(state_);
-        lua_pop(state_, 1);
-    }
+    const std::string message = takeError(status);
     rethrowKept();
     if (status != 0) {
         printVerbatim(message);
         endGame(1);
     }
+}
+
+std::string Script::takeError(int status) {
+    if (status == 0) return {};
+    std::string message = errorText(state_);
+    lua_pop(state_, 1);
+    // Memory refused because the call's time was spent.
+    if (status == LUA_ERRMEM && budget_.ranOutOfTime()) message = SCRIPT_RAN_TOO_LONG;
+    return message;
 }
 
 void Script::keepException(std::exception_ptr exception) {

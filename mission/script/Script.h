@@ -89,6 +89,9 @@ private:
     void openLibraries();
     // Calls the function under its args arguments on the stack.
     void protectedCall(int args);
+    // The error a protected call left on the stack, taken off it; empty
+    // when status is 0.
+    std::string takeError(int status);
     void rethrowKept();
     void reportRunError(const std::string& message);
 

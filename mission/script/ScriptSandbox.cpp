@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <initializer_list>
 
+#include "mission/script/ScriptStrings.h"
+
 namespace {
 
 const char* const STDOUT_TYPE = "io.stdout";
@@ -189,6 +191,9 @@ void openScriptLibraries(lua_State* L) {
         lua_pushstring(L, library.name);
         lua_call(L, 1, 0);
     }
+    lua_getglobal(L, LUA_STRLIBNAME);
+    replaceStringFunctions(L);
+    lua_pop(L, 1);
     for (const char* name : {"dofile", "loadfile", "newproxy"}) removeGlobal(L, name);
     wrapGlobal(L, "loadstring", loadText);
     wrapGlobal(L, "load", loadPieces);

@@ -9,7 +9,9 @@
 //   does not verify, gives nil and "attempt to load a binary chunk";
 //   xpcall runs its message handler after the failed function has unwound,
 //   where the time budget can still stop it;
-// - coroutine (part of base), string, math and table, whole;
+// - coroutine (part of base), string, math and table, whole, with the
+//   string functions of ScriptStrings.h (the pattern functions and rep),
+//   which the time and memory budgets can stop, in place of the library's;
 // - os with time, clock, date and difftime only;
 // - io with write only, and io.stdout with write and flush: the console.
 //

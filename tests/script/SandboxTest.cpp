@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <initializer_list>
 #include <regex>
 #include <set>
 #include <string>
@@ -59,6 +60,20 @@ protected:
         EXPECT_EQ(exits(), std::vector<int>{1});
         expectStillAnswers(script);
         return took;
+    }
+
+    // With a time budget of this many milliseconds, each body in a hook
+    // fails with "script ran too long" once the budget has passed.
+    void expectEachRunsTooLong(uint32_t budget, std::initializer_list<const char*> bodies) {
+        ScriptBudget::setLimits(budget, SCRIPT_MEMORY_BUDGET);
+        for (const char* body : bodies) {
+            SCOPED_TRACE(body);
+            const auto took = expectHookFails(body, "script ran too long");
+            // The budget's clock counts whole milliseconds.
+            EXPECT_GE(took, std::chrono::milliseconds(budget - 1));
+            std::printf("  ended after %lld ms\n",
+                        static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+        }
     }
 
     // The script still answers: fine() runs and ends nothing.
@@ -174,25 +189,90 @@ TEST_F(SandboxTest, ConsoleClockAndSourceTextStay) {
 // looping handler, coroutines); from the file's first run the game goes on.
 // The next call has a budget of its own.
 TEST_F(SandboxTest, AScriptThatNeverEndsRunsTooLong) {
-    const uint32_t budget = 200;
-    ScriptBudget::setLimits(budget, SCRIPT_MEMORY_BUDGET);
-    const char* const loops[] = {
+    expectEachRunsTooLong(200, {
         "while true do end",
         "while true do pcall(function() while true do end end) end",
         "local spin = function() while true do end end\nwhile true do xpcall(spin, spin) end",
         "xpcall(function() error('x') end, function() while true do end end)",
         "coroutine.wrap(function() while true do end end)()",
         "while true do coroutine.resume(coroutine.create(function() while true do end end)) end",
-    };
-    for (const char* loop : loops) {
-        SCOPED_TRACE(loop);
-        const auto took = expectHookFails(loop, "script ran too long");
-        // The budget's clock counts whole milliseconds.
-        EXPECT_GE(took, std::chrono::milliseconds(budget - 1));
-        std::printf("  ended after %lld ms\n",
-                    static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
-    }
+    });
     expectFirstRunReports("while true do end", "t.lua:2: script ran too long\n");
+}
+
+// The string pattern functions run without Lua instructions, so only their
+// own count of steps can stop them: a pattern that backtracks for ages
+// (however the script hides from the error), a replacement text, a
+// balance or a set that takes long at each of many positions, all get
+// "script ran too long" from the budget; so does a loop of string.rep
+// calls, each long enough that the hook's looks would come hours apart. A
+// pattern of half a million items, which overflows the C stack in the
+// library's matcher, answers; its backtracking needs memory, so past the
+// memory budget it gets "not enough memory".
+TEST_F(SandboxTest, RunawayStringFunctionsRunTooLong) {
+    expectEachRunsTooLong(200, {
+        "string.find(string.rep('a', 40), string.rep('a*', 40) .. 'b')",
+        "string.find(string.rep('a', 1e6), string.rep('a?', 1e6) .. 'b')",
+        "while true do pcall(string.match, string.rep('a', 40), string.rep('a-', 40) .. 'b') end",
+        "for _ in ('a'):rep(40):gmatch(('a*'):rep(40) .. 'b') do end",
+        "string.gsub(string.rep('a', 40), string.rep('(a*)', 20) .. 'b', '')",
+        "string.gsub(string.rep('y', 1e5), '(x*)', string.rep('%1', 1e6))",
+        "string.find(string.rep('(', 1e5), '%b()')",
+        "string.find(string.rep('a', 1e5), '[' .. string.rep('b', 1e6) .. 'a]*c')",
+        "while true do string.rep('', 2^31 - 1) end",
+        "while true do local s = string.rep('x', 2e6) end",
+    });
+    expectFirstRunReports("string.find(string.rep('a', 40), string.rep('a*', 40) .. 'b')",
+                          "t.lua:2: script ran too long\n");
+
+    ScriptBudget::setLimits(SCRIPT_TIME_BUDGET_MS, SCRIPT_MEMORY_BUDGET);
+    write("probe = { deep = select(2, string.find(string.rep('a', 5e5), string.rep('a?', 5e5))) }\n");
+    Script deep(Script::MISSION, "t.lua", nullptr, true);
+    EXPECT_EQ(collect(deep)["deep"].getValue(), "500000.000000");
+
+    ScriptBudget::setLimits(SCRIPT_TIME_BUDGET_MS, std::size_t{4} << 20);
+    expectHookFails("string.find(string.rep('a', 3e5), string.rep('a?', 3e5))", "not enough memory");
+}
+
+// One instruction or library call on a large string can take milliseconds,
+// so looks at the clock thousands of instructions apart would let a loop of
+// them run on for long past the budget. The allocator looks at the clock as
+// the script grows, so a round that makes new strings fails at once after
+// the budget's end; the hook looks every thousand instructions, so a round
+// that finds its results among the strings the state holds runs a few
+// dozen times more (a hook that looked every ten thousand instructions let
+// some five hundred more run), however the script hides from the error.
+// The rounds are counted on the script's own processor clock, which runs
+// no faster than the budget's.
+TEST_F(SandboxTest, LargeStringWorkRunsTooLongSoonAfterTheBudget) {
+    ScriptBudget::setLimits(1000, std::size_t{512} << 20);
+    struct Row {
+        const char* round;
+        int lateRounds;  // fewer than this after the budget's end
+    };
+    const Row rows[] = {
+        {"s = s:sub(2) .. probe.late", 3},
+        {"s = table.concat({s, probe.late}):sub(2)", 3},
+        {"pcall(function() s = s:lower() .. probe.late end)", 3},
+        {"s = s:sub(2) .. 'x'", 200},
+        {"s = s:upper()", 200},
+    };
+    for (const Row& row : rows) {
+        const char* round = row.round;
+        SCOPED_TRACE(round);
+        write(std::string(FINE) + "probe = { late = 0 }\ns = 'x' for _ = 1, 23 do s = s .. s end\n" +
+              "function f()\nlocal start = os.clock()\nwhile true do\n" + round +
+              "\nif os.clock() - start > 1 then probe.late = probe.late + 1 end\nend\nend\n");
+        exits().clear();
+        Script script(Script::MISSION, "t.lua", nullptr, true);
+        const std::string printed = callPrinting(script, "f");
+        EXPECT_TRUE(std::regex_match(printed, std::regex("(t\\.lua:[0-9]+: )*script ran too long"))) << printed;
+        EXPECT_EQ(exits(), std::vector<int>{1});
+        const double late = std::stod(collect(script)["late"].getValue());
+        std::printf("  %.0f rounds after the budget\n", late);
+        EXPECT_LT(late, row.lateRounds);
+        expectStillAnswers(script);
+    }
 }
 
 // A script that keeps growing gets Lua's "not enough memory" at the cap;

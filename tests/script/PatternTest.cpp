@@ -1,0 +1,286 @@
+// The scripts' string pattern functions (and rep) answer as Lua 5.1's own
+// do: the same Lua code runs in a state with the library's functions and in
+// a script's state, and both must print the same results and errors.
+#include <gtest/gtest.h>
+
+#include <lua.hpp>
+
+#include <cstdio>
+#include <random>
+#include <string>
+
+#include "mission/script/ScriptBudget.h"
+#include "mission/script/ScriptSandbox.h"
+
+namespace {
+
+// Helpers both states get: show prints values with their types, each
+// every result of a gmatch loop.
+const char* const PRELUDE = R"(
+function show(...)
+  local out = {}
+  for i = 1, select('#', ...) do
+    local v = select(i, ...)
+    if type(v) == 'string' then out[i] = string.format('%q', v)
+    else out[i] = type(v) .. ' ' .. tostring(v) end
+  end
+  return table.concat(out, ', ')
+end
+local function pack(...) return select('#', ...), {...} end
+function each(s, p, name)
+  local next = string[name or 'gmatch'](s, p)
+  local out = {}
+  for i = 1, 40 do
+    local n, r = pack(next())
+    if r[1] == nil then break end
+    out[#out + 1] = show(unpack(r, 1, n))
+  end
+  return table.concat(out, ' | ')
+end
+ALL = {}
+for i = 0, 255 do ALL[#ALL + 1] = string.char(i) end
+ALL = table.concat(ALL)
+)";
+
+class PatternTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        stock_ = luaL_newstate();
+        for (lua_CFunction open : {luaopen_base, luaopen_string, luaopen_table}) {
+            lua_pushcfunction(stock_, open);
+            lua_call(stock_, 0, 0);
+        }
+        script_ = budget_.newState();
+        openScriptLibraries(script_);
+        for (lua_State* L : {stock_, script_}) ASSERT_EQ(luaL_dostring(L, PRELUDE), 0) << lua_tostring(L, -1);
+    }
+    void TearDown() override {
+        lua_close(stock_);
+        lua_close(script_);
+    }
+
+    // What the chunk answers (its values shown, or its error), in state L.
+    static std::string answer(lua_State* L, const std::string& chunk) {
+        const std::string code = "return show(pcall(function()\n" + chunk + "\nend))";
+        if (luaL_loadbuffer(L, code.data(), code.size(), "=case") != 0 || lua_pcall(L, 0, 1, 0) != 0) {
+            std::string error = std::string("(chunk failed) ") + lua_tostring(L, -1);
+            lua_pop(L, 1);
+            return error;
+        }
+        std::string shown = lua_tostring(L, -1);
+        lua_pop(L, 1);
+        return shown;
+    }
+
+    // The chunk answers the same with the library's functions and with the
+    // script's.
+    void expectSame(const std::string& chunk) {
+        const std::string expected = answer(stock_, chunk);
+        EXPECT_EQ(answerInScript(chunk), expected) << chunk;
+    }
+
+    // As a script's call runs it: within the time budget.
+    std::string answerInScript(const std::string& chunk) {
+        ScriptBudget::Call call(budget_, script_);
+        return answer(script_, chunk);
+    }
+
+    lua_State* stock_ = nullptr;
+    ScriptBudget budget_;
+    lua_State* script_ = nullptr;
+};
+
+// Every feature of the patterns and every argument of the four functions
+// and rep, their errors included.
+TEST_F(PatternTest, AnswersAsTheLibraryDoes) {
+    const char* const chunks[] = {
+        // find: plain text, init from either end and past it, the plain flag
+        "return string.find('hello world', 'o w')",
+        "return string.find('hello world', 'o', 6)",
+        "return string.find('hello world', 'o', -3)",
+        "return string.find('hello world', 'o', -30)",
+        "return string.find('hello', 'l', 0)",
+        "return string.find('hello', '', 10)",
+        "return string.find('hello', '', 6)",
+        "return string.find('hello', 'lo', 10)",
+        "return string.find('', '')",
+        "return string.find('a.b', '.', 1, true)",
+        "return string.find('a+b', '+', 1, 1)",
+        "return string.find('a)b', 'a)')",
+        "return string.find('x(y', '(', 1, true)",
+        "return string.find(12345, 34)",
+        "return string.find('12.5', 2.5)",
+        "return string.find('abc', 'b', '2')",
+        "return string.find('abc', 'b', 1.9)",
+        // classes on every byte, and their complements
+        "return string.gsub(ALL, '%a', '')", "return string.gsub(ALL, '%A', '')",
+        "return string.gsub(ALL, '%c', '')", "return string.gsub(ALL, '%C', '')",
+        "return string.gsub(ALL, '%d', '')", "return string.gsub(ALL, '%D', '')",
+        "return string.gsub(ALL, '%l', '')", "return string.gsub(ALL, '%L', '')",
+        "return string.gsub(ALL, '%p', '')", "return string.gsub(ALL, '%P', '')",
+        "return string.gsub(ALL, '%s', '')", "return string.gsub(ALL, '%S', '')",
+        "return string.gsub(ALL, '%u', '')", "return string.gsub(ALL, '%U', '')",
+        "return string.gsub(ALL, '%w', '')", "return string.gsub(ALL, '%W', '')",
+        "return string.gsub(ALL, '%x', '')", "return string.gsub(ALL, '%X', '')",
+        "return string.gsub(ALL, '%z', '')", "return string.gsub(ALL, '%Z', '')",
+        "return string.gsub(ALL, '.', 'x')", "return string.gsub(ALL, '%.', '')",
+        "return string.gsub(ALL, '%%', '')", "return string.gsub(ALL, '%]', '')",
+        "return string.gsub(ALL, '%q', '')",
+        // sets: ranges, classes, complements, ']' and '-' as members
+        "return string.gsub(ALL, '[a-f%d_]', '')", "return string.gsub(ALL, '[^a-f%d_]', '')",
+        "return string.gsub(ALL, '[]]', '')", "return string.gsub(ALL, '[^]]', '')",
+        "return string.gsub(ALL, '[a-]', '')", "return string.gsub(ALL, '[-a]', '')",
+        "return string.gsub(ALL, '[%a-z]', '')", "return string.gsub(ALL, '[%]x]', '')",
+        "return string.gsub(ALL, '[z-a]', '')", "return string.gsub(ALL, '[%z]', '')",
+        "return string.gsub(ALL, '[\\200-\\255]', '')", "return string.gsub(ALL, '[^%S ]', '')",
+        "return string.gsub(ALL, '[.]', '')", "return string.gsub(ALL, '[%%-]', '')",
+        "return string.gsub(ALL, '[a-%]', '')", "return string.gsub(ALL, '[^]', '')",
+        // quantifiers, greedy and lazy, and anchors
+        "return string.match('aaab', 'a*')", "return string.match('aaab', 'a-b')",
+        "return string.match('aaab', 'a-')", "return string.match('xab', 'a-b')", "return string.match('aaab', 'a+b')",
+        "return string.match('b', 'a+b')", "return string.match('ab', 'a?b')",
+        "return string.match('b', 'a?b')", "return string.match('aab', 'a?a?a?b')",
+        "return string.match('<a><b>', '<(.*)>')", "return string.match('<a><b>', '<(.-)>')",
+        "return string.match('  trim  ', '^%s*(.-)%s*$')", "return string.find('abc', '^b')",
+        "return string.find('abc', '^a')", "return string.find('abc', 'c$')",
+        "return string.find('abc', 'b$')", "return string.find('a$c', 'a$c')",
+        "return string.find('a^c', 'a^c')", "return string.find('abc', '$')",
+        "return string.find('abc', '^$')", "return string.find('', '^$')",
+        "return string.find('aaa', 'a*', 2)", "return string.match('abc', '^b', 2)",
+        "return string.match('abc', '.-$', -2)", "return string.match('**', '%*+')",
+        "return string.match('a*', 'a*$')", "return string.match('a', 'a-$')",
+        // captures, position captures, back references, %b, %f
+        "return string.match('key = value', '(%w+)%s*=%s*(%w+)')",
+        "return string.find('key = value', '(%w+)%s*=%s*(%w+)')",
+        "return string.match('hello', '()ll()')", "return string.find('hello', '()')",
+        "return string.match('abc', '((a)(b)(c))')", "return string.match('abab', '(ab)%1')",
+        "return string.match('abac', '(ab)%1')", "return string.match('xyyx', '(.)(.)%2%1')",
+        "return string.match('aa', '()a%1')", "return string.match('say \"hi\" now', '([\"\\'])(.-)%1')",
+        "return string.match('f(a(b)c)d', '%b()')", "return string.match('f(a(b)c', '%b()')",
+        "return string.match('||x|', '%b||')", "return string.match('[[x]]', '%b[]+')",
+        "return string.gsub('THE (quick) fox', '%f[%a]%a+', 'w')",
+        "return string.gsub('hello world', '%f[%w]', '<')", "return string.gsub('hello world', '%f[%W]', '>')",
+        "return string.find('x', '%f[%z]')", "return string.find('\\0x', '%f[x]')",
+        "return string.match('ab', '(a)(b)()()(a?)')",
+        // gmatch: captures, empty matches, '^' as a plain character, no init
+        "return each('one two  three', '%a+')", "return each('k1=v1, k2=v2', '(%w+)=(%w+)')",
+        "return each('abc', 'a*')", "return each('abc', '')", "return each('abc', '()')",
+        "return each('a^b^', '^.')", "return each('', '.*')", "return each('xax', 'a-')",
+        "return each('abc', 'b', 'gfind')", "return each(123, 2)",
+        "local f = string.gmatch('ab', '.') f() f() return f(), f()",
+        // gsub: texts with %0-%9, %% and other escapes, tables, functions, counts
+        "return string.gsub('hello world', '(o)', '[%1]')",
+        "return string.gsub('hello world', 'o', '[%0%0]')",
+        "return string.gsub('hello world', '(l)(l)', '%2%1%%')",
+        "return string.gsub('hello', 'l', '%x')",
+        "return string.gsub('hello', 'l', '%')",
+        "return string.gsub('hello', 'l', '%1')",
+        "return string.gsub('hello', '()l', '%1')",
+        "return string.gsub('hello', 'l', 7)",
+        "return string.gsub('abc', '%w', '%0%0', 2)",
+        "return string.gsub('abc', '%w', 'x', 0)",
+        "return string.gsub('abc', '%w', 'x', -1)",
+        "return string.gsub('abc', '%w', 'x', 2.7)",
+        "return string.gsub('abc', '', '-')",
+        "return string.gsub('abc', '^', '-')",
+        "return string.gsub('abc', '^.', '-')",
+        "return string.gsub('abc', 'x*', '-')",
+        "return string.gsub('abc', '$', '-')",
+        "return string.gsub('', '', 'x')",
+        "return string.gsub('$name and $other', '%$(%w+)', { name = 'Vera', other = false })",
+        "return string.gsub('a b c', '%a', { a = 1, b = true })",
+        "return string.gsub('a b', '%a', setmetatable({}, { __index = function(_, k) return k:upper() end }))",
+        "return string.gsub('abc', '()', {})",
+        "return string.gsub('a-b', '(%a)-(%a)', function(x, y) return y .. x end)",
+        "return string.gsub('abc', '%w', function(c) if c == 'b' then return nil end return false end)",
+        "return string.gsub('abc', '()%w()', function(a, b) return a * 10 + b end)",
+        "return string.gsub('abc', '%w', function() end)",
+        "return string.gsub('a b', '%a+', string.upper)",
+        "return string.gsub('abc', 'b', function(...) return select('#', ...) end)",
+        "return ('x = 1'):gsub('%d', function(d) return d + 1 end)",
+        "return string.gsub('abc', '(b', 'x')",
+        // method forms through the strings' metatable
+        "return ('hello'):find('l'), ('hello'):match('(h)(e)'), ('a,b'):gsub(',', ';')",
+        "local s = 'x1y2' local t = {} for d in s:gmatch('%d') do t[#t + 1] = d end return unpack(t)",
+        // a zero byte ends a pattern; subjects may hold them
+        "return string.find('a\\0b', '\\0b')", "return string.find('xa\\0.', 'a\\0.')",
+        "return string.match('a\\0b', 'a\\0b')", "return string.match('a\\0b', '(a)\\0%w')",
+        "return string.gsub('a\\0b\\0', '%z', '0')", "return string.find('ab\\0', 'b%z$')",
+        "return string.match('a\\0b', '.+')", "return string.find('a\\0', '[\\0]')",
+        "return string.find('a\\0', 'a%\\0')",
+        // malformed patterns: the error once the matcher gets there
+        "return string.find('a', 'a%')", "return string.find('b', 'a%')",
+        "return string.find('a', '[a')", "return string.find('a', '[a%')",
+        "return string.find('a', '[^')", "return string.find('a', '[]')",
+        "return string.find('a', '%f')", "return string.find('a', '%fa')",
+        "return string.find('a', '%f[a')", "return string.find('a', '%b')",
+        "return string.find('a', '%ba')", "return string.find('a', '%1')",
+        "return string.find('a', '%0')", "return string.find('aa', '(a)%2')",
+        "return string.find('aa', '(a%1)')", "return string.find('a', '(a')",
+        "return string.match('a', 'a)')", "return string.find('a', '())')",
+        "return string.match('a', '(a')", "return string.gsub('a', '(a', function(x) return x end)",
+        "return string.gsub('a', 'a', '%2')", "return string.gsub('a', '(a)', '%2')",
+        "return string.gsub('a', 'a', function() return {} end)",
+        "return string.gsub('a', 'a', true)", "return string.gsub('a', 'a')",
+        "return string.gsub('a', 'a', 'b', 'x')",
+        "return string.find('a', string.rep('(', 33))", "return string.match('a', string.rep('()', 32))",
+        "return string.find(nil, 'a')", "return string.find('a')", "return string.find('a', 'a', 'x')",
+        "return string.match({}, 'a')", "return string.gmatch('a')",
+        "return ('a'):find(nil)",
+        // rep, which scripts get with the pattern functions
+        "return string.rep('ab', 3)", "return ('x'):rep(0)", "return string.rep('', 5)",
+        "return string.rep('a', -1)", "return string.rep('a', 2.9)", "return string.rep(12, 2)",
+        "return #string.rep('abc', 5000)", "return string.rep('a\\0', 2)", "return string.rep('', 2^31 + 3)",
+        "return string.rep(nil, 1)", "return string.rep('a')", "return string.rep('a', 'x')",
+    };
+    for (const char* chunk : chunks) expectSame(chunk);
+}
+
+// Random small patterns and subjects, with a fixed seed: find, match,
+// gmatch and gsub answer as the library's do, errors included.
+TEST_F(PatternTest, RandomPatternsAnswerAsTheLibraryDoes) {
+    const std::string pieces[] = {
+        "a", "b", "c", ".", "%a", "%d", "%s", "%A", "%W", "%p", "%z", "[ab]", "[^a]", "[a-c]", "[%d ]", "[%a-]",
+        "%(", "%]", "]", "*", "+", "-", "?", "(", ")", "()", "%1", "%2", "%b()", "%bab", "%f[a]", "%f[%s]",
+        "%f[^a]", "^", "$", "%", "[", " ", std::string(1, '\0'),
+    };
+    const std::string subjectChars("aabbc12 ()\0", 11);
+    const char* const check = R"(
+local out = {}
+out[1] = show(pcall(string.find, S, P, I))
+out[2] = show(pcall(string.match, S, P))
+out[3] = show(pcall(each, S, P))
+out[4] = show(pcall(string.gsub, S, P, '<%0>'))
+out[5] = show(pcall(string.gsub, S, P, function(...) return select('#', ...) .. ';' end, 3))
+return table.concat(out, '\n')
+)";
+    std::mt19937 random(45);
+    const int cases = 4000;
+    int differing = 0;
+    for (int i = 0; i < cases && differing < 10; ++i) {
+        std::string pattern;
+        const int items = std::uniform_int_distribution<int>(1, 7)(random);
+        for (int k = 0; k < items; ++k)
+            pattern += pieces[std::uniform_int_distribution<std::size_t>(0, std::size(pieces) - 1)(random)];
+        std::string subject;
+        const int length = std::uniform_int_distribution<int>(0, 10)(random);
+        for (int k = 0; k < length; ++k)
+            subject += subjectChars[std::uniform_int_distribution<std::size_t>(0, subjectChars.size() - 1)(random)];
+        const int init = std::uniform_int_distribution<int>(-4, 12)(random);
+        for (lua_State* L : {stock_, script_}) {
+            lua_pushlstring(L, subject.data(), subject.size());
+            lua_setglobal(L, "S");
+            lua_pushlstring(L, pattern.data(), pattern.size());
+            lua_setglobal(L, "P");
+            lua_pushinteger(L, init);
+            lua_setglobal(L, "I");
+        }
+        const std::string expected = answer(stock_, check);
+        const std::string answered = answerInScript(check);
+        if (answered != expected) ++differing;
+        EXPECT_EQ(answered, expected) << "subject '" << subject << "', pattern '" << pattern << "', init " << init;
+    }
+    std::printf("  %d random patterns\n", cases);
+}
+
+}  // namespace
