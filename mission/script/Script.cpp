@@ -223,14 +223,22 @@ void Script::collectSavedVars(const std::string& tableName, std::vector<Variable
         const char* name = lua_tolstring(state_, -1, &nameLength);
         if (name) {
             const std::string key(name, nameLength);
-            if (lua_type(state_, -2) == LUA_TBOOLEAN) {
-                variables.emplace_back(key, lua_toboolean(state_, -2) ? "true" : "false", Variable::BOOLEAN);
-            } else if (lua_isnumber(state_, -2)) {
-                variables.emplace_back(key, formatNumber(lua_tonumber(state_, -2)), Variable::NUMBER);
-            } else if (lua_type(state_, -2) == LUA_TSTRING) {
-                size_t length = 0;
-                const char* text = lua_tolstring(state_, -2, &length);
-                variables.emplace_back(key, std::string(text, length), Variable::STRING);
+            // A string stays a string, whatever its text: "007" or "inf"
+            // read as numbers would come back as 7 or infinity.
+            switch (lua_type(state_, -2)) {
+                case LUA_TBOOLEAN:
+                    variables.emplace_back(key, lua_toboolean(state_, -2) ? "true" : "false", Variable::BOOLEAN);
+                    break;
+                case LUA_TNUMBER:
+                    variables.emplace_back(key, formatNumber(lua_tonumber(state_, -2)), Variable::NUMBER);
+                    break;
+                case LUA_TSTRING: {
+                    size_t length = 0;
+                    const char* text = lua_tolstring(state_, -2, &length);
+                    variables.emplace_back(key, std::string(text, length), Variable::STRING);
+                    break;
+                }
+                default: break;
             }
         }
         lua_pop(state_, 2);

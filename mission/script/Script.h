@@ -59,9 +59,10 @@ public:
     // leading numeric part (0 when none); other types are skipped, a later
     // name replaces an earlier one. A null list makes no global.
     void restoreSavedVars(const std::string& tableName, const std::vector<Variable>* variables);
-    // Refills the list from the global table tableName: booleans, numbers and
-    // texts that read as numbers (as "%lf"), and other texts; entries of
-    // other values, and keys with no text form, are left out. No table gives
+    // Refills the list from the global table tableName: booleans, numbers (as
+    // "%lf") and texts, each as its own type, so a text that reads as a
+    // number stays a text; entries of other values, and keys with no text
+    // form, are left out. No table gives
     // an empty list; an unusable script leaves the list as it was.
     void collectSavedVars(const std::string& tableName, std::vector<Variable>& variables);
 

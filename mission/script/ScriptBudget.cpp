@@ -8,15 +8,22 @@
 
 namespace {
 
-// Lua instructions between two looks at the clock: some microseconds of
-// script, so the look (tens of nanoseconds) costs nothing measurable. An
-// instruction on a large string (a concatenation that finds its result
-// among the strings the state holds, for one) may take milliseconds
-// without growing anything, so the looks cannot be far apart.
+// Lua instructions between two looks at the clock where the alarm cannot
+// ring: some microseconds of script, so the look (tens of nanoseconds)
+// costs nothing measurable.
 constexpr int CHECK_EVERY = 1000;
 // Bytes a script may grow by between two looks of the allocator at the
 // clock: copying a megabyte takes well under a millisecond.
 constexpr std::size_t LOOK_EVERY_BYTES = std::size_t{1} << 20;
+// Once the time is spent: the largest block that may still grow, and how
+// much in all, for the error message and its way out of the script (some
+// hundred bytes an error, so a script that catches its errors gets hundreds
+// before it gets "not enough memory" instead).
+constexpr std::size_t GRACE_BLOCK = 1024;
+constexpr std::size_t GRACE_BYTES = std::size_t{64} << 10;
+// Milliseconds between rings once the time is spent, until the call is
+// over: a ring can come while Lua counts down to its next hook and be lost.
+constexpr uint32_t RING_AGAIN_MS = 10;
 
 uint32_t timeLimit = SCRIPT_TIME_BUDGET_MS;
 std::size_t memoryLimit = SCRIPT_MEMORY_BUDGET;
@@ -49,7 +56,7 @@ void* ScriptBudget::allocate(void* budget, void* block, std::size_t oldSize, std
         return nullptr;
     }
     if (newSize > oldSize && b->enforcing_) {
-        if (b->used_ - oldSize + newSize > b->cap_ || b->outOfTimeWhileGrowing(newSize - oldSize)) {
+        if (b->used_ - oldSize + newSize > b->cap_ || b->refusedForTime(newSize - oldSize)) {
             b->refused_ = true;
             return nullptr;
         }
@@ -59,18 +66,19 @@ void* ScriptBudget::allocate(void* budget, void* block, std::size_t oldSize, std
     return grown;
 }
 
-bool ScriptBudget::outOfTimeWhileGrowing(std::size_t growth) {
+bool ScriptBudget::refusedForTime(std::size_t growth) {
     if (depth_ == 0) return false;
-    // Small growth passes even once the time is spent: the hook's own
-    // error message needs it.
-    grownSinceLook_ += growth;
-    if (grownSinceLook_ < LOOK_EVERY_BYTES) return false;
-    grownSinceLook_ = 0;
-    if (!expired_ && platformMilliseconds() - start_ < milliseconds_) return false;
-    // Setting a hook allocates nothing; a coroutine's own hook sees the
-    // expired call at its next look.
-    expire(state_);
-    return true;
+    if (!expired_.load(std::memory_order_relaxed)) {
+        grownSinceLook_ += growth;
+        if (grownSinceLook_ < LOOK_EVERY_BYTES) return false;
+        grownSinceLook_ = 0;
+        if (platformMilliseconds() - start_.load(std::memory_order_relaxed) < milliseconds_) return false;
+        // Setting a hook allocates nothing.
+        expire(state_);
+    }
+    if (growth > GRACE_BLOCK || growth > graceLeft_) return true;
+    graceLeft_ -= growth;
+    return false;
 }
 
 ScriptBudget* ScriptBudget::of(lua_State* state) {
@@ -79,17 +87,20 @@ ScriptBudget* ScriptBudget::of(lua_State* state) {
     return static_cast<ScriptBudget*>(budget);
 }
 
+bool ScriptBudget::spent() const {
+    if (expired_.load(std::memory_order_relaxed)) return true;
+    return depth_ > 0 && platformMilliseconds() - start_.load(std::memory_order_relaxed) >= milliseconds_;
+}
+
 // The count hook. Coroutines inherit it from the thread that made them.
 void ScriptBudget::watch(lua_State* state, lua_Debug*) {
     ScriptBudget* b = of(state);
-    if (!b->expired_) {
-        if (b->depth_ == 0 || platformMilliseconds() - b->start_ < b->milliseconds_) {
-            // A coroutine left on every instruction by an earlier call
-            // goes back to the usual pace.
-            if (lua_gethookcount(state) != CHECK_EVERY)
-                lua_sethook(state, &ScriptBudget::watch, LUA_MASKCOUNT, CHECK_EVERY);
-            return;
-        }
+    if (!b->spent()) {
+        // A coroutine left on every instruction by an earlier call goes
+        // back to the usual pace.
+        if (lua_gethookcount(state) != CHECK_EVERY)
+            lua_sethook(state, &ScriptBudget::watch, LUA_MASKCOUNT, CHECK_EVERY);
+        return;
     }
     b->expire(state);
     luaL_where(state, 0);
@@ -101,14 +112,47 @@ void ScriptBudget::watch(lua_State* state, lua_Debug*) {
 // Every further instruction fails: an error a script's pcall caught comes
 // back at the caller's next instruction.
 void ScriptBudget::expire(lua_State* state) {
-    expired_ = true;
+    expired_.store(true, std::memory_order_relaxed);
     lua_sethook(state, &ScriptBudget::watch, LUA_MASKCOUNT, 1);
+}
+
+// A ring that was on its way when the call ended, or that comes early by
+// the clock's rounding, changes nothing.
+void ScriptBudget::ring(void* budget) {
+    ScriptBudget* b = static_cast<ScriptBudget*>(budget);
+    const int running = b->runningCount_.load();
+    if (running == 0) return;
+    if (platformMilliseconds() - b->start_.load() < b->milliseconds_) return;
+    b->expired_.store(true);
+    for (int i = 0; i < running && i < MAX_RUNNING; ++i) {
+        if (lua_State* thread = b->running_[i].load())
+            lua_sethook(thread, &ScriptBudget::watch, LUA_MASKCOUNT, 1);
+    }
+}
+
+void ScriptBudget::pushRunning(lua_State* thread) {
+    const int at = runningCount_.load(std::memory_order_relaxed);
+    if (at < MAX_RUNNING) running_[at].store(thread);
+    runningCount_.store(at + 1);
+}
+
+void ScriptBudget::popRunning() {
+    const int at = runningCount_.load(std::memory_order_relaxed) - 1;
+    runningCount_.store(at);
+    if (at < MAX_RUNNING) running_[at].store(nullptr);
+}
+
+void ScriptBudget::enterThread(lua_State* state, lua_State* thread) {
+    if (ScriptBudget* b = of(state)) b->pushRunning(thread);
+}
+
+void ScriptBudget::leaveThread(lua_State* state) {
+    if (ScriptBudget* b = of(state)) b->popRunning();
 }
 
 bool ScriptBudget::timeIsUp(lua_State* state) {
     ScriptBudget* b = of(state);
-    if (!b || b->depth_ == 0) return false;
-    if (!b->expired_ && platformMilliseconds() - b->start_ < b->milliseconds_) return false;
+    if (!b || b->depth_ == 0 || !b->spent()) return false;
     b->expire(state);
     return true;
 }
@@ -116,17 +160,23 @@ bool ScriptBudget::timeIsUp(lua_State* state) {
 ScriptBudget::Call::Call(ScriptBudget& budget, lua_State* state)
     : budget_(budget), state_(state), wasEnforcing_(budget.enforcing_) {
     if (budget_.depth_++ == 0) {
-        budget_.start_ = platformMilliseconds();
-        budget_.expired_ = false;
+        budget_.start_.store(platformMilliseconds());
+        budget_.expired_.store(false);
         budget_.grownSinceLook_ = 0;
+        budget_.graceLeft_ = GRACE_BYTES;
         lua_sethook(state, &ScriptBudget::watch, LUA_MASKCOUNT, CHECK_EVERY);
+        budget_.alarm_.arm(budget_.milliseconds_, RING_AGAIN_MS);
     }
+    budget_.pushRunning(state);
     budget_.enforcing_ = true;
 }
 
 ScriptBudget::Call::~Call() {
     budget_.enforcing_ = wasEnforcing_;
-    if (--budget_.depth_ > 0 || !budget_.refused_) return;
+    budget_.popRunning();
+    if (--budget_.depth_ > 0) return;
+    budget_.alarm_.disarm();
+    if (!budget_.refused_) return;
     // Lua 5.1 collects no garbage when memory runs out: what the failed
     // call left would fill the state until its next full cycle.
     budget_.refused_ = false;

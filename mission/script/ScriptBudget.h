@@ -5,20 +5,25 @@
 //
 // Time: each call into a script (its file's first run, a hook, a briefing
 // tick, a game-flow hook) may run SCRIPT_TIME_BUDGET_MS of wall-clock time,
-// the game's work in the host functions it calls included. A count hook
-// looks at a monotonic clock every thousand Lua instructions; past the
-// budget the script gets the Lua error "script ran too long", and from then
-// on every further instruction of that call fails the same way, so a
-// script's own pcall cannot keep it going. A call made from inside another
-// (a hook run while the script makes a ship) shares the outer call's time.
+// the game's work in the host functions it calls included. An alarm rings
+// on the game's thread when the call's time is spent (and again every few
+// milliseconds until the call is over): it marks the time as spent and has
+// Lua stop at its next instruction, in the coroutine that runs as in those
+// that wait for it. The script then gets the Lua error "script ran too
+// long", and from then on every further instruction of that call fails the
+// same way, so a script's own pcall cannot keep it going. A call made from
+// inside another (a hook run while the script makes a ship) shares the
+// outer call's time. A count hook also looks at a monotonic clock every
+// thousand Lua instructions, for a system that has no alarm to give.
 //
-// A single instruction or library call on a large string (`..`,
-// string.upper, table.concat of megabytes) can take a good part of a second
-// without a Lua instruction in between, so the allocator also looks at the
-// clock after every megabyte the script grows by: once the call's time is
-// spent, further growth is refused (Lua raises a memory error, which the
-// game reports as "script ran too long") and the hook fails every further
-// instruction.
+// A single library call can run long without a Lua instruction in between.
+// Once the time is spent the allocator refuses the script's growth (Lua
+// raises a memory error, which the game reports as "script ran too long"),
+// but for the few small blocks that the error itself takes; before the alarm
+// it also looks at the clock after every megabyte the script grows by. The
+// library functions that can run long without growing (sorting, the pattern
+// functions, inserting into a table) count their own steps and ask
+// timeIsUp.
 //
 // Memory: the state's allocator counts every byte the state holds and
 // refuses to grow past SCRIPT_MEMORY_BUDGET while the script's own code
@@ -28,8 +33,11 @@
 // variables, a host function's results) is never refused, so it cannot fail
 // half-done.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+
+#include "platform/ThreadAlarm.h"
 
 struct lua_State;
 struct lua_Debug;
@@ -57,7 +65,7 @@ public:
     std::size_t bytesInUse() const { return used_; }
     // Whether the last call into the script ran out of time; a call whose
     // memory was refused for that reason reports "script ran too long".
-    bool ranOutOfTime() const { return expired_; }
+    bool ranOutOfTime() const { return expired_.load(std::memory_order_relaxed); }
 
     // One call into the script, for as long as it lives: the outermost one
     // starts the clock.
@@ -95,6 +103,12 @@ public:
     // hook's error; the caller raises SCRIPT_RAN_TOO_LONG itself.
     static bool timeIsUp(lua_State* state);
 
+    // A coroutine of the state starts or goes on running (coroutine.resume),
+    // and stops or yields again: while it runs, the alarm stops it too.
+    // Between the two nothing may leave by a Lua error.
+    static void enterThread(lua_State* state, lua_State* thread);
+    static void leaveThread(lua_State* state);
+
     // The limits of the states made from now on; the game keeps the named
     // constants above, tests set small ones.
     static void setLimits(uint32_t milliseconds, std::size_t bytes);
@@ -102,23 +116,41 @@ public:
 private:
     static void* allocate(void* budget, void* block, std::size_t oldSize, std::size_t newSize);
     static void watch(lua_State* state, lua_Debug* record);
+    // The alarm, in a signal handler on the game's thread.
+    static void ring(void* budget);
     static ScriptBudget* of(lua_State* state);
+    // Whether the time of the call running now is spent.
+    bool spent() const;
     // Past the budget from now on: the hook fails every instruction.
     void expire(lua_State* state);
-    // Counts the growth; whether the call's time is spent, looked at after
-    // every LOOK_EVERY_BYTES of growth.
-    bool outOfTimeWhileGrowing(std::size_t growth);
+    // Whether growth by this many bytes is refused because the call's time
+    // is spent; before the alarm, looks at the clock after every
+    // LOOK_EVERY_BYTES of growth.
+    bool refusedForTime(std::size_t growth);
+    // The Lua threads running now, innermost last.
+    void pushRunning(lua_State* thread);
+    void popRunning();
 
     std::size_t used_ = 0;
     // Bytes grown since the allocator last looked at the clock.
     std::size_t grownSinceLook_ = 0;
+    // Small blocks that may still grow once the time is spent.
+    std::size_t graceLeft_ = 0;
     std::size_t cap_;
     uint32_t milliseconds_;
-    uint32_t start_ = 0;
+    std::atomic<uint32_t> start_{0};
     // The state made, whose hook the allocator sets when time is up.
     lua_State* state_ = nullptr;
     int depth_ = 0;
     bool enforcing_ = false;
-    bool expired_ = false;
     bool refused_ = false;
+    // Set by the alarm or a look at the clock, read everywhere.
+    std::atomic<bool> expired_{false};
+    // The main thread of every call and each coroutine resumed inside it:
+    // the alarm sets their hooks. Deeper nesting than this fails on Lua's
+    // own limit of C calls first.
+    static constexpr int MAX_RUNNING = 256;
+    std::atomic<lua_State*> running_[MAX_RUNNING] = {};
+    std::atomic<int> runningCount_{0};
+    ThreadAlarm alarm_{&ScriptBudget::ring, this};
 };

@@ -3,9 +3,12 @@
 #include <lua.hpp>
 
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 
+#include "mission/script/ScriptBudget.h"
 #include "mission/script/ScriptStrings.h"
+#include "mission/script/ScriptTables.h"
 
 namespace {
 
@@ -63,7 +66,15 @@ void openConsole(lua_State* L) {
     lua_setfield(L, -2, "write");
     lua_pushcfunction(L, stdoutFlush);
     lua_setfield(L, -2, "flush");
+    lua_pushvalue(L, -1);
+    lua_setfield(L, -3, "__index");
+    // getmetatable answers a table of its own with the same methods: a
+    // __gc that a script put into the console's own metatable would run
+    // with the hooks off, out of the budgets' reach, as the state closes.
+    lua_newtable(L);
+    lua_insert(L, -2);
     lua_setfield(L, -2, "__index");
+    lua_setfield(L, -2, "__metatable");
     lua_setmetatable(L, -2);
     lua_setfield(L, -2, "stdout");
 
@@ -166,6 +177,93 @@ int callWithHandler(lua_State* L) {
     return 2;
 }
 
+// A coroutine's state as coroutine.status names it.
+const char* statusOf(lua_State* L, lua_State* co) {
+    if (L == co) return "running";
+    switch (lua_status(co)) {
+        case LUA_YIELD: return "suspended";
+        case 0: {
+            lua_Debug record;
+            if (lua_getstack(co, 0, &record) > 0) return "normal";
+            return lua_gettop(co) == 0 ? "dead" : "suspended";
+        }
+        default: return "dead";
+    }
+}
+
+// Resumes co with the count values on top of L, as the library does, with
+// co among the threads the time budget's alarm stops while it runs. Pushes
+// what co yielded or returned and answers their count, or pushes the error
+// and answers -1.
+int resumeWatched(lua_State* L, lua_State* co, int count) {
+    const char* status = statusOf(L, co);
+    if (!lua_checkstack(co, count)) luaL_error(L, "too many arguments to resume");
+    if (std::strcmp(status, "suspended") != 0) {
+        lua_pushfstring(L, "cannot resume %s coroutine", status);
+        return -1;
+    }
+    lua_xmove(L, co, count);
+    ScriptBudget::enterThread(L, co);
+    const int result = lua_resume(co, count);
+    ScriptBudget::leaveThread(L);
+    if (result != 0 && result != LUA_YIELD) {
+        lua_xmove(co, L, 1);
+        return -1;
+    }
+    const int results = lua_gettop(co);
+    if (!lua_checkstack(L, results + 1)) luaL_error(L, "too many results to resume");
+    lua_xmove(co, L, results);
+    return results;
+}
+
+// coroutine.resume(co, ...): true and the results, or false and the error.
+int resume(lua_State* L) {
+    lua_State* co = lua_tothread(L, 1);
+    luaL_argcheck(L, co, 1, "coroutine expected");
+    const int results = resumeWatched(L, co, lua_gettop(L) - 1);
+    if (results < 0) {
+        lua_pushboolean(L, 0);
+        lua_insert(L, -2);
+        return 2;
+    }
+    lua_pushboolean(L, 1);
+    lua_insert(L, -(results + 1));
+    return results + 1;
+}
+
+// The function coroutine.wrap makes; its coroutine is upvalue 1. An error
+// goes on to the caller, a text one with the caller's position.
+int resumeWrapped(lua_State* L) {
+    lua_State* co = lua_tothread(L, lua_upvalueindex(1));
+    const int results = resumeWatched(L, co, lua_gettop(L));
+    if (results >= 0) return results;
+    if (lua_isstring(L, -1)) {
+        luaL_where(L, 1);
+        lua_insert(L, -2);
+        lua_concat(L, 2);
+    }
+    return lua_error(L);
+}
+
+// coroutine.wrap(f)
+int wrap(lua_State* L) {
+    lua_State* co = lua_newthread(L);
+    luaL_argcheck(L, lua_isfunction(L, 1) && !lua_iscfunction(L, 1), 1, "Lua function expected");
+    lua_pushvalue(L, 1);
+    lua_xmove(L, co, 1);
+    lua_pushcclosure(L, resumeWrapped, 1);
+    return 1;
+}
+
+void replaceCoroutineFunctions(lua_State* L) {
+    lua_getglobal(L, LUA_COLIBNAME);
+    lua_pushcfunction(L, resume);
+    lua_setfield(L, -2, "resume");
+    lua_pushcfunction(L, wrap);
+    lua_setfield(L, -2, "wrap");
+    lua_pop(L, 1);
+}
+
 void wrapGlobal(lua_State* L, const char* name, lua_CFunction wrapper) {
     lua_getglobal(L, name);
     lua_pushcclosure(L, wrapper, 1);
@@ -194,6 +292,10 @@ void openScriptLibraries(lua_State* L) {
     lua_getglobal(L, LUA_STRLIBNAME);
     replaceStringFunctions(L);
     lua_pop(L, 1);
+    lua_getglobal(L, LUA_TABLIBNAME);
+    replaceTableFunctions(L);
+    lua_pop(L, 1);
+    replaceCoroutineFunctions(L);
     for (const char* name : {"dofile", "loadfile", "newproxy"}) removeGlobal(L, name);
     wrapGlobal(L, "loadstring", loadText);
     wrapGlobal(L, "load", loadPieces);

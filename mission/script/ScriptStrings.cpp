@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "mission/script/ScriptBudget.h"
+#include "mission/script/ScriptSteps.h"
 
 // Lua errors leave these functions by a long jump (a failed argument check,
 // "not enough memory" while the choices grow, an error of a gsub
@@ -28,10 +29,6 @@ constexpr char ESCAPE = '%';
 // A pattern with none of these before its first zero byte is plain text to
 // string.find.
 constexpr const char* SPECIALS = "^$*+?.([%-";
-// Steps between two looks at the clock: some microseconds of matching.
-constexpr long STEPS_BETWEEN_LOOKS = 4096;
-// A step that compares or scans this many bytes counts one step more.
-constexpr long BYTES_PER_STEP = 32;
 // Choices the matcher keeps on the C stack before it moves them into a
 // userdata of twice the size, and so on.
 constexpr std::size_t CHOICES_IN_PLACE = 64;
@@ -61,22 +58,11 @@ struct Capture {
     std::ptrdiff_t len;
 };
 
-// The steps of one library call; every STEPS_BETWEEN_LOOKS of them the
-// state's time budget is asked whether the call's time is spent.
-struct StepCount {
-    lua_State* L;
-    long toLook;
-};
-
-// Counts steps; false once the call's time is spent.
-INLINE bool count(StepCount& steps, long n) {
-    steps.toLook -= n;
-    if (steps.toLook > 0) return true;
-    steps.toLook = STEPS_BETWEEN_LOOKS;
-    return !ScriptBudget::timeIsUp(steps.L);
-}
-
-long stepsFor(std::ptrdiff_t bytes) { return 1 + static_cast<long>(bytes / BYTES_PER_STEP); }
+using scriptsteps::count;
+using scriptsteps::stepsFor;
+using scriptsteps::StepCount;
+using scriptsteps::BYTES_PER_STEP;
+using scriptsteps::STEPS_BETWEEN_LOOKS;
 
 struct MatchState {
     lua_State* L;

@@ -1,6 +1,7 @@
-// The scripts' string pattern functions (and rep) answer as Lua 5.1's own
-// do: the same Lua code runs in a state with the library's functions and in
-// a script's state, and both must print the same results and errors.
+// The scripts' string pattern functions (and rep) and their table.sort and
+// table.insert answer as Lua 5.1's own do: the same Lua code runs in a
+// state with the library's functions and in a script's state, and both must
+// print the same results and errors.
 #include <gtest/gtest.h>
 
 #include <lua.hpp>
@@ -281,6 +282,114 @@ return table.concat(out, '\n')
         EXPECT_EQ(answered, expected) << "subject '" << subject << "', pattern '" << pattern << "', init " << init;
     }
     std::printf("  %d random patterns\n", cases);
+}
+
+// table.sort and table.insert, which scripts get in the game's own form.
+using TableFunctionTest = PatternTest;
+
+// Every argument and error of the two, and sorts whose comparisons reach
+// the table's edges.
+TEST_F(TableFunctionTest, AnswersAsTheLibraryDoes) {
+    const char* const list = "local function list(t, from, to) local out = {}\n"
+                             "  for i = from or 1, to or #t do out[#out + 1] = tostring(t[i]) end\n"
+                             "  return table.concat(out, ' ') end\n";
+    const char* const chunks[] = {
+        "local t = {} table.sort(t) return #t",
+        "local t = {5} table.sort(t) return list(t)",
+        "local t = {2, 1} table.sort(t) return list(t)",
+        "local t = {3, 1, 2} table.sort(t) return list(t)",
+        "local t = {'b', 'a', 'c', 'a'} table.sort(t) return list(t)",
+        "local t = {'a\\0b', 'a\\0a', 'a'} table.sort(t) return list(t)",
+        "local t = {3, 'x', 1} return table.sort(t)",
+        "local t = {3, {}, 1} return table.sort(t)",
+        "local t = {3, nil, 1} t[4] = 0 table.sort(t) return list(t, 1, 4)",
+        "local t = {1, 2, 3, 4, 5} table.sort(t, function() return true end) return list(t)",
+        "local t = {5, 4, 3, 2, 1, 0} table.sort(t, function(a, b) return a <= b end) return list(t)",
+        "local t = {3, 3, 3, 3} return table.sort(t, function(a, b) return a <= b end)",
+        "local t = {4, 1, 3} table.sort(t, function(a, b) error('no ' .. a) end)",
+        "local t = {4, 1, 3} table.sort(t, function(a, b) return {} end) return list(t)",
+        "local mt = { __lt = function(a, b) return a[1] > b[1] end }\n"
+        "local t = {} for i = 1, 9 do t[i] = setmetatable({i}, mt) end table.sort(t)\n"
+        "local out = {} for i = 1, 9 do out[i] = t[i][1] end return table.concat(out, ' ')",
+        "table.sort()", "table.sort(nil)", "table.sort({}, 3)", "table.sort({}, {})", "table.sort({2, 1}, nil)",
+        "local t = {1, 2} t.n = 9 table.sort(t) return list(t), t.n",
+        "local t = {1, 2, 3} table.insert(t, 4) return list(t)",
+        "local t = {1, 2, 3} table.insert(t, 1, 0) return list(t)",
+        "local t = {1, 2, 3} table.insert(t, 2, 'x') return list(t)",
+        "local t = {1, 2, 3} table.insert(t, 4, 'x') return list(t)",
+        "local t = {1, 2, 3} table.insert(t, 7, 'x') return list(t, 1, 8), #t",
+        "local t = {1, 2, 3} table.insert(t, 0, 'x') return list(t, -1, 4)",
+        "local t = {1, 2, 3} table.insert(t, -3, 'x') return list(t, -4, 4)",
+        "local t = {1, 2, 3} table.insert(t, 2.7, 'x') return list(t)",
+        "local t = {1, 2, 3} table.insert(t, '2', 'x') return list(t)",
+        "local t = {} table.insert(t, nil) return #t",
+        "table.insert({})", "table.insert({}, 1, 2, 3)", "table.insert(nil, 1)", "table.insert({}, 'x', 1)",
+        "table.insert('t', 1)",
+    };
+    for (const char* chunk : chunks) {
+        const std::string code = std::string(list) + chunk;
+        EXPECT_EQ(answer(stock_, code).find("(chunk failed)"), std::string::npos) << chunk;
+        expectSame(code);
+    }
+}
+
+// Seeded arrays of numbers, texts and records, sorted with the default
+// order and with comparators that are orders, that are not (ties, coin
+// tosses) and that fail part way: the same comparisons come in the same
+// order, the same elements end in the same places, equal ones included, and
+// the same errors come, at the same comparison.
+TEST_F(TableFunctionTest, SeededSortsAnswerAsTheLibraryDoes) {
+    const char* const check = R"(
+local seed = SEED
+local function random(n) seed = (seed * 16807) % 2147483647 return seed % n end
+local function list(t, n)
+  local out = {}
+  for i = 1, n do
+    local v = t[i]
+    out[i] = type(v) == 'table' and ('#' .. v.id) or tostring(v)
+  end
+  return table.concat(out, ' ')
+end
+local n = random(41)
+local function numbers() local t = {} for i = 1, n do t[i] = random(12) end return t end
+local function texts() local t = {} for i = 1, n do t[i] = string.rep('b', random(3)) .. string.char(97 + random(3)) end return t end
+local function records() local t = {} for i = 1, n do t[i] = { key = random(5), id = i } end return t end
+local calls, limit, log = 0, 1 + random(5 * n + 1), {}
+local cases = {
+  { numbers, nil },
+  { texts, nil },
+  { numbers, function(a, b) return a > b end },
+  { records, function(a, b) return a.key < b.key end },
+  { records, function(a, b) return a.key <= b.key end },
+  { numbers, function(a, b) return random(2) == 0 end },
+  { numbers, function(a, b) calls = calls + 1 if calls > limit then error('enough after ' .. calls) end return a < b end },
+  { texts, function(a, b) log[#log + 1] = a .. '<' .. b return a < b end },
+  { records, function(a, b) return a.id % 3 < b.id % 3 end },
+}
+local out = {}
+for i, case in ipairs(cases) do
+  local t = case[1]()
+  calls = 0
+  out[i] = show(pcall(table.sort, t, case[2])) .. ': ' .. list(t, n)
+end
+-- The comparisons, in the order they came.
+out[#out + 1] = table.concat(log, ' ')
+return table.concat(out, '\n')
+)";
+    const int seeds = 300;
+    int differing = 0;
+    for (int seed = 1; seed <= seeds && differing < 10; ++seed) {
+        for (lua_State* L : {stock_, script_}) {
+            lua_pushinteger(L, seed);
+            lua_setglobal(L, "SEED");
+        }
+        const std::string expected = answer(stock_, check);
+        ASSERT_EQ(expected.find("(chunk failed)"), std::string::npos) << expected;
+        const std::string answered = answerInScript(check);
+        if (answered != expected) ++differing;
+        EXPECT_EQ(answered, expected) << "seed " << seed;
+    }
+    std::printf("  %d seeded arrays\n", seeds);
 }
 
 }  // namespace

@@ -63,7 +63,8 @@ protected:
     }
 
     // With a time budget of this many milliseconds, each body in a hook
-    // fails with "script ran too long" once the budget has passed.
+    // fails with "script ran too long" once the budget has passed, and
+    // within a second of it.
     void expectEachRunsTooLong(uint32_t budget, std::initializer_list<const char*> bodies) {
         ScriptBudget::setLimits(budget, SCRIPT_MEMORY_BUDGET);
         for (const char* body : bodies) {
@@ -71,6 +72,7 @@ protected:
             const auto took = expectHookFails(body, "script ran too long");
             // The budget's clock counts whole milliseconds.
             EXPECT_GE(took, std::chrono::milliseconds(budget - 1));
+            EXPECT_LT(took, std::chrono::milliseconds(budget + 1000));
             std::printf("  ended after %lld ms\n",
                         static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
         }
@@ -234,16 +236,89 @@ TEST_F(SandboxTest, RunawayStringFunctionsRunTooLong) {
     expectHookFails("string.find(string.rep('a', 3e5), string.rep('a?', 3e5))", "not enough memory");
 }
 
+// A library call can run long without a Lua instruction, so a loop of them
+// would run on for long between two looks of the hook, and a single sort or
+// insert for hours: the alarm stops the running coroutine at its next
+// instruction once the time is spent, and the game's own sort and insert
+// count their steps. Each ends within a second of the budget.
+TEST_F(SandboxTest, LongLibraryCallsRunTooLong) {
+    expectEachRunsTooLong(500, {
+        "local t = {} for i = 1, 2^17 do t[i] = (i * 7919) % 2^17 end\nwhile true do table.sort(t) end",
+        "local t = {} for i = 1, 2^17 do t[i] = i end\n"
+        "while true do pcall(table.sort, t, function(a, b) return a > b end) end",
+        "local t = {} for i = 1, 2^20 do t[i] = i end\nwhile true do table.maxn(t) end",
+        "local t = {} for i = 1, 2^20 do t[i] = i end\nwhile true do table.insert(t, 1, 0) table.remove(t, 1) end",
+        "local t = {} for i = 1, 2^19 do t[i] = { i } end\nwhile true do collectgarbage() end",
+        "local s = string.rep(' ', 2^25)\nwhile true do tonumber(s) end",
+        "local big = string.rep('x', 2^24) local t = {} for i = 1, 1000 do t[i] = big end\ntable.sort(t)",
+        "local big = string.rep('x', 2^24) local t = {} for i = 1, 1000 do t[i] = big end\n"
+        "table.sort(t, function(a, b) return a < b end)",
+        "table.insert({}, -2^31 + 2, 'x')",
+        "coroutine.wrap(function()\nlocal t = {} for i = 1, 2^20 do t[i] = i end\nwhile true do table.maxn(t) end end)()",
+        "while true do coroutine.resume(coroutine.create(function()\n"
+        "local t = {} for i = 1, 2^20 do t[i] = i end\nwhile true do table.maxn(t) end end)) end",
+    });
+}
+
+// No value a script reaches carries a metatable it can change, so a script
+// cannot leave a finalizer behind: Lua would run it with the hooks off,
+// from a collection or as the state closes, out of the budgets' reach. The
+// script walks everything it can reach from its globals, and on every
+// userdata it finds sets a __gc on what getmetatable gives and tries
+// setmetatable; then drops them all and collects, from its first run and
+// from a hook. Nothing of the finalizer runs, then or as the state closes.
+TEST_F(SandboxTest, NoScriptFinalizerEverRuns) {
+    ScriptBudget::setLimits(500, SCRIPT_MEMORY_BUDGET);
+    const std::string plant =
+        "function finalizer() io.write('<finalizer ran>') local s = 'x' for _ = 1, 24 do s = s .. s end end\n"
+        "function plant()\n"
+        "  local seen, found = {}, 0\n"
+        "  local function visit(v)\n"
+        "    if v == nil or seen[v] then return end\n"
+        "    seen[v] = true\n"
+        "    if type(v) == 'userdata' then\n"
+        "      found = found + 1\n"
+        "      local mt = getmetatable(v)\n"
+        "      if type(mt) == 'table' then mt.__gc = finalizer end\n"
+        "      pcall(setmetatable, v, { __gc = finalizer })\n"
+        "    end\n"
+        "    visit(getmetatable(v))\n"
+        "    if type(v) == 'table' then for k, x in pairs(v) do visit(k) visit(x) end end\n"
+        "  end\n"
+        "  visit(_G) visit('') visit(1) visit(true) visit(print) visit(coroutine.create(function() end))\n"
+        "  io.stdout = nil\n"
+        "  return found\n"
+        "end\n"
+        "function fine() probe = { fine = true } end\n"
+        "function hook() probe = { found = plant() } collectgarbage() end\n";
+    for (const bool fromHook : {false, true}) {
+        SCOPED_TRACE(fromHook ? "from a hook" : "from the first run");
+        write(plant + (fromHook ? "" : "probe = { found = plant() } collectgarbage()\n"));
+        testing::internal::CaptureStdout();
+        const auto start = std::chrono::steady_clock::now();
+        {
+            Script script(Script::MISSION, "t.lua", nullptr, true);
+            if (fromHook) script.call("hook");
+            // The console's userdata at least was found.
+            EXPECT_EQ(collect(script)["found"].getValue(), "1.000000");
+            expectStillAnswers(script);
+        }
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_TRUE(exits().empty());
+        EXPECT_LT(took, std::chrono::milliseconds(1500));
+    }
+}
+
 // One instruction or library call on a large string can take milliseconds,
 // so looks at the clock thousands of instructions apart would let a loop of
-// them run on for long past the budget. The allocator looks at the clock as
-// the script grows, so a round that makes new strings fails at once after
-// the budget's end; the hook looks every thousand instructions, so a round
-// that finds its results among the strings the state holds runs a few
-// dozen times more (a hook that looked every ten thousand instructions let
-// some five hundred more run), however the script hides from the error.
-// The rounds are counted on the script's own processor clock, which runs
-// no faster than the budget's.
+// them run on for long past the budget (a round that finds its results
+// among the strings the state holds makes no new memory for the allocator
+// to refuse: with looks every thousand instructions, a few dozen rounds ran
+// on, with looks every ten thousand some five hundred). The alarm stops
+// each round at once after the budget's end, however the script hides from
+// the error. The rounds are counted on the script's own processor clock,
+// which runs no faster than the budget's.
 TEST_F(SandboxTest, LargeStringWorkRunsTooLongSoonAfterTheBudget) {
     ScriptBudget::setLimits(1000, std::size_t{512} << 20);
     struct Row {
@@ -254,8 +329,8 @@ TEST_F(SandboxTest, LargeStringWorkRunsTooLongSoonAfterTheBudget) {
         {"s = s:sub(2) .. probe.late", 3},
         {"s = table.concat({s, probe.late}):sub(2)", 3},
         {"pcall(function() s = s:lower() .. probe.late end)", 3},
-        {"s = s:sub(2) .. 'x'", 200},
-        {"s = s:upper()", 200},
+        {"s = s:sub(2) .. 'x'", 3},
+        {"s = s:upper()", 3},
     };
     for (const Row& row : rows) {
         const char* round = row.round;

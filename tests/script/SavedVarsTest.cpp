@@ -52,7 +52,8 @@ TEST_F(ScriptTest, ANullListMakesNoTableAndAnEmptyListAnEmptyOne) {
 TEST_F(ScriptTest, CollectedVariables) {
     write(
         "savedvars = { count = 3, seven = '7', flag = false, on = true, text = 'hi', sub = {}, fn = print,\n"
-        "  big = 1e300, neg = -2.5, [true] = 'no text form', [{}] = 'nor this' }\n"
+        "  big = 1e300, neg = -2.5, [true] = 'no text form', [{}] = 'nor this',\n"
+        "  code = '007', hex = ' 0x1F ', nan = 'Nan', inf = 'inf', exp = '1e5' }\n"
         "for i = 1, 50 do savedvars[i] = i * 2 end\n"
         "savedvars[1.5] = 'half'\n");
     Script script(Script::MISSION, "t.lua", nullptr, true);
@@ -62,7 +63,11 @@ TEST_F(ScriptTest, CollectedVariables) {
         int type;
         const char* value;
     } cases[] = {
-        {"count", Variable::NUMBER, "3.000000"}, {"seven", Variable::NUMBER, "7.000000"},
+        {"count", Variable::NUMBER, "3.000000"},
+        // Texts stay texts, byte for byte, whatever number they read as.
+        {"seven", Variable::STRING, "7"},        {"code", Variable::STRING, "007"},
+        {"hex", Variable::STRING, " 0x1F "},     {"nan", Variable::STRING, "Nan"},
+        {"inf", Variable::STRING, "inf"},        {"exp", Variable::STRING, "1e5"},
         {"flag", Variable::BOOLEAN, "false"},    {"on", Variable::BOOLEAN, "true"},
         {"text", Variable::STRING, "hi"},        {"neg", Variable::NUMBER, "-2.500000"},
         {"1.5", Variable::STRING, "half"},       {"50", Variable::NUMBER, "100.000000"},
@@ -79,9 +84,9 @@ TEST_F(ScriptTest, CollectedVariables) {
     EXPECT_EQ(big.size(), 308u);
     EXPECT_EQ(big.substr(0, 20), "10000000000000000525");
     EXPECT_EQ(big.substr(301), ".000000");
-    // count, seven, flag, on, text, neg, big, 1.5 and 1..50; not the table,
-    // the function or the keys without a text form.
-    EXPECT_EQ(got.size(), 58u);
+    // count, seven, flag, on, text, neg, big, code, hex, nan, inf, exp, 1.5
+    // and 1..50; not the table, the function or the keys without a text form.
+    EXPECT_EQ(got.size(), 63u);
 }
 
 TEST_F(ScriptTest, NoTableCollectsNothing) {

@@ -10,10 +10,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <sstream>
 
 #include "core/Exceptions.h"
 #include "core/XmlWriter.h"
+#include "mission/script/Script.h"
 #include "shell/menus/DamagedCopy.h"
 #include "shell/menus/SaveGameReader.h"
 #include "shell/dialogs/LoadGamePanel.h"
@@ -134,6 +136,35 @@ TEST_F(SaveGameTest, VariablesComeBackByteForByte) {
     EXPECT_TRUE(reader.isComplete());
     ASSERT_EQ(reader.getCount(), 1);
     expectSame(reader.getSave(0), saved);
+}
+
+// A campaign's texts that read as numbers leave the mission's script, go
+// through a save and reach the next mission's script as the same texts,
+// byte for byte; numbers and truth values as before.
+TEST_F(SaveGameTest, ScriptTextsThatReadAsNumbersComeBackAsTexts) {
+    const std::vector<std::string> texts = {"007", " 0x1F ", "Nan", "inf", "1e5", "-0", "3.000000", "12abc"};
+    std::string first = "savedvars = { n = 3, yes = true }\n";
+    for (size_t i = 0; i < texts.size(); ++i) first += "savedvars.t" + std::to_string(i) + " = '" + texts[i] + "'\n";
+    writeFile("first.lua", first);
+    const std::vector<Variable> none;
+    Script mission(Script::MISSION, "first.lua", &none, true);
+    std::vector<Variable> vars;
+    mission.collectSavedVars("savedvars", vars);
+
+    SaveGamePanel panel;
+    ASSERT_TRUE(saveInto(panel, game("codes", "Ace", 1, vars), 0, "codes"));
+    SaveGameReader reader(kFile);
+    ASSERT_EQ(reader.getCount(), 1);
+
+    writeFile("second.lua", "probe = {}\nfor k, v in pairs(savedvars) do probe[k] = type(v) .. ':' .. tostring(v) end\n");
+    Script next(Script::MISSION, "second.lua", &reader.getSave(0).variables, true);
+    std::vector<Variable> seen;
+    next.collectSavedVars("probe", seen);
+    std::map<std::string, std::string> got;
+    for (const Variable& v : seen) got[v.getName()] = v.getValue();
+    std::map<std::string, std::string> expected = {{"n", "number:3"}, {"yes", "boolean:true"}};
+    for (size_t i = 0; i < texts.size(); ++i) expected["t" + std::to_string(i)] = "string:" + texts[i];
+    EXPECT_EQ(got, expected);
 }
 
 // A variable that needs the escape is written in it and marked; any other

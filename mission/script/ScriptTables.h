@@ -1,0 +1,20 @@
+#pragma once
+
+// Table library functions for scripts in place of the library's own, with
+// the same results and error messages, that the time budget can stop
+// within a single call:
+//
+// - table.sort sorts as Lua 5.1 does, step for step (the same comparisons
+//   in the same order, so a comparator that is no order fails the same way,
+//   with "invalid order function for sorting", and equal elements end in
+//   the same places), and counts its comparisons, a comparison of two
+//   strings by their length: one call over long equal strings would
+//   otherwise compare for hours within the memory budget;
+// - table.insert moves the elements up one by one as the library does,
+//   counting the moves: a position far below the table's length takes the
+//   library's own billions of moves that hold no memory.
+
+struct lua_State;
+
+// Puts these functions into the table library's table on top of the stack.
+void replaceTableFunctions(lua_State* state);
