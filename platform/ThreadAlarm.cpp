@@ -70,8 +70,8 @@ ThreadAlarm::~ThreadAlarm() { deleteTimer(); }
 bool ThreadAlarm::makeTimer() noexcept {
     if (!installHandler()) return false;
     for (uint32_t i = 0; i < SLOTS; ++i) {
-        bool free = false;
-        if (!slots[i].taken.compare_exchange_strong(free, true)) continue;
+        bool taken = false;
+        if (!slots[i].taken.compare_exchange_strong(taken, true)) continue;
         Slot& slot = slots[i];
         slot.ring.store(ring_);
         slot.context.store(context_);
