@@ -74,8 +74,8 @@ KeyNames keysGiving(unsigned char c, int modifiers) {
     return keys;
 }
 
-// The number pad's keys as digits (Num Lock and Shift apart) and as the
-// toolkit's special keys (one of them alone): '0' Insert, '1' End, '2'
+// The number pad's keys as digits (Num Lock on) and as the toolkit's
+// special keys (Num Lock off, or on with Shift): '0' Insert, '1' End, '2'
 // down, '3' Page Down, '4' left, '5' the centre, '6' right, '7' Home, '8'
 // up, '9' Page Up, '.' Delete.
 constexpr struct {

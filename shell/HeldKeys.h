@@ -16,8 +16,9 @@
 // keys held tell which. A symbol key's character under Shift depends on the
 // keyboard's layout ('1' and '!'), so a symbol let go in the other Shift
 // state than its press is taken for a held symbol key pressed in that other
-// state. Shift flips a key of the number pad between its arrow (a special
-// key) and its digit.
+// state. With Num Lock on, Shift turns a key of the number pad from its
+// digit into its arrow (a special key), so one pressed with Shift and let
+// go after it comes up as its digit, and the other way round.
 class HeldKeys {
 public:
     // A key as the screen receives it.

@@ -85,13 +85,14 @@ const ReleaseCase kCases[] = {
     {"WLetGoAsShiftW", rollPositive, {down('w')}, {up('W', kShift)}},
     {"WLetGoAsCtrlW", rollPositive, {down('w')}, {up(23, kCtrl)}},
     {"SpaceLetGoAsCtrlSpace", trigger, {down(' ')}, {up(0, kCtrl)}},
-    // Arrows keep their codes under Shift and Ctrl; the number pad's turn
-    // into digits with Shift.
+    // Arrows keep their codes under Shift and Ctrl. With Num Lock on,
+    // Shift makes the number pad's digits arrows: pressed with Shift and let
+    // go after it, the key comes up as its digit.
     {"ArrowHeldWhileShiftAndCtrlLettersTapped", yawLeft,
      {specialDown(GLUT_KEY_LEFT), down('Q', kShift), up(17, kCtrl)}, {specialUp(GLUT_KEY_LEFT)}},
-    {"PadLeftLetGoAsShiftFour", yawLeft, {specialDown(GLUT_KEY_LEFT)}, {up('4', kShift)}},
-    {"PadUpLetGoAsShiftEight", pitchUp, {specialDown(GLUT_KEY_UP)}, {up('8', kShift)}},
-    {"PadPageUpLetGoAsShiftNine", rollPositive, {specialDown(GLUT_KEY_PAGE_UP)}, {up('9', kShift)}},
+    {"PadLeftComesUpAsFour", yawLeft, {specialDown(GLUT_KEY_LEFT)}, {up('4')}},
+    {"PadUpComesUpAsEight", pitchUp, {specialDown(GLUT_KEY_UP)}, {up('8')}},
+    {"PadPageUpComesUpAsNine", rollPositive, {specialDown(GLUT_KEY_PAGE_UP)}, {up('9')}},
 };
 
 TEST_P(Releases, TheControlStopsOnItsKeysRelease) {

@@ -163,8 +163,9 @@ INSTANTIATE_TEST_SUITE_P(
                         {keyDown(' '), keyUp(0, kCtrl), keyDown('2'), keyUp(0, kCtrl)}, {up(' '), up('2')}},
         ReleaseFormCase{"SymbolsLetGoInTheOtherShiftState",
                         {keyDown('1'), keyUp('!', kShift), keyDown('+', kShift), keyUp('=')}, {up('1'), up('+')}},
+        // With Num Lock on, Shift makes the number pad's digits arrows.
         ReleaseFormCase{"NumberPadTurnsWithShift",
-                        {shelltest::specialDown(GLUT_KEY_LEFT), keyUp('4', kShift), keyDown('8'),
+                        {shelltest::specialDown(GLUT_KEY_LEFT), keyUp('4'), keyDown('8'),
                          shelltest::specialUp(GLUT_KEY_UP)},
                         {"splash specialUp 100 0 0", up('8')}},
         ReleaseFormCase{"ReleasesWithoutAPressGoNowhere",
