@@ -81,9 +81,9 @@ KeyNames keysGiving(unsigned char c, int modifiers) {
 constexpr struct {
     unsigned char digit;
     int special;
-} kNumberPad[] = {{'0', GLUT_KEY_INSERT}, {'1', GLUT_KEY_END},       {'2', GLUT_KEY_DOWN},     {'3', GLUT_KEY_PAGE_DOWN},
-                  {'4', GLUT_KEY_LEFT},   {'5', GLUT_KEY_BEGIN},     {'6', GLUT_KEY_RIGHT},    {'7', GLUT_KEY_HOME},
-                  {'8', GLUT_KEY_UP},     {'9', GLUT_KEY_PAGE_UP},   {'.', GLUT_KEY_DELETE}};
+} kNumberPad[] = {{'0', GLUT_KEY_INSERT}, {'1', GLUT_KEY_END},   {'2', GLUT_KEY_DOWN},  {'3', GLUT_KEY_PAGE_DOWN},
+                  {'4', GLUT_KEY_LEFT},   {'5', GLUT_KEY_BEGIN}, {'6', GLUT_KEY_RIGHT}, {'7', GLUT_KEY_HOME},
+                  {'8', GLUT_KEY_UP},     {'9', GLUT_KEY_PAGE_UP}, {'.', GLUT_KEY_DELETE}};
 
 // The other form of a number-pad key, or -1.
 int padSpecialOf(unsigned char digit) {

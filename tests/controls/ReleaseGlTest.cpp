@@ -105,6 +105,8 @@ TEST_P(Releases, TheControlStopsOnItsKeysRelease) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, Releases, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<ReleaseCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ReleaseCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

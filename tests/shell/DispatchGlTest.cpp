@@ -147,8 +147,10 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, ReleaseFormTest,
     ::testing::Values(
         ReleaseFormCase{"TabHeldWhileITapped", {keyDown(9), keyDown('i'), keyUp('i'), keyUp(9)}, {up('i'), up(9)}},
-        ReleaseFormCase{"IHeldWhileTabTapped", {keyDown('I', kShift), keyDown(9), keyUp(9), keyUp('i')}, {up(9), up('I')}},
-        ReleaseFormCase{"BackspaceHeldWhileHTapped", {keyDown(8), keyDown('h'), keyUp('h'), keyUp(8)}, {up('h'), up(8)}},
+        ReleaseFormCase{"IHeldWhileTabTapped", {keyDown('I', kShift), keyDown(9), keyUp(9), keyUp('i')},
+                        {up(9), up('I')}},
+        ReleaseFormCase{"BackspaceHeldWhileHTapped", {keyDown(8), keyDown('h'), keyUp('h'), keyUp(8)},
+                        {up('h'), up(8)}},
         ReleaseFormCase{"EnterLetGoBeforeM", {keyDown(13), keyDown('m'), keyUp(13), keyUp('m')}, {up(13), up('m')}},
         ReleaseFormCase{"LettersLetGoWithShiftOrCtrl",
                         {keyDown('q'), keyUp('Q', kShift), keyDown('q'), keyUp(17, kCtrl), keyDown('X', kShift),
