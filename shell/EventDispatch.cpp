@@ -2,13 +2,13 @@
 
 #include <GL/freeglut.h>
 
-#include <bitset>
-#include <cstddef>
+#include <optional>
 
 #include "core/Timer.h"
 #include "shell/GameFlowManager.h"
 #include "shell/GameWindow.h"
 #include "shell/GlutHandler.h"
+#include "shell/HeldKeys.h"
 
 namespace {
 
@@ -21,15 +21,17 @@ std::exception_ptr& kept() {
 // still to come. A key's release goes only to the screen that received its
 // press: a press that changes the screen (a key ends a movie, and the
 // briefing follows) must not reach the next screen with its release (which
-// would end the briefing unseen). A change of screen forgets them all.
-struct HeldKeys {
+// would end the briefing unseen). A change of screen forgets them all. The
+// release reaches the screen in the form its press did, whatever modifier
+// keys went down or up in between, so what a press started its release
+// ends.
+struct HeldByScreen {
     GlutHandler* screen = nullptr;
-    std::bitset<256> keys;
-    std::bitset<256> specials;
+    HeldKeys keys;
 };
 
-HeldKeys& held() {
-    static HeldKeys keys;
+HeldByScreen& held() {
+    static HeldByScreen keys;
     return keys;
 }
 
@@ -37,36 +39,26 @@ HeldKeys& held() {
 // than at the last event.
 GlutHandler& currentScreen() {
     GlutHandler* screen = GameFlowManager::instance()->getCurrentHandler();
-    HeldKeys& keys = held();
+    HeldByScreen& keys = held();
     if (screen != keys.screen) {
         keys.screen = screen;
-        keys.keys.reset();
-        keys.specials.reset();
+        keys.keys.clear();
     }
     return *screen;
 }
 
-// One key whichever case or control code it arrives as: Shift or Ctrl may
-// be let go before the letter, which then comes up as another character.
-size_t physicalKey(unsigned char key) {
-    if (key >= 'A' && key <= 'Z') return static_cast<size_t>(key - 'A' + 'a');
-    if (key >= 1 && key <= 26) return static_cast<size_t>(key - 1 + 'a');
-    return key;
-}
+// After a press: its key is held by the screen that received it only when
+// that screen is still the current one.
+bool stillCurrent(GlutHandler& screen) { return &currentScreen() == &screen; }
 
-// After a press: held by the screen that received it, when that screen is
-// still the current one.
-void notePressed(GlutHandler& screen, std::bitset<256>& keys, size_t key) {
-    if (&currentScreen() == &screen && key < keys.size()) keys.set(key);
-}
-
-// Before a release: whether the current screen received the press; the key
-// is no longer held either way.
-bool takeReleased(std::bitset<256>& keys, size_t key) {
-    if (key >= keys.size()) return true;
-    const bool pressedHere = keys.test(key);
-    keys.reset(key);
-    return pressedHere;
+// A release, in the form its key's press arrived in.
+void releaseAs(GlutHandler& screen, const std::optional<HeldKeys::Key>& pressed, int x, int y) {
+    if (!pressed) return;
+    if (pressed->special) {
+        screen.specialUp(pressed->code, x, y);
+    } else {
+        screen.keyboardUp(static_cast<unsigned char>(pressed->code), x, y);
+    }
 }
 
 // Runs one event, unless an earlier event failed; keeps what it throws.
@@ -99,30 +91,31 @@ void onReshape(int width, int height) {
     dispatch([=](GlutHandler& screen) { screen.reshape(width, height); });
 }
 
-void onKeyboard(unsigned char key, int x, int y) {
+// The toolkit answers for the modifier keys only inside its key callbacks.
+void onKeyboard(unsigned char key, int x, int y) { keyPressed(key, glutGetModifiers(), x, y); }
+
+void onKeyboardUp(unsigned char key, int x, int y) { keyReleased(key, glutGetModifiers(), x, y); }
+
+void keyPressed(unsigned char key, int modifiers, int x, int y) {
     dispatch([=](GlutHandler& screen) {
         screen.keyboard(key, x, y);
-        notePressed(screen, held().keys, physicalKey(key));
+        if (stillCurrent(screen)) held().keys.press(key, modifiers);
     });
 }
 
-void onKeyboardUp(unsigned char key, int x, int y) {
-    dispatch([=](GlutHandler& screen) {
-        if (takeReleased(held().keys, physicalKey(key))) screen.keyboardUp(key, x, y);
-    });
+void keyReleased(unsigned char key, int modifiers, int x, int y) {
+    dispatch([=](GlutHandler& screen) { releaseAs(screen, held().keys.release(key, modifiers), x, y); });
 }
 
 void onSpecial(int key, int x, int y) {
     dispatch([=](GlutHandler& screen) {
         screen.special(key, x, y);
-        if (key >= 0) notePressed(screen, held().specials, static_cast<size_t>(key));
+        if (stillCurrent(screen)) held().keys.pressSpecial(key);
     });
 }
 
 void onSpecialUp(int key, int x, int y) {
-    dispatch([=](GlutHandler& screen) {
-        if (key < 0 || takeReleased(held().specials, static_cast<size_t>(key))) screen.specialUp(key, x, y);
-    });
+    dispatch([=](GlutHandler& screen) { releaseAs(screen, held().keys.releaseSpecial(key), x, y); });
 }
 
 void onIdle() {
@@ -169,5 +162,5 @@ void rethrowPendingEventException() {
 
 void clearPendingEventException() {
     kept() = nullptr;
-    held() = HeldKeys();
+    held() = HeldByScreen();
 }

@@ -7,8 +7,10 @@
 // made while one event is handled takes effect with the next. A key's
 // release reaches a screen only when that screen received its press: the
 // release of a key whose press changed the screen (or that was pressed
-// before the screen came) goes nowhere. Letters count alike in either case
-// and as their control codes.
+// before the screen came) goes nowhere. A release reaches the screen as the
+// character its press did, whatever modifier keys went down or up between
+// them: 'q' pressed and let go with Shift down comes up as 'q', not 'Q'
+// (HeldKeys tells the key from the character and the modifiers).
 //
 // No C++ exception may travel through the toolkit's C frames: a callback
 // keeps the first exception that reaches it, asks the main loop to return
@@ -19,6 +21,11 @@ void onDisplay();
 void onReshape(int width, int height);
 void onKeyboard(unsigned char key, int x, int y);
 void onKeyboardUp(unsigned char key, int x, int y);
+// The two above with the modifier keys held (GLUT_ACTIVE_SHIFT, _CTRL,
+// _ALT) given rather than asked of the toolkit, which answers only inside
+// its callbacks (tests).
+void keyPressed(unsigned char key, int modifiers, int x, int y);
+void keyReleased(unsigned char key, int modifiers, int x, int y);
 void onSpecial(int key, int x, int y);
 void onSpecialUp(int key, int x, int y);
 // Ticks the frame clock, runs the screen's idle step, then reports pending

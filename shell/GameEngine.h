@@ -66,8 +66,9 @@ public:
     void keyboard(unsigned char key, int x, int y) override;
     // While paused nothing; while the briefing map shows any key but 'r'
     // ends it (status 4): the event dispatch hands over only the releases
-    // of keys pressed in this screen; not during a running cut scene; then
-    // space, 'q', 'w' and Tab let go.
+    // of keys pressed in this screen, each as the character its press came
+    // as; not during a running cut scene; then space, 'q', 'w' and Tab let
+    // go.
     void keyboardUp(unsigned char key, int x, int y) override;
     // Views, the missile camera, arrows and roll keys; both count only with
     // a player ship, no running cut scene and no pause.

@@ -2,11 +2,13 @@
 // World's end clean-up leaves to the screen, its labels over the frame, 'r'
 // and Esc, and a briefing that cannot be made.
 #include <GL/glew.h>
+#include <GL/freeglut.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "world/Camera.h"
 #include "cockpit/ScriptedCamera.h"
@@ -22,6 +24,7 @@
 #include "shell/GameEngine.h"
 #include "shell/GameFlowManager.h"
 #include "shell/MissionScreenParts.h"
+#include "tests/shell/KeyEvents.h"
 #include "tests/shell/MissionScreenFixture.h"
 #include "tests/shell/ShellFakes.h"
 #include "world/World.h"
@@ -129,6 +132,52 @@ TEST_F(BriefingScreenTest, TheKeyThatEndsAMovieDoesNotEndTheBriefing) {
     EXPECT_FALSE(pendingEventException());
     engine().endMission(2);
 }
+
+struct BriefingReleaseCase {
+    const char* name;
+    std::vector<shelltest::KeyEvent> events;
+    // Whether the briefing has ended (status 4).
+    bool ended;
+};
+
+class BriefingReleaseTest : public BriefingScreenTest, public ::testing::WithParamInterface<BriefingReleaseCase> {};
+
+// Through the toolkit's events: the briefing ends on the release of a key
+// whose press it received, whatever Shift or Ctrl did in between; 'r' is
+// still 'r' when let go as 'R'; the movie's key stays unseen in any form.
+TEST_P(BriefingReleaseTest, EndsOnTheReleaseOfAKeyItReceived) {
+    folder.write("smoke.briefing.xml", kBriefing);
+    manager.addMovie("intro.avi", "intro.wav");
+    manager.startMission("smoke.mission.xml", "");
+    auto* movie = dynamic_cast<shelltest::RecordingScreen*>(manager.getCurrentHandler());
+    ASSERT_NE(movie, nullptr);
+    movie->onKeyboard = [this] { manager.advance(); };
+    clearPendingEventException();
+    shelltest::sendKeys({shelltest::keyDown(' ')});
+    ASSERT_TRUE(engine().isBriefingShowing());
+    log.clear();
+    shelltest::sendKeys(GetParam().events);
+    EXPECT_EQ(engine().isBriefingShowing(), !GetParam().ended);
+    EXPECT_EQ(manager.getState(), GetParam().ended ? 6 : 4);
+    EXPECT_FALSE(pendingEventException());
+    engine().endMission(2);
+}
+
+constexpr int kShift = GLUT_ACTIVE_SHIFT;
+constexpr int kCtrl = GLUT_ACTIVE_CTRL;
+using shelltest::keyDown;
+using shelltest::keyUp;
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, BriefingReleaseTest,
+    ::testing::Values(BriefingReleaseCase{"XLetGoAsShiftX", {keyDown('x'), keyUp('X', kShift)}, true},
+                      BriefingReleaseCase{"XLetGoAsCtrlX", {keyDown('x'), keyUp(24, kCtrl)}, true},
+                      BriefingReleaseCase{"ShiftXLetGoAsX", {keyDown('X', kShift), keyUp('x')}, true},
+                      BriefingReleaseCase{"CtrlXLetGoAsX", {keyDown(24, kCtrl), keyUp('x')}, true},
+                      BriefingReleaseCase{"TabLetGoWithCtrl", {keyDown(9), keyUp(9, kCtrl)}, true},
+                      BriefingReleaseCase{"RLetGoAsShiftR", {keyDown('r'), keyUp('R', kShift)}, false},
+                      BriefingReleaseCase{"TheMoviesSpaceLetGoAsCtrlSpace", {keyUp(0, kCtrl)}, false}),
+    [](const ::testing::TestParamInfo<BriefingReleaseCase>& info) { return std::string(info.param.name); });
 
 // A briefing that cannot be made (a model file missing) takes the failure
 // branch: its line, nothing registered, and the mission starts (here in

@@ -5,6 +5,8 @@
 // did and prints one line per check:
 //   "charge shots N multiplier M silent-while-held yes|no"
 //   "afterburner held-frames N off-while-held N after-release on|off"
+//   "release NAME held yes|no stopped yes|no", one per key let go in
+//   another form than it was pressed in
 //   "navigation label before B after B cockpit B"
 //   "order log <entries>"
 //   "wheel changed nothing yes|no"
@@ -22,6 +24,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Settings.h"
@@ -164,6 +167,53 @@ public:
                       << " after-release " << (player()->isAfterburning() ? "on" : "off") << std::endl;
             return true;
         });
+        // Keys let go with a modifier key down, or after another key was
+        // tapped: each held control stops on its key's release.
+        struct Release {
+            const char* name;
+            std::vector<std::pair<const char*, bool>> hold, letGo;
+            bool (*acting)();
+        };
+        using Keys = std::vector<std::pair<const char*, bool>>;
+        const Release releases[] = {
+            {"tab-while-i-tapped", Keys{{"Tab", true}, {"i", true}, {"i", false}}, Keys{{"Tab", false}},
+             [] { return player()->isAfterburning(); }},
+            {"q-with-shift", Keys{{"q", true}}, Keys{{"Shift_L", true}, {"q", false}, {"Shift_L", false}},
+             [] { return player()->getRoll() < 0.0f; }},
+            {"w-with-ctrl", Keys{{"w", true}}, Keys{{"Control_L", true}, {"w", false}, {"Control_L", false}},
+             [] { return player()->getRoll() > 0.0f; }},
+            {"space-with-ctrl", Keys{{"space", true}},
+             Keys{{"Control_L", true}, {"space", false}, {"Control_L", false}}, [] { return player()->isCharging(); }},
+            // With Num Lock on, Shift makes the number pad's 9 Page Up;
+            // let go after Shift it comes up as '9'.
+            {"pad-page-up-shift-first",
+             Keys{{"Num_Lock", true}, {"Num_Lock", false}, {"Shift_L", true}, {"KP_Prior", true}},
+             Keys{{"Shift_L", false}, {"KP_Prior", false}, {"Num_Lock", true}, {"Num_Lock", false}},
+             [] { return player()->getRoll() > 0.0f; }},
+        };
+        for (const Release& r : releases) {
+            steps_.push_back([this, r] {
+                for (const auto& k : r.hold) keys_.key(k.first, k.second);
+                return true;
+            });
+            steps_.push_back([this, r] {
+                if (secondsSince(since_) < 0.3) return false;
+                releaseHeld_ = r.acting();
+                for (const auto& k : r.letGo) keys_.key(k.first, k.second);
+                return true;
+            });
+            steps_.push_back([this] {
+                if (secondsSince(since_) < 0.3) return false;
+                player()->stopRotation();
+                return true;
+            });
+            steps_.push_back([this, r] {
+                if (secondsSince(since_) < 0.2) return false;
+                std::cout << "release " << r.name << " held " << yesNo(releaseHeld_) << " stopped "
+                          << yesNo(!r.acting()) << std::endl;
+                return true;
+            });
+        }
         // Ctrl+N.
         steps_.push_back([this] {
             labelBefore_ = GameEngine::instance()->isNavLabelVisible();
@@ -255,6 +305,7 @@ private:
     int heldFrames_ = 0;
     int offWhileHeld_ = 0;
     bool labelBefore_ = false;
+    bool releaseHeld_ = false;
     std::string wheelBefore_;
 };
 

@@ -53,6 +53,15 @@ TEST(ControlsThroughTheDisplay, KeysWheelAndPointerReachTheShip) {
     EXPECT_EQ(offWhileHeld, 0) << out;
     EXPECT_EQ(after, "off") << out;
 
+    // Keys let go with Shift or Ctrl down (the display then gives them
+    // another character), after another key was tapped, or, on the number
+    // pad, after Shift, stop what they started.
+    for (const char* name : {"tab-while-i-tapped", "q-with-shift", "w-with-ctrl", "space-with-ctrl",
+                             "pad-page-up-shift-first"}) {
+        const std::string prefix = std::string("release ") + name + " ";
+        EXPECT_EQ(lineStarting(out, prefix), prefix + "held yes stopped yes") << out;
+    }
+
     EXPECT_EQ(lineStarting(out, "navigation label"), "navigation label before 1 after 0 cockpit 0") << out;
     EXPECT_EQ(lineStarting(out, "order log"), "order log <comm refresh> <comm attackMyTarget>") << out;
     EXPECT_EQ(lineStarting(out, "wheel"), "wheel changed nothing yes") << out;

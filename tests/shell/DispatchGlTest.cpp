@@ -5,6 +5,7 @@
 #include "core/Exceptions.h"
 #include "shell/EventDispatch.h"
 #include "shell/GameFlowManager.h"
+#include "tests/shell/KeyEvents.h"
 #include "tests/shell/ShellFakes.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/GlTest.h"
@@ -86,9 +87,9 @@ TEST_F(DispatchTest, ASwitchDuringAnEventTakesEffectWithTheNext) {
 
 // A key's release reaches only the screen that received its press: the key
 // that leaves the menu for a movie, and a special key held from the menu,
-// come up unseen in the movie room; keys pressed there come up there, a
-// letter also in the other case or after its control code; a release
-// without a press goes nowhere.
+// come up unseen in the movie room; keys pressed there come up there, in
+// the form they were pressed in (a letter let go in the other case or after
+// its control code's Ctrl); a release without a press goes nowhere.
 TEST_F(DispatchTest, AReleaseReachesOnlyTheScreenThatReceivedThePress) {
     manager.advance();  // past the splash screen
     screens.menu->onKeyboard = [&] {
@@ -102,16 +103,78 @@ TEST_F(DispatchTest, AReleaseReachesOnlyTheScreenThatReceivedThePress) {
     onSpecialUp(GLUT_KEY_UP, 0, 0);
     onKeyboard('X', 0, 0);
     onKeyboardUp('x', 0, 0);
-    onKeyboard(5, 0, 0);  // Ctrl+E
+    keyPressed(5, GLUT_ACTIVE_CTRL, 0, 0);  // Ctrl+E
     onKeyboardUp('e', 0, 0);
     onSpecial(GLUT_KEY_F1, 0, 0);
     onSpecialUp(GLUT_KEY_F1, 0, 0);
     onKeyboardUp('q', 0, 0);
     EXPECT_EQ(shelltest::entriesStartingWith(log, "movie a.avi "),
-              (Log{"movie a.avi a.wav made", "movie a.avi keyboard 88 0 0", "movie a.avi keyboardUp 120 0 0",
-                   "movie a.avi keyboard 5 0 0", "movie a.avi keyboardUp 101 0 0", "movie a.avi special 1 0 0",
+              (Log{"movie a.avi a.wav made", "movie a.avi keyboard 88 0 0", "movie a.avi keyboardUp 88 0 0",
+                   "movie a.avi keyboard 5 0 0", "movie a.avi keyboardUp 5 0 0", "movie a.avi special 1 0 0",
                    "movie a.avi specialUp 1 0 0"}));
 }
+
+struct ReleaseFormCase {
+    const char* name;
+    std::vector<shelltest::KeyEvent> events;
+    // The releases the screen receives, in order.
+    Log released;
+};
+
+class ReleaseFormTest : public DispatchTest, public ::testing::WithParamInterface<ReleaseFormCase> {};
+
+// The display gives a key let go the form the modifier keys held at that
+// moment make of it; the screen receives it in the form its press came in.
+// Tab, Backspace and Enter share no key with a letter, with or without
+// other keys tapped or held meanwhile.
+TEST_P(ReleaseFormTest, TheScreenReceivesTheFormOfThePress) {
+    log.clear();
+    shelltest::sendKeys(GetParam().events);
+    Log released;
+    for (const std::string& entry : log)
+        if (entry.find("Up ") != std::string::npos) released.push_back(entry);
+    EXPECT_EQ(released, GetParam().released);
+}
+
+using shelltest::keyDown;
+using shelltest::keyUp;
+constexpr int kShift = GLUT_ACTIVE_SHIFT;
+constexpr int kCtrl = GLUT_ACTIVE_CTRL;
+
+std::string up(int key) { return "splash keyboardUp " + std::to_string(key) + " 0 0"; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ReleaseFormTest,
+    ::testing::Values(
+        ReleaseFormCase{"TabHeldWhileITapped", {keyDown(9), keyDown('i'), keyUp('i'), keyUp(9)}, {up('i'), up(9)}},
+        ReleaseFormCase{"IHeldWhileTabTapped", {keyDown('I', kShift), keyDown(9), keyUp(9), keyUp('i')},
+                        {up(9), up('I')}},
+        ReleaseFormCase{"BackspaceHeldWhileHTapped", {keyDown(8), keyDown('h'), keyUp('h'), keyUp(8)},
+                        {up('h'), up(8)}},
+        ReleaseFormCase{"EnterLetGoBeforeM", {keyDown(13), keyDown('m'), keyUp(13), keyUp('m')}, {up(13), up('m')}},
+        ReleaseFormCase{"LettersLetGoWithShiftOrCtrl",
+                        {keyDown('q'), keyUp('Q', kShift), keyDown('q'), keyUp(17, kCtrl), keyDown('X', kShift),
+                         keyUp('x'), keyDown(23, kCtrl), keyUp('W', kShift)},
+                        {up('q'), up('q'), up('X'), up(23)}},
+        // 9 with Ctrl is Ctrl+I or Tab: the keys held tell which.
+        ReleaseFormCase{"CtrlIOrTab",
+                        {keyDown(9, kCtrl), keyUp('i'), keyDown(9), keyUp(9, kCtrl), keyDown('i'), keyDown(9),
+                         keyUp(9, kCtrl), keyUp(9, kCtrl)},
+                        {up(9), up(9), up(9), up('i')}},
+        ReleaseFormCase{"SpaceAndTwoLetGoAsCtrlZero",
+                        {keyDown(' '), keyUp(0, kCtrl), keyDown('2'), keyUp(0, kCtrl)}, {up(' '), up('2')}},
+        ReleaseFormCase{"SymbolsLetGoInTheOtherShiftState",
+                        {keyDown('1'), keyUp('!', kShift), keyDown('+', kShift), keyUp('=')}, {up('1'), up('+')}},
+        // With Num Lock on, Shift makes the number pad's digits arrows.
+        ReleaseFormCase{"NumberPadTurnsWithShift",
+                        {shelltest::specialDown(GLUT_KEY_LEFT), keyUp('4'), keyDown('8'),
+                         shelltest::specialUp(GLUT_KEY_UP)},
+                        {"splash specialUp 100 0 0", up('8')}},
+        ReleaseFormCase{"ReleasesWithoutAPressGoNowhere",
+                        {keyDown('1'), keyUp('2'), keyUp('!'), keyUp(9), shelltest::specialUp(GLUT_KEY_UP),
+                         keyUp('1'), keyDown('q'), keyUp('!', kShift), keyUp(9, kCtrl), keyUp(0, kCtrl), keyUp('q')},
+                        {up('1'), up('q')}}),
+    [](const ::testing::TestParamInfo<ReleaseFormCase>& info) { return std::string(info.param.name); });
 
 // The clock is ticked before the screen's idle step, and GL errors left by
 // the step are reported (and so cleared) after it.
