@@ -54,9 +54,10 @@ Cockpit::Cockpit(ship* player) : player_(player), viewCone_(640.0f, 480.0f, 45.0
     hudColor = layout_->textColor;
 
     Settings* settings = Settings::instance();
-    const float modeWidth = static_cast<float>(settings->getShownMode().width);
-    s_ = modeWidth / 800.0f;
-    s2_ = modeWidth / 1024.0f;
+    const DisplayMode mode = settings->getShownMode();
+    const HudScale scale = hudScale(mode.width, mode.height);
+    s_ = scale.s;
+    s2_ = scale.s2;
     detailsOff_ = !settings->isCockpitDetails();
 
     const WindowSize window = currentWindowSize();
@@ -291,7 +292,7 @@ void Cockpit::drawGauges() {
 
 void Cockpit::drawWeaponsBlock() {
     const float gx = 0.82f * w_;
-    const float gy = 0.15f * h_;
+    const float gy = decoyBlockLine(0.15f * h_);
     hudColor.apply();
     const bool allGuns = player_->isAllGunsSelected();
     const std::string gun = player_->getGunName();

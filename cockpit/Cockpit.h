@@ -32,9 +32,9 @@ class ship;
 // Positions follow the window size read at every frame (W, H); sizes scale
 // with the mode the mission is shown in (Settings::getShownMode: the
 // configured one, or the window's size where the window could not switch):
-// s = width / 800, s2 = width / 1024. The
-// radar centre, its rings, the ellipses and the font are fixed when the
-// cockpit is made.
+// s = width / 800, s2 = width / 1024, bounded by the height on modes wider
+// than 16:9 (hudScale). The radar centre, its rings, the ellipses and the
+// font are fixed when the cockpit is made.
 class Cockpit : public ObjectVisitor {
 public:
     // Builds every picture and display list; the player's layout is read

@@ -36,9 +36,10 @@ void Cockpit::drawTurretHud() {
     }
 
     hudColor.apply();
-    font_->printf(30.0f + static_cast<float>(imageWidth(decoy_.get())), h_ / 5.0f - 85.0f, "%d Decoys",
+    const float line = decoyBlockLine(h_ / 5.0f);
+    font_->printf(30.0f + static_cast<float>(imageWidth(decoy_.get())), line - 85.0f, "%d Decoys",
                   player_->getDecoys());
-    drawHudImage(decoy_.get(), 30.0f, h_ / 5.0f - 90.0f);
+    drawHudImage(decoy_.get(), 30.0f, line - 90.0f);
 
     drawRadioCaption(0.4f * w_ - ovalWidth() / 2.0f);
     if (Settings::instance()->isMouse())

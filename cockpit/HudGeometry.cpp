@@ -1,5 +1,6 @@
 #include "cockpit/HudGeometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -7,6 +8,16 @@ namespace {
 
 // Single-precision pi, as the arrow's rotation has always used it.
 constexpr float kPi = 3.1415925f;
+
+// The mode the display is drawn for at scale 1, and the height of the
+// widest mode that is still sized by its width (25:14).
+constexpr float kHudWidth = 800.0f;
+constexpr float kHudWidestHeight = 448.0f;
+// The gauges' pictures are drawn for a 1024-pixel wide mode.
+constexpr float kGaugeWidth = 1024.0f;
+
+// How far below its line a block draws the decoy icon.
+constexpr float kDecoyIconDepth = 90.0f;
 
 }  // namespace
 
@@ -19,6 +30,22 @@ RadarRings radarRings(float windowWidth, float windowHeight, float s) {
     r.outer = 40.0f * s;
     return r;
 }
+
+HudScale hudScale(int modeWidth, int modeHeight) {
+    const float byWidth = static_cast<float>(modeWidth) / kHudWidth;
+    const float byHeight = static_cast<float>(modeHeight) / kHudWidestHeight;
+    HudScale scale;
+    if (modeHeight <= 0 || byWidth <= byHeight) {
+        scale.s = byWidth;
+        scale.s2 = static_cast<float>(modeWidth) / kGaugeWidth;
+    } else {
+        scale.s = byHeight;
+        scale.s2 = byHeight * (kHudWidth / kGaugeWidth);
+    }
+    return scale;
+}
+
+float decoyBlockLine(float y) { return std::max(y, kDecoyIconDepth); }
 
 bool radarPoint(const Vec3& offset, const Vec3& forward, const Vec3& up, const Vec3& side,
                 const RadarRings& rings, HudPoint* point) {

@@ -27,8 +27,27 @@ struct RadarRings {
     float outer = 0.0f;   // 40·s
 };
 
-// Centred at (W/2, 0.15·H) with radii scaled by s (the shown mode's width / 800).
+// Centred at (W/2, 0.15·H) with radii scaled by s (hudScale).
 RadarRings radarRings(float windowWidth, float windowHeight, float s);
+
+// The two sizes of the display for the mode it is shown in: s for the
+// radar, the status displays and the lines, s2 for the fuel and energy
+// gauges. Up to an aspect of 25:14 (a little wider than 16:9, so that the
+// 1366x768 and 854x480 modes count as 16:9) they follow the width, s =
+// width / 800 and s2 = width / 1024; a wider mode is sized as a 25:14 mode
+// of its height, s = height / 448, so that the radar and the status
+// displays around 0.15 of the height stay whole and keep their proportions.
+struct HudScale {
+    float s = 1.0f;
+    float s2 = 1.0f;
+};
+HudScale hudScale(int modeWidth, int modeHeight);
+
+// The line of a block whose decoy icon sits 90 pixels below it (the
+// weapons block's gun line, the turret display's decoy line): y, raised
+// where the icon would leave the bottom of the window. The decoy line's
+// descenders end above the icon.
+float decoyBlockLine(float y);
 
 // Where an object at offset (its position minus the viewer's) shows on the
 // radar, seen along the viewer's axes (side points to the screen's left).

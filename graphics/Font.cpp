@@ -2,13 +2,14 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
 #include "core/Exceptions.h"
 #include "core/GLError.h"
-#include "graphics/TextureFactory.h"
+#include "graphics/TexturePixels.h"
 #include "platform/RegularFile.h"
 
 // ------------------------------------------------------------------ metrics
@@ -31,25 +32,54 @@ FontMetrics::FontMetrics(const char* fileName) {
 
 // ------------------------------------------------------------- texture font
 
-TextureFont::TextureFont(const char* imageFile, const char* metricsFile)
-    : texture_(nullptr), metrics_(metricsFile) {
-    texture_ = loadColorKeyedTexture(imageFile, Color(0.0f, 0.0f, 0.0f));
-    listBase_ = glGenLists(256);
-    texture_->bind();
+namespace {
+
+// The cell of a glyph code out of the font picture (RGBA, rows bottom up),
+// rows bottom up as well.
+TexturePixels glyphCell(const TexturePixels& picture, int code, int width, int height) {
+    TexturePixels cell;
+    cell.kind = picture.kind;
+    cell.width = width;
+    cell.height = height;
+    cell.data.assign(static_cast<size_t>(width) * height * 4, 0);
+    const int left = code % 16 * width;
+    // Cell row 0 is the picture's top row of cells.
+    const int bottom = picture.height - (code / 16 + 1) * height;
+    for (int y = 0; y < height; ++y) {
+        const int row = bottom + y;
+        if (row < 0 || row >= picture.height) continue;
+        for (int x = 0; x < width && left + x < picture.width; ++x)
+            std::memcpy(&cell.data[(static_cast<size_t>(y) * width + x) * 4],
+                        &picture.data[(static_cast<size_t>(row) * picture.width + left + x) * 4], 4);
+    }
+    return cell;
+}
+
+}  // namespace
+
+TextureFont::TextureFont(const char* imageFile, const char* metricsFile) : metrics_(metricsFile) {
+    if (!imageFile) throw FileNotFoundException("");
+    const TexturePixels picture = prepareTexturePixels(imageFile, TextureKind::ColourKeyed, Color(0.0f, 0.0f, 0.0f));
+    const int cellWidth = std::max(1, picture.width / 16);
+    const int cellHeight = std::max(1, picture.height / 16);
+    glyphs_.reserve(256);
     for (int c = 0; c < 256; ++c) {
-        float column = static_cast<float>(c % 16) / 16.0f;
-        float row = static_cast<float>(c / 16) / 16.0f;
+        glyphs_.push_back(std::make_unique<TransparentTexture>(glyphCell(picture, c, cellWidth, cellHeight)));
+        glyphs_.back()->clampToEdges();
+    }
+    listBase_ = glGenLists(256);
+    for (int c = 0; c < 256; ++c) {
         glNewList(listBase_ + c, GL_COMPILE);
         if (c != 0) glTranslatef(static_cast<float>(metrics_.lead[c]), 0.0f, 0.0f);
-        texture_->bind();
+        glyphs_[c]->bind();
         glBegin(GL_QUADS);
-        glTexCoord2f(column, 1.0f - row - 0.0625f);
+        glTexCoord2f(0.0f, 0.0f);
         glVertex2i(0, 0);
-        glTexCoord2f(column + 0.0625f, 1.0f - row - 0.0625f);
+        glTexCoord2f(1.0f, 0.0f);
         glVertex2i(32, 0);
-        glTexCoord2f(column + 0.0625f, 1.0f - row);
+        glTexCoord2f(1.0f, 1.0f);
         glVertex2i(32, 32);
-        glTexCoord2f(column, 1.0f - row);
+        glTexCoord2f(0.0f, 1.0f);
         glVertex2i(0, 32);
         glEnd();
         glTranslatef(static_cast<float>(metrics_.width[c] + metrics_.trail[c]), 0.0f, 0.0f);
@@ -79,7 +109,6 @@ void TextureFont::drawString(float x, float y, const char* text) {
     glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &envMode);
     glListBase(listBase_);
     glEnable(GL_TEXTURE_2D);
-    texture_->bind();
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "graphics/Texture.h"
 
@@ -33,6 +34,9 @@ struct FontMetrics {
 
 // A font from a 16 x 16 grid of glyph cells in one image (code = row x 16 +
 // column, row 0 at the top), black transparent, one 32 x 32 quad per glyph.
+// Each cell becomes a texture of its own, clamped at its edges, so a glyph
+// drawn larger or smaller than its cell is filtered only with its own
+// texels; at the cell's own size the quad shows it texel for pixel.
 class TextureFont : public Font {
 public:
     // Throws FileNotFoundException when either file is missing or the image
@@ -50,9 +54,9 @@ public:
     const FontMetrics& getMetrics() const { return metrics_; }
 
 private:
-    Texture* texture_;
-    unsigned int listBase_ = 0;
     FontMetrics metrics_;
+    std::vector<std::unique_ptr<TextureImpl>> glyphs_;
+    unsigned int listBase_ = 0;
 };
 
 // The game's two fonts, built on first use from "fontsans10" and
@@ -60,8 +64,9 @@ private:
 class FontSet {
 public:
     static FontSet* getInstance();
-    // Drops the set and its fonts; the next getInstance reads the files
-    // again. Called with freeAllTextures, since the fonts' textures go with it.
+    // Drops the set and its fonts with their textures; the next getInstance
+    // reads the files again. Called with freeAllTextures when a mission
+    // starts and ends.
     static void destroy();
 
     Font* getSmallFont() { return small_.get(); }

@@ -5,6 +5,35 @@
 #include "core/GLError.h"
 #include "graphics/TextureFactory.h"
 
+namespace {
+
+// While it lives, the texture bound to GL_TEXTURE_2D takes its edge texels
+// for samples beyond its edges: a picture drawn larger than its texture
+// filters its outermost pixels with its own edge, not the opposite one.
+// The texture's own wrapping (a texture may also tile a model) comes back
+// afterwards.
+class ClampedEdges {
+public:
+    ClampedEdges() {
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &s_);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, &t_);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    ~ClampedEdges() {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, s_);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, t_);
+    }
+    ClampedEdges(const ClampedEdges&) = delete;
+    ClampedEdges& operator=(const ClampedEdges&) = delete;
+
+private:
+    GLint s_ = GL_REPEAT;
+    GLint t_ = GL_REPEAT;
+};
+
+}  // namespace
+
 int ScreenImage::getHeight() { return static_cast<int>(static_cast<float>(height_) * scale_); }
 
 int ScreenImage::getWidth() { return static_cast<int>(static_cast<float>(width_) * scale_); }
@@ -27,6 +56,7 @@ void ScreenImage::drawQuad(float x, float y, float fraction, bool modulate) {
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_DECAL);
     }
     texture_->bind();
+    const ClampedEdges clamped;
     glNormal3f(0.0f, 0.0f, 1.0f);
     float top = h * fraction;
     glBegin(GL_QUADS);

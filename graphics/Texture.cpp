@@ -74,6 +74,12 @@ void TextureImpl::create(const unsigned char* pixels, int width, int height, GLe
 
 void TextureImpl::bind() { glBindTexture(GL_TEXTURE_2D, name_); }
 
+void TextureImpl::clampToEdges() {
+    bind();
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
 void TextureImpl::update(const unsigned char* rgb, int width, int height) {
     bind();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

@@ -39,6 +39,10 @@ public:
 
     // The OpenGL name (NO_NAME when the object owns none).
     GLuint getName() const { return name_; }
+    // From now on a sample beyond an edge takes the edge's texels instead
+    // of those of the opposite edge (textures repeat by default), for a
+    // picture that is not tiled.
+    void clampToEdges();
     // 1, 2, 4, ... 4096; anything else prints a line and answers false.
     static bool checkPowerOfTwo(int side);
     // The format the settings' compression asks for.

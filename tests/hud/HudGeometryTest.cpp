@@ -20,6 +20,39 @@ void expectColor(const Color& actual, const Color& expected, const std::string& 
     EXPECT_NEAR(actual.b, expected.b, 1e-5f) << what;
 }
 
+// ------------------------------------------------------------------ scale
+
+// Modes of 4:3, 5:4, 16:10 and 16:9, and the laptop modes a little wider
+// than 16:9, keep the width's scale exactly, as they always had; wider
+// ones take the scale of a 25:14 mode of their height, portrait ones the
+// width's.
+TEST_F(HudGeometry, TheScaleFollowsTheWidthUpTo16To9AndTheHeightBeyond) {
+    struct Case {
+        int width, height;
+        float s, s2;
+    };
+    const Case cases[] = {
+        {640, 480, 640 / 800.0f, 640 / 1024.0f},      {800, 600, 1.0f, 800 / 1024.0f},
+        {1024, 768, 1024 / 800.0f, 1.0f},             {1280, 1024, 1280 / 800.0f, 1280 / 1024.0f},
+        {1280, 800, 1280 / 800.0f, 1280 / 1024.0f},   {1920, 1200, 1920 / 800.0f, 1920 / 1024.0f},
+        {1280, 720, 1280 / 800.0f, 1280 / 1024.0f},   {1920, 1080, 1920 / 800.0f, 1920 / 1024.0f},
+        {3840, 2160, 3840 / 800.0f, 3840 / 1024.0f},  {1366, 768, 1366 / 800.0f, 1366 / 1024.0f},
+        {854, 480, 854 / 800.0f, 854 / 1024.0f},      {600, 800, 600 / 800.0f, 600 / 1024.0f},
+        {3840, 1080, 1080 / 448.0f, 1080 / 573.44f},  {2560, 1080, 1080 / 448.0f, 1080 / 573.44f},
+        {1280, 360, 360 / 448.0f, 360 / 573.44f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        const HudScale scale = hudScale(c.width, c.height);
+        EXPECT_FLOAT_EQ(scale.s, c.s);
+        EXPECT_FLOAT_EQ(scale.s2, c.s2);
+        if (c.width * 14 <= c.height * 25) {
+            EXPECT_EQ(scale.s, c.s) << "exactly as before";
+            EXPECT_EQ(scale.s2, c.s2) << "exactly as before";
+        }
+    }
+}
+
 // ------------------------------------------------------------------ radar
 
 TEST_F(HudGeometry, RadarPointsAheadInsideTheMiddleRingBehindInTheOuterBand) {

@@ -1,5 +1,5 @@
 // The head-up display over one mission frame, saved as screenshots:
-//   hud_scene --out shot.png [--turret]
+//   hud_scene --out shot.png [--turret] [--size WIDTHxHEIGHT]
 //   hud_scene --data DIR [--out-dir OUT]
 // The player targets an enemy ahead and to the right with a Dart locked on
 // it; a friend flies behind, a neutral exactly abeam (see HudSceneLayout.h).
@@ -10,9 +10,12 @@
 // pictures of DIR with cockpit details on, and writes the ship display, the
 // turret display and a capital ship as target into OUT (default: the
 // current folder) as hud_ship.png, hud_turret.png and hud_capital.png.
+// The window measures 800 x 600 for an 800x600 mode; --size gives both
+// another size.
 #include <GL/glew.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -62,13 +65,16 @@ namespace {
 using namespace hudscene;
 
 int usage() {
-    std::cout << "usage: hud_scene --out shot.png [--turret]\n"
+    std::cout << "usage: hud_scene --out shot.png [--turret] [--size WIDTHxHEIGHT]\n"
                  "       hud_scene --data DIR [--out-dir OUT]"
               << std::endl;
     return 2;
 }
 
-WindowSize sceneWindow() { return WindowSize{kWidth, kHeight}; }
+// The window's size, and the mode's.
+WindowSize sceneSize{kWidth, kHeight};
+
+WindowSize sceneWindow() { return sceneSize; }
 
 // A comm video that always shows the same frame.
 class StillMovie : public Movie {
@@ -196,7 +202,7 @@ public:
         }
         display.setTurretView(turret, turret ? manned : nullptr);
 
-        testsupport::beginMissionFrame(kWidth, kHeight);
+        testsupport::beginMissionFrame(sceneSize.width, sceneSize.height);
         Camera::getCurrent()->apply();
         LightManager::getInstance().apply();
         World::instance()->draw();
@@ -240,16 +246,16 @@ bool run(bool fixture, bool turret, const std::string& out, const std::string& o
     }
     if (fixture) {
         scene.draw(turret);
-        return testsupport::saveScreenshot(out, kWidth, kHeight);
+        return testsupport::saveScreenshot(out, sceneSize.width, sceneSize.height);
     }
     bool saved = true;
     scene.draw(false);
-    saved = testsupport::saveScreenshot(outDir + "/hud_ship.png", kWidth, kHeight) && saved;
+    saved = testsupport::saveScreenshot(outDir + "/hud_ship.png", sceneSize.width, sceneSize.height) && saved;
     scene.draw(true);
-    saved = testsupport::saveScreenshot(outDir + "/hud_turret.png", kWidth, kHeight) && saved;
+    saved = testsupport::saveScreenshot(outDir + "/hud_turret.png", sceneSize.width, sceneSize.height) && saved;
     scene.targetCapitalShip();
     scene.draw(false);
-    saved = testsupport::saveScreenshot(outDir + "/hud_capital.png", kWidth, kHeight) && saved;
+    saved = testsupport::saveScreenshot(outDir + "/hud_capital.png", sceneSize.width, sceneSize.height) && saved;
     return saved;
 }
 
@@ -269,6 +275,10 @@ int main(int argc, char** argv) {
             outDir = argv[++i];
         else if (std::strcmp(argv[i], "--turret") == 0)
             turret = true;
+        else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc &&
+                 std::sscanf(argv[++i], "%dx%d", &sceneSize.width, &sceneSize.height) == 2 && sceneSize.width > 0 &&
+                 sceneSize.height > 0)
+            continue;
         else
             return usage();
     }
@@ -282,7 +292,7 @@ int main(int argc, char** argv) {
     outDir = fs::absolute(outDir.empty() ? previous : fs::path(outDir)).string();
 
     buildSqrtTables();
-    const int window = testsupport::openSceneWindow(argc, argv, "hud scene", kWidth, kHeight);
+    const int window = testsupport::openSceneWindow(argc, argv, "hud scene", sceneSize.width, sceneSize.height);
     if (!window) return 1;
     setWindowSizeQuery(&sceneWindow);
     testsupport::useFakeClock();
@@ -304,6 +314,8 @@ int main(int argc, char** argv) {
                 prepareDataFolder(data, work.string());
             fs::current_path(work);
             loadGlobalConstants();
+            const std::string mode = std::to_string(sceneSize.width) + "x" + std::to_string(sceneSize.height) + ":32";
+            Settings::instance()->setResolution(mode);
             lights.clear();
             lights.setAmbientLight(&ambient);
             lights.addLight(&sun);

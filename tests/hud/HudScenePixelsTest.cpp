@@ -1,10 +1,12 @@
 // Runs hud_scene and reads its screenshots back where the layout puts things.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/hud/HudSceneLayout.h"
@@ -49,9 +51,11 @@ struct Picture : testsupport::Screenshot {
     }
 };
 
-int runScene(const testsupport::TempDir& dir, const std::string& shot, bool turret, std::string& output) {
+int runScene(const testsupport::TempDir& dir, const std::string& shot, bool turret, std::string& output,
+             const std::string& size = "") {
     std::vector<std::string> args = {HUD_SCENE_PROGRAM, "--out", dir.file(shot)};
     if (turret) args.push_back("--turret");
+    if (!size.empty()) args.insert(args.end(), {"--size", size});
     return testsupport::runProgram(args, dir.file(shot + ".log"), output);
 }
 
@@ -70,6 +74,15 @@ const Rgb kLockMark{255, 217, 51};
 const Rgb kArrow{0, 160, 0};
 const Rgb kBlack{0, 0, 0};
 
+// The ship's display in windows of other shapes, each shown in a mode of
+// its own size: one of 32:9 and the two smallest the game meets.
+struct Shape {
+    const char* size;
+    int width, height;
+};
+constexpr Shape kShapes[] = {{"1280x360", 1280, 360}, {"640x480", 640, 480}, {"600x400", 600, 400}};
+constexpr int kShapeCount = sizeof kShapes / sizeof kShapes[0];
+
 class HudScenePixels : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -78,6 +91,11 @@ protected:
         status_[1] = runScene(*dir_, "turret.png", true, output_[1]);
         testsupport::readScreenshot(dir_->file("hud.png"), ship_);
         testsupport::readScreenshot(dir_->file("turret.png"), turret_);
+        for (int i = 0; i < kShapeCount; ++i) {
+            const std::string shot = std::string("shape") + kShapes[i].size + ".png";
+            shapeStatus_[i] = runScene(*dir_, shot, false, shapeOutput_[i], kShapes[i].size);
+            testsupport::readScreenshot(dir_->file(shot), shapes_[i]);
+        }
     }
     static void TearDownTestSuite() {
         delete dir_;
@@ -87,9 +105,12 @@ protected:
     static inline int status_[2] = {-1, -1};
     static inline std::string output_[2];
     static inline Picture ship_, turret_;
+    static inline int shapeStatus_[kShapeCount] = {};
+    static inline std::string shapeOutput_[kShapeCount];
+    static inline Picture shapes_[kShapeCount];
 };
 
-TEST_F(HudScenePixels, BothRunsSucceedWithoutGlErrors) {
+TEST_F(HudScenePixels, EveryRunSucceedsWithoutGlErrors) {
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(status_[i], 0) << output_[i];
@@ -98,6 +119,95 @@ TEST_F(HudScenePixels, BothRunsSucceedWithoutGlErrors) {
     EXPECT_EQ(ship_.width, kWidth);
     EXPECT_EQ(ship_.height, kHeight);
     EXPECT_EQ(turret_.width, kWidth);
+    for (int i = 0; i < kShapeCount; ++i) {
+        SCOPED_TRACE(kShapes[i].size);
+        EXPECT_EQ(shapeStatus_[i], 0) << shapeOutput_[i];
+        EXPECT_EQ(shapeOutput_[i].find("GL error"), std::string::npos) << shapeOutput_[i];
+        EXPECT_EQ(shapes_[i].width, kShapes[i].width);
+        EXPECT_EQ(shapes_[i].height, kShapes[i].height);
+    }
+}
+
+bool lit(const Rgb& c) { return c[0] + c[1] + c[2] > 30; }
+
+// A window of 32:9 is sized by its height, as a 16:9 window of that height
+// would be: the radar's rings (radius 40 · 640 / 800 there) stay round
+// around (W/2, 0.15·H), and nothing of the radar or the two status displays
+// with their shield bars reaches the bottom edge (the weapons block, at the
+// right, sits on it by design).
+TEST_F(HudScenePixels, AWindowOf32To9KeepsTheRadarAndTheStatusDisplaysWhole) {
+    const Picture& wide = shapes_[0];
+    ASSERT_EQ(wide.width, 1280);
+    const Rgb radar{77, 217, 102};
+    int left = wide.width, right = -1, bottom = wide.height, top = -1;
+    for (int y = 0; y < wide.height / 2; ++y)
+        for (int x = wide.width / 2 - 120; x <= wide.width / 2 + 120; ++x)
+            if (near(wide.at(x, y), radar, 20)) {
+                left = std::min(left, x), right = std::max(right, x);
+                bottom = std::min(bottom, y), top = std::max(top, y);
+            }
+    ASSERT_GE(right, 0) << "no radar";
+    EXPECT_NEAR((left + right) / 2.0f, wide.width / 2.0f, 1.5f);
+    EXPECT_NEAR((bottom + top) / 2.0f, 0.15f * wide.height, 1.5f);
+    EXPECT_NEAR(right - left, top - bottom, 2) << "round";
+    EXPECT_NEAR(right - left, 64, 4);
+    EXPECT_GE(bottom, 2);
+
+    // Each status display's lowest row is its rear shield bar, clear of
+    // the edge.
+    for (float centre : {0.29f * wide.width, 0.71f * wide.width}) {
+        SCOPED_TRACE(centre);
+        int lowest = -1;
+        for (int y = 0; y < wide.height / 2 && lowest < 0; ++y)
+            for (int x = static_cast<int>(centre) - 60; x <= static_cast<int>(centre) + 60; ++x)
+                if (lit(wide.at(x, y))) {
+                    lowest = y;
+                    break;
+                }
+        EXPECT_GE(lowest, 2);
+        EXPECT_LT(lowest, 0.15f * wide.height - 20.0f);
+    }
+    int onTheEdge = 0;
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < static_cast<int>(0.82f * wide.width); ++x) onTheEdge += lit(wide.at(x, y));
+    EXPECT_EQ(onTheEdge, 0);
+}
+
+// In the smallest windows the weapons block shows all its lines, gun,
+// missiles and decoys, and the decoy icon whole (fixture colour), none cut
+// by the bottom edge.
+TEST_F(HudScenePixels, TheSmallestWindowsShowEveryLineOfTheWeaponsBlock) {
+    const Rgb decoy{100, 200, 200};
+    for (int i = 1; i < kShapeCount; ++i) {
+        const Picture& shot = shapes_[i];
+        SCOPED_TRACE(kShapes[i].size);
+        ASSERT_EQ(shot.width, kShapes[i].width);
+        const int x0 = static_cast<int>(0.82f * shot.width);
+        // Rows holding text (the fixture's yellow text colour) below the
+        // navigation line, bottom up.
+        std::vector<int> rows;
+        for (int y = 0; y < shot.height / 2 - 30; ++y) {
+            bool any = false;
+            for (int x = x0; x < shot.width && !any; ++x) {
+                const Rgb c = shot.at(x, y);
+                any = c[0] > 90 && c[1] > 90 && c[2] * 2 < c[0];
+            }
+            if (any) rows.push_back(y);
+        }
+        // Lines are runs of rows with gaps of at least three rows between.
+        std::vector<std::pair<int, int>> lines;
+        for (int y : rows) {
+            if (lines.empty() || y - lines.back().second > 3)
+                lines.push_back({y, y});
+            else
+                lines.back().second = y;
+        }
+        EXPECT_EQ(lines.size(), 3u) << "gun, missile and decoy lines";
+        if (lines.size() != 3u) continue;
+        EXPECT_GE(lines.front().first, 1) << "the decoy line is cut";
+        for (const auto& line : lines) EXPECT_GE(line.second - line.first, 7) << line.first;
+        EXPECT_EQ(shot.count(x0 - 2, 0, x0 + 20, shot.height / 2, decoy, 16), 16 * 16) << "the decoy icon";
+    }
 }
 
 TEST_F(HudScenePixels, TheCrosshairOfTheSelectedGunSitsAtTheCentre) {

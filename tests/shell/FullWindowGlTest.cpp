@@ -13,7 +13,9 @@
 #include "core/Settings.h"
 #include "shell/GameEngine.h"
 #include "shell/menus/GameFlow.h"
+#include "graphics/Font.h"
 #include "tests/shell/MenuGlFixture.h"
+#include "tests/shell/MenuTestSupport.h"
 #include "tests/shell/MissionScreenFixture.h"
 #include "tests/shell/ScreenGrab.h"
 #include "tests/support/GlTest.h"
@@ -28,36 +30,33 @@ constexpr unsigned char kEscape = 27;
 
 using testsupport::Rgba;
 
-struct Colour {
-    uint8_t r, g, b;
-};
-const Colour kTopLeft{200, 0, 0}, kTopRight{0, 200, 0}, kBottomLeft{0, 0, 200}, kBottomRight{200, 200, 0};
-
-bool is(const Rgba& p, const Colour& c) {
-    return std::abs(p[0] - c.r) <= 8 && std::abs(p[1] - c.g) <= 8 && std::abs(p[2] - c.b) <= 8;
+bool is(const Rgba& p, const uint8_t* c, int tolerance = 8) {
+    return std::abs(p[0] - c[0]) <= tolerance && std::abs(p[1] - c[1]) <= tolerance &&
+           std::abs(p[2] - c[2]) <= tolerance;
 }
 bool black(const Rgba& p) { return p[0] == 0 && p[1] == 0 && p[2] == 0; }
 
-// A room picture: a 1024 x 512 texture whose lower-left 640 x 480 (the
-// screen) is four quarters of their own colours; the rest, which the
-// screen never shows, is white.
-void writeQuarters(const std::string& path) {
-    std::vector<uint8_t> rgb;
-    for (int row = 0; row < 512; ++row)
-        for (int x = 0; x < 1024; ++x) {
-            const int y = row - 32;  // screen row, top down
-            Colour c{255, 255, 255};
-            if (x < 640 && y >= 0) c = y < 240 ? (x < 320 ? kTopLeft : kTopRight) : (x < 320 ? kBottomLeft : kBottomRight);
-            rgb.insert(rgb.end(), {c.r, c.g, c.b});
-        }
-    ASSERT_TRUE(imagewrite::writePng(path, 1024, 512, 3, rgb.data()));
-}
+// The window's pixels, read back once.
+struct Frame {
+    Frame() : pixels(testsupport::readRegion(0, 0, kWidth, kHeight)) {}
+    // The pixel at (x, y), y from the top.
+    Rgba at(int x, int yFromTop) const {
+        const uint8_t* p = &pixels[(static_cast<size_t>(kHeight - 1 - yFromTop) * kWidth + x) * 4];
+        return Rgba{p[0], p[1], p[2], p[3]};
+    }
+    std::vector<uint8_t> pixels;
+};
+
+using menutest::Quarters;
 
 class FullWindowMenuTest : public menutest::MenuGlFixture {
 protected:
     void SetUp() override {
         MenuGlFixture::SetUp();
-        writeQuarters(dir.file("room.png"));
+        // A room picture: a 1024 x 512 texture whose lower-left 640 x 480
+        // (the screen) is four quarters; the rest, which the screen never
+        // shows, is white.
+        menutest::writeQuarters(dir.file("room.png"), 640, 480);
         testsupport::writeFile(dir.file("gameflow.xml"),
                                "<gameflow>\n<room background=\"room.png\">\n"
                                "<hotspot mouseovertext=\"Door\"><rect x=\"200\" y=\"200\" width=\"100\" height=\"80\"/>\n"
@@ -75,40 +74,34 @@ TEST_F(FullWindowMenuTest, TheRoomFillsTheWindowBetweenBlackBars) {
     menu.motion(kWidth - 1, 2);  // on the top bar, near the top right corner
     ASSERT_TRUE(testsupport::writePng(std::string(MENU_SHOT_DIR) + "/full_window_room.png", 0, 0, kWidth, kHeight));
 
-    const std::vector<uint8_t> frame = testsupport::readRegion(0, 0, kWidth, kHeight);
-    auto at = [&](int x, int yFromTop) {
-        const uint8_t* p = &frame[(static_cast<size_t>(kHeight - 1 - yFromTop) * kWidth + x) * 4];
-        return Rgba{p[0], p[1], p[2], p[3]};
-    };
+    const Frame frame;
     int lit = 0;
     for (int y = 0; y < kHeight; ++y) {
         if (y >= 32 && y < 992) continue;
-        for (int x = 0; x < kWidth; ++x) lit += !black(at(x, y));
+        for (int x = 0; x < kWidth; ++x) lit += !black(frame.at(x, y));
     }
     EXPECT_EQ(lit, 0) << "pixels drawn on the bars";
-    // The picture reaches the window's sides and the bars: its outermost
-    // pixels are drawn (filtered with the texture's far side), the next ones
-    // in are its corners' own colours.
-    for (const auto& [x, y] : {std::make_pair(0, 32), std::make_pair(kWidth - 1, 32), std::make_pair(0, 991),
-                               std::make_pair(kWidth - 1, 991)})
-        EXPECT_FALSE(black(at(x, y))) << x << "," << y;
-    EXPECT_TRUE(is(at(1, 33), kTopLeft));
-    EXPECT_TRUE(is(at(kWidth - 2, 33), kTopRight));
-    EXPECT_TRUE(is(at(1, 990), kBottomLeft));
-    EXPECT_TRUE(is(at(kWidth - 2, 990), kBottomRight));
-    // Twice its size: the quarters meet at (640, 512).
-    EXPECT_TRUE(is(at(637, 509), kTopLeft));
-    EXPECT_TRUE(is(at(642, 509), kTopRight));
-    EXPECT_TRUE(is(at(637, 514), kBottomLeft));
-    EXPECT_TRUE(is(at(642, 514), kBottomRight));
+    // Twice its size: the quarters meet at (640, 512), and every pixel away
+    // from that cross shows its quarter's colour, out to the window's sides
+    // and the bars: the picture's own left and bottom edges carry no seam.
+    // (Its right and top edges are inside the texture, which goes on in
+    // white beyond the screen: the outermost pixels there take some of it.)
+    EXPECT_TRUE(is(frame.at(637, 509), Quarters::kTopLeft));
+    EXPECT_TRUE(is(frame.at(642, 509), Quarters::kTopRight));
+    EXPECT_TRUE(is(frame.at(637, 514), Quarters::kBottomLeft));
+    EXPECT_TRUE(is(frame.at(642, 514), Quarters::kBottomRight));
     int misplaced = 0;
-    for (int y = 33; y < 991; y += 7)
-        for (int x = 1; x < kWidth - 1; x += 7) {
-            if (std::abs(x - 640) < 4 || std::abs(y - 512) < 4) continue;
-            const Colour& want = y < 512 ? (x < 640 ? kTopLeft : kTopRight) : (x < 640 ? kBottomLeft : kBottomRight);
-            misplaced += !is(at(x, y), want);
-        }
+    auto check = [&](int x, int y) {
+        if (std::abs(x - 640) < 4 || std::abs(y - 512) < 4) return;
+        misplaced += !is(frame.at(x, y), Quarters::at(x, y - 32, kWidth, 960));
+    };
+    for (int y = 33; y < 992; y += 7)
+        for (int x = 7; x < kWidth - 1; x += 7) check(x, y);
+    for (int y = 33; y < 992; ++y) check(0, y);
+    for (int x = 0; x < kWidth - 1; ++x) check(x, 991);
     EXPECT_EQ(misplaced, 0);
+    for (const auto& [x, y] : {std::make_pair(kWidth - 1, 33), std::make_pair(kWidth - 1, 991)})
+        EXPECT_FALSE(black(frame.at(x, y))) << x << "," << y;
 
     // A click over the hotspot's window pixels opens its dialog; one on a
     // bar does not.
@@ -116,6 +109,41 @@ TEST_F(FullWindowMenuTest, TheRoomFillsTheWindowBetweenBlackBars) {
     EXPECT_FALSE(menu.isDialogActive());
     menu.mouseDown(0, 0, 2 * 250, 32 + 2 * 240);
     EXPECT_TRUE(menu.isDialogActive());
+}
+
+// Magnified twice, as over the whole window, text and pictures keep clean
+// edges: nothing lit past the end of a line of text (no trace of the
+// neighbouring glyphs of the font picture), and a picture stretched over
+// the menu, as a dialog's background is, shows its own colours out to every
+// edge, with no seam taken from the opposite side.
+TEST_F(FullWindowMenuTest, MagnifiedTextAndPicturesKeepCleanEdges) {
+    Font* font = canvas.smallFont();
+    menutest::drawEdgeTexts(canvas);
+    const Frame text;
+    for (const menutest::MenuText& t : menutest::kEdgeTexts) {
+        SCOPED_TRACE(t.text);
+        const int end = 2 * (t.x + font->stringWidth(t.text));
+        const int top = 32 + 2 * (480 - (t.y + 20));
+        const int bottom = 32 + 2 * (480 - (t.y - 12));
+        int inLine = 0, after = 0;
+        for (int y = top; y < bottom; ++y) {
+            for (int x = 2 * t.x; x <= end; ++x) inLine += !black(text.at(x, y));
+            for (int x = end + 2; x < end + 80; ++x) after += !black(text.at(x, y));
+        }
+        EXPECT_GT(inLine, 100);
+        EXPECT_EQ(after, 0);
+    }
+
+    menutest::drawStretchedQuarters(canvas, dir.file("dialog.png"));
+    const Frame frame;
+    int seam = 0;
+    auto check = [&](int x, int y) {
+        if (std::abs(x - 640) < 4 || std::abs(y - 512) < 4) return;
+        seam += !is(frame.at(x, y), Quarters::at(x, y - 32, kWidth, 960), 2);
+    };
+    for (int x = 0; x < kWidth; ++x) check(x, 32), check(x, 991);
+    for (int y = 32; y < 992; ++y) check(0, y), check(kWidth - 1, y);
+    EXPECT_EQ(seam, 0);
 }
 
 class FullWindowMissionTest : public shelltest::MissionScreenFixture {};

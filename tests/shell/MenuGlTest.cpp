@@ -92,6 +92,34 @@ TEST_F(MenuGlTest, ARoomWithCursorAndTextThenAClickChangesRoom) {
     EXPECT_TRUE(isRed(testsupport::readPixel(250, 260)));
 }
 
+// At the menu's own size a text is its glyphs' cells of the font picture
+// copied texel for pixel (black texels transparent), and a picture stretched
+// over the menu shows each quarter's own colour in every pixel: the same
+// pixels whatever keeps magnified text and pictures clean.
+TEST_F(MenuGlTest, AtItsOwnSizeTheMenuShowsTextAndPicturesTexelForPixel) {
+    menutest::drawEdgeTexts(canvas);
+    const std::vector<uint8_t> want = menutest::edgeTextsTexelForPixel();
+    const std::vector<uint8_t> text = testsupport::readRegion(0, 0, 640, 480);
+    int differ = 0, inked = 0;
+    for (size_t i = 0; i < want.size(); ++i) {
+        inked += want[i] != 0;
+        for (int k = 0; k < 3; ++k) differ += text[i * 4 + k] != want[i];
+    }
+    EXPECT_GT(inked, 300);
+    EXPECT_EQ(differ, 0);
+
+    menutest::drawStretchedQuarters(canvas, dir.file("dialog.png"));
+    const std::vector<uint8_t> shown = testsupport::readRegion(0, 0, 640, 480);
+    int misplaced = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            const uint8_t* c = menutest::Quarters::at(x, 479 - y, 640, 480);
+            const uint8_t* p = &shown[(static_cast<size_t>(y) * 640 + x) * 4];
+            misplaced += p[0] != c[0] || p[1] != c[1] || p[2] != c[2];
+        }
+    EXPECT_EQ(misplaced, 0);
+}
+
 using DemoMenuGlTest = testsupport::GlTest;
 
 // The demo menu in data/: both rooms load and the hotspots lead from one to

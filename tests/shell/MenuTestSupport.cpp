@@ -7,6 +7,7 @@
 #include "audio/SoundFactory.h"
 #include "core/Exceptions.h"
 #include "graphics/Font.h"
+#include "graphics/Image.h"
 #include "shell/dialogs/Panel.h"
 #include "tools/imagewrite/ImageWrite.h"
 
@@ -141,6 +142,65 @@ void writeCursor(const std::string& path) {
             rgb.insert(rgb.end(), {static_cast<uint8_t>(corner ? 0 : 255), 0, 0});
         }
     ASSERT_TRUE(imagewrite::writeBmp(path, 16, 16, rgb.data()));
+}
+
+const uint8_t* Quarters::at(int x, int y, int w, int h) {
+    if (y < h / 2) return x < w / 2 ? kTopLeft : kTopRight;
+    return x < w / 2 ? kBottomLeft : kBottomRight;
+}
+
+void writeQuarters(const std::string& path, int width, int height) {
+    std::vector<uint8_t> rgb;
+    for (int row = 0; row < 512; ++row)
+        for (int x = 0; x < 1024; ++x) {
+            const int y = row - (512 - height);  // row of the quartered area, top down
+            static constexpr uint8_t kWhite[3] = {255, 255, 255};
+            const uint8_t* c = x < width && y >= 0 ? Quarters::at(x, y, width, height) : kWhite;
+            rgb.insert(rgb.end(), c, c + 3);
+        }
+    ASSERT_TRUE(imagewrite::writePng(path, 1024, 512, 3, rgb.data()));
+}
+
+void drawStretchedQuarters(MenuCanvas& canvas, const std::string& path) {
+    writeQuarters(path, 1024, 512);
+    std::unique_ptr<ScreenImage> picture(canvas.makeSizedImage(path, MenuCanvas::kWidth, MenuCanvas::kHeight));
+    canvas.beginFrame();
+    canvas.drawImage(picture.get(), 0, 0);
+    canvas.endFrame("test");
+}
+
+const MenuText kEdgeTexts[3] = {{"Nebula on", 100, 400}, {"Cockpit details on", 100, 300}, {"Lieutenant", 300, 200}};
+
+void drawEdgeTexts(MenuCanvas& canvas) {
+    canvas.beginFrame();
+    canvas.setColor(Color(1.0f, 1.0f, 1.0f));
+    for (const MenuText& t : kEdgeTexts) canvas.drawText(canvas.smallFont(), t.x, t.y, t.text);
+    canvas.endFrame("test");
+}
+
+std::vector<uint8_t> edgeTextsTexelForPixel() {
+    ImageFile picture("fontsans10.png", false);
+    FontMetrics metrics("fontsans10.dat");
+    const int cell = picture.getWidth() / 16;
+    std::vector<uint8_t> menu(640 * 480, 0);
+    for (const MenuText& t : kEdgeTexts) {
+        int origin = t.x;
+        const int bottom = t.y - 12;
+        for (const char* c = t.text; *c; ++c) {
+            const int code = static_cast<unsigned char>(*c);
+            origin += metrics.lead[code];
+            // The cell's rows from its bottom, as the picture's rows run.
+            const int cellX = code % 16 * cell;
+            const int cellY = picture.getHeight() - (code / 16 + 1) * cell;
+            for (int y = 0; y < cell; ++y)
+                for (int x = 0; x < cell; ++x) {
+                    const uint8_t grey = picture.getData()[((cellY + y) * picture.getWidth() + cellX + x) * 3];
+                    if (grey != 0) menu[(bottom + y) * 640 + origin + x] = grey;
+                }
+            origin += metrics.width[code] + metrics.trail[code];
+        }
+    }
+    return menu;
 }
 
 void releaseMenuObjects() {

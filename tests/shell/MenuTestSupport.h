@@ -121,6 +121,41 @@ protected:
 void writePlainPng(const std::string& path, int w, int h, uint8_t r, uint8_t g, uint8_t b);
 void writeCursor(const std::string& path);
 
+// The colours of a picture's four quarters, as RGB.
+struct Quarters {
+    static constexpr uint8_t kTopLeft[3] = {200, 0, 0};
+    static constexpr uint8_t kTopRight[3] = {0, 200, 0};
+    static constexpr uint8_t kBottomLeft[3] = {0, 0, 200};
+    static constexpr uint8_t kBottomRight[3] = {200, 200, 0};
+    // The colour of the quarter holding (x, y) of a w x h area, y from the top.
+    static const uint8_t* at(int x, int y, int w, int h);
+};
+// A 1024 x 512 PNG whose lower-left width x height pixels are the four
+// quarters; the rest, if any, is white.
+void writeQuarters(const std::string& path, int width, int height);
+
+// Writes a picture of four quarters to the path, 1024 x 512 all quartered,
+// and draws it through the canvas stretched over the whole menu, as a
+// dialog's background is, in a frame of its own.
+void drawStretchedQuarters(MenuCanvas& canvas, const std::string& path);
+
+// Texts as the settings list and the call sign dialog show them, each
+// ending on a glyph whose neighbour in the font picture has ink along its
+// left edge; anchors in menu pixels.
+struct MenuText {
+    const char* text;
+    int x;
+    int y;
+};
+extern const MenuText kEdgeTexts[3];
+// Draws them in white through the canvas in its small font, in a frame of
+// their own over black.
+void drawEdgeTexts(MenuCanvas& canvas);
+// The 640 x 480 menu (grey values, rows bottom up) that those texts make
+// when every glyph's cell of the small font's picture is copied texel for
+// pixel: its black texels transparent, every other one showing its grey.
+std::vector<uint8_t> edgeTextsTexelForPixel();
+
 // Lets go of what the menus hold that a GL test made: the panels' picture,
 // the audio service and the fonts (the caller frees the textures after
 // whatever else still refers to them).
