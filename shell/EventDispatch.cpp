@@ -28,6 +28,9 @@ std::exception_ptr& kept() {
 struct HeldByScreen {
     GlutHandler* screen = nullptr;
     HeldKeys keys;
+    // Shift went down while Tab was held: Tab's release may never come
+    // (GameWindow::tabKeyIsUp).
+    bool tabUnderShift = false;
 };
 
 HeldByScreen& held() {
@@ -43,6 +46,7 @@ GlutHandler& currentScreen() {
     if (screen != keys.screen) {
         keys.screen = screen;
         keys.keys.clear();
+        keys.tabUnderShift = false;
     }
     return *screen;
 }
@@ -110,7 +114,10 @@ void keyReleased(unsigned char key, int modifiers, int x, int y) {
 void onSpecial(int key, int x, int y) {
     dispatch([=](GlutHandler& screen) {
         screen.special(key, x, y);
-        if (stillCurrent(screen)) held().keys.pressSpecial(key);
+        if (!stillCurrent(screen)) return;
+        HeldByScreen& h = held();
+        h.keys.pressSpecial(key);
+        if ((key == GLUT_KEY_SHIFT_L || key == GLUT_KEY_SHIFT_R) && h.keys.holdsTab()) h.tabUnderShift = true;
     });
 }
 
@@ -118,9 +125,27 @@ void onSpecialUp(int key, int x, int y) {
     dispatch([=](GlutHandler& screen) { releaseAs(screen, held().keys.releaseSpecial(key), x, y); });
 }
 
+// A Tab held from before Shift went down: once the display has the key up,
+// its release, which the toolkit never hands over, reaches the screen
+// before the frame.
+void letGoOfATabLostUnderShift(GlutHandler& screen) {
+    HeldByScreen& h = held();
+    if (!h.tabUnderShift) return;
+    if (!h.keys.holdsTab()) {
+        h.tabUnderShift = false;
+        return;
+    }
+    if (!GameWindow::current().tabKeyIsUp()) return;
+    h.tabUnderShift = false;
+    releaseAs(screen, h.keys.release('\t', 0), 0, 0);
+}
+
 void onIdle() {
     guarded([] {
         Timer::tick();
+        GlutHandler& screen = currentScreen();
+        letGoOfATabLostUnderShift(screen);
+        // The release may have changed the screen.
         currentScreen().idle();
         glutReportErrors();
     });

@@ -4,6 +4,7 @@
 #include <GL/glxew.h>
 #include <GL/freeglut.h>
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -159,4 +160,14 @@ void GlutGameWindow::close() {
     restoreDesktop();
     if (glutGet(GLUT_INIT_STATE)) glutExit();
     window_ = 0;
+}
+
+bool GlutGameWindow::tabKeyIsUp() {
+    Display* display = glXGetCurrentDisplay();
+    if (!display) return false;
+    const KeyCode tab = XKeysymToKeycode(display, XK_Tab);
+    if (tab == 0) return false;
+    char down[32] = {};
+    XQueryKeymap(display, down);
+    return (static_cast<unsigned char>(down[tab / 8]) & (1u << (tab % 8))) == 0;
 }

@@ -49,6 +49,12 @@ public:
     // At the program's end: restores the desktop, destroys the window with
     // its GL context and lets go of the display.
     virtual void close() = 0;
+    // Whether the display has the Tab key up now; false when it cannot
+    // tell. With Shift down the display gives Tab a symbol that the toolkit
+    // hands over as neither a character nor a special key, so the release
+    // of a Tab held from before Shift never comes: the event dispatch asks
+    // here instead.
+    virtual bool tabKeyIsUp() = 0;
 };
 
 // The toolkit's window.
@@ -62,6 +68,7 @@ public:
     void restoreDesktop() override;
     void leaveMainLoop() override;
     void close() override;
+    bool tabKeyIsUp() override;
 
     // Test hook: the full-screen window is destroyed and made anew at every
     // switch, as leaving and entering game mode does.

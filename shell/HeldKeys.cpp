@@ -155,6 +155,11 @@ std::optional<HeldKeys::Key> HeldKeys::releaseSpecial(int key) {
     return take(index);
 }
 
+bool HeldKeys::holdsTab() const {
+    const Key tab{false, '\t'};
+    return find([&](const Held& held) { return held.sameForm(tab, 0); }) >= 0;
+}
+
 template <class Test>
 int HeldKeys::find(Test test) const {
     for (size_t i = held_.size(); i-- > 0;)

@@ -40,6 +40,9 @@ public:
     std::optional<Key> release(unsigned char key, int modifiers);
     std::optional<Key> releaseSpecial(int key);
     void clear() { held_.clear(); }
+    // Whether Tab is held in its own form (9 without Ctrl; with Ctrl it may
+    // be Ctrl+I).
+    bool holdsTab() const;
 
 private:
     struct Held {

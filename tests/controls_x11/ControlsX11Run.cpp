@@ -178,6 +178,10 @@ public:
         const Release releases[] = {
             {"tab-while-i-tapped", Keys{{"Tab", true}, {"i", true}, {"i", false}}, Keys{{"Tab", false}},
              [] { return player()->isAfterburning(); }},
+            // With Shift down, Tab's release never reaches the toolkit's
+            // callbacks: the display is asked.
+            {"tab-with-shift", Keys{{"Tab", true}}, Keys{{"Shift_L", true}, {"Tab", false}, {"Shift_L", false}},
+             [] { return player()->isAfterburning(); }},
             {"q-with-shift", Keys{{"q", true}}, Keys{{"Shift_L", true}, {"q", false}, {"Shift_L", false}},
              [] { return player()->getRoll() < 0.0f; }},
             {"w-with-ctrl", Keys{{"w", true}}, Keys{{"Control_L", true}, {"w", false}, {"Control_L", false}},

@@ -54,9 +54,9 @@ TEST(ControlsThroughTheDisplay, KeysWheelAndPointerReachTheShip) {
     EXPECT_EQ(after, "off") << out;
 
     // Keys let go with Shift or Ctrl down (the display then gives them
-    // another character), after another key was tapped, or, on the number
-    // pad, after Shift, stop what they started.
-    for (const char* name : {"tab-while-i-tapped", "q-with-shift", "w-with-ctrl", "space-with-ctrl",
+    // another character, or for Tab none at all), after another key was
+    // tapped, or, on the number pad, after Shift, stop what they started.
+    for (const char* name : {"tab-while-i-tapped", "tab-with-shift", "q-with-shift", "w-with-ctrl", "space-with-ctrl",
                              "pad-page-up-shift-first"}) {
         const std::string prefix = std::string("release ") + name + " ";
         EXPECT_EQ(lineStarting(out, prefix), prefix + "held yes stopped yes") << out;

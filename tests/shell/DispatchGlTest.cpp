@@ -170,11 +170,38 @@ INSTANTIATE_TEST_SUITE_P(
                         {shelltest::specialDown(GLUT_KEY_LEFT), keyUp('4'), keyDown('8'),
                          shelltest::specialUp(GLUT_KEY_UP)},
                         {"splash specialUp 100 0 0", up('8')}},
+        // With Shift down the display gives Tab a symbol the toolkit drops:
+        // a Tab held from before Shift comes up at the next frame once the
+        // display has it up; a Tab held alone stays held over frames.
+        ReleaseFormCase{"TabLostUnderShiftComesUpAtTheNextFrame",
+                        {keyDown(9), shelltest::specialDown(GLUT_KEY_SHIFT_L), shelltest::frame(),
+                         shelltest::specialUp(GLUT_KEY_SHIFT_L), keyDown(9), shelltest::specialDown(GLUT_KEY_SHIFT_R),
+                         shelltest::specialUp(GLUT_KEY_SHIFT_R), shelltest::frame()},
+                        {up(9), "splash specialUp 112 0 0", "splash specialUp 113 0 0", up(9)}},
+        ReleaseFormCase{"TabHeldAloneStaysHeldOverFrames",
+                        {keyDown(9), shelltest::frame(), shelltest::frame(), keyUp(9), keyDown(9),
+                         shelltest::specialDown(GLUT_KEY_SHIFT_L), shelltest::specialUp(GLUT_KEY_SHIFT_L), keyUp(9),
+                         shelltest::frame(), keyDown(9, kCtrl), shelltest::specialDown(GLUT_KEY_SHIFT_L),
+                         shelltest::frame(), keyUp(9, kCtrl)},
+                        {up(9), "splash specialUp 112 0 0", up(9), up(9)}},
         ReleaseFormCase{"ReleasesWithoutAPressGoNowhere",
                         {keyDown('1'), keyUp('2'), keyUp('!'), keyUp(9), shelltest::specialUp(GLUT_KEY_UP),
                          keyUp('1'), keyDown('q'), keyUp('!', kShift), keyUp(9, kCtrl), keyUp(0, kCtrl), keyUp('q')},
                         {up('1'), up('q')}}),
     [](const ::testing::TestParamInfo<ReleaseFormCase>& info) { return std::string(info.param.name); });
+
+// A Tab held from before Shift went down comes up only once the display
+// has the key up: while the player holds it, it stays held.
+TEST_F(DispatchTest, ATabLostUnderShiftComesUpOnlyOnceTheDisplayHasItUp) {
+    log.clear();
+    window.tabUp = false;
+    shelltest::sendKeys({shelltest::keyDown(9), shelltest::specialDown(GLUT_KEY_SHIFT_L), shelltest::frame(),
+                         shelltest::frame()});
+    EXPECT_TRUE(shelltest::entriesStartingWith(log, "splash keyboardUp").empty());
+    window.tabUp = true;
+    shelltest::sendKeys({shelltest::frame(), shelltest::frame()});
+    EXPECT_EQ(shelltest::entriesStartingWith(log, "splash keyboardUp"), Log{up(9)});
+}
 
 // The clock is ticked before the screen's idle step, and GL errors left by
 // the step are reported (and so cleared) after it.

@@ -157,11 +157,14 @@ public:
     void restoreDesktop() override { log_.push_back("window restore"); }
     void leaveMainLoop() override { log_.push_back("window leave"); }
     void close() override { log_.push_back("window close"); }
+    bool tabKeyIsUp() override { return tabUp; }
 
     // The size of a full-screen window that could not switch modes; 0: the
     // window shows every mode as asked.
     int windowWidth = 0;
     int windowHeight = 0;
+    // What the display says of the Tab key: up, as nobody holds it.
+    bool tabUp = true;
 
 private:
     Log& log_;
