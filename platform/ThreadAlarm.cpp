@@ -59,7 +59,12 @@ timespec fromMilliseconds(uint32_t ms) {
     return t;
 }
 
-int currentThread() { return static_cast<int>(syscall(SYS_gettid)); }
+// The calling thread's id, asked of the system once per thread.
+int currentThread() {
+    thread_local int id = 0;
+    if (id == 0) id = static_cast<int>(syscall(SYS_gettid));
+    return id;
+}
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 // An alarm that interrupts the thread that arms it: once the first delay has
@@ -8,7 +9,8 @@
 // machine instructions. It may therefore only do what a signal handler may:
 // store to lock-free atomics, or Lua's lua_sethook, which Lua allows there.
 //
-// The alarm must be armed, disarmed and destroyed on one thread. A ring that
+// The alarm must be armed, disarmed and destroyed on one thread; once armed
+// there, it may be armed again from its own ring. A ring that
 // was already on its way when the alarm was disarmed or destroyed may still
 // arrive (disarmed: the ring function runs once more; destroyed: nothing
 // runs), so the ring function checks that its time has really come.
@@ -39,5 +41,5 @@ private:
     // The thread the timer's signal goes to.
     int thread_ = 0;
     void* timer_ = nullptr;
-    bool armed_ = false;
+    std::atomic<bool> armed_{false};
 };

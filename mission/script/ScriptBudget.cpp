@@ -24,6 +24,10 @@ constexpr std::size_t GRACE_BYTES = std::size_t{64} << 10;
 // Milliseconds between rings once the time is spent, until the call is
 // over: a ring can come while Lua counts down to its next hook and be lost.
 constexpr uint32_t RING_AGAIN_MS = 10;
+// (The alarm is not set and cleared at every call, which would cost two
+// system calls each: set at a call's start, it stays set after the call; a
+// ring during a later call that still has time sets it again for what is
+// left, and a ring between calls leaves it unset until the next call.)
 
 uint32_t timeLimit = SCRIPT_TIME_BUDGET_MS;
 std::size_t memoryLimit = SCRIPT_MEMORY_BUDGET;
@@ -116,13 +120,19 @@ void ScriptBudget::expire(lua_State* state) {
     lua_sethook(state, &ScriptBudget::watch, LUA_MASKCOUNT, 1);
 }
 
-// A ring that was on its way when the call ended, or that comes early by
-// the clock's rounding, changes nothing.
+// Between calls the alarm goes unset; during a call that still has time
+// (the alarm was set by an earlier call) it is set for what is left.
 void ScriptBudget::ring(void* budget) {
     ScriptBudget* b = static_cast<ScriptBudget*>(budget);
     const int running = b->runningCount_.load();
-    if (running == 0) return;
-    if (platformMilliseconds() - b->start_.load() < b->milliseconds_) return;
+    if (running == 0) {
+        b->alarmSet_.store(false);
+        return;
+    }
+    const uint32_t elapsed = platformMilliseconds() - b->start_.load();
+    const bool spent = elapsed >= b->milliseconds_;
+    if (!b->alarm_.arm(spent ? RING_AGAIN_MS : b->milliseconds_ - elapsed, 0)) b->alarmSet_.store(false);
+    if (!spent) return;
     b->expired_.store(true);
     for (int i = 0; i < running && i < MAX_RUNNING; ++i) {
         if (lua_State* thread = b->running_[i].load())
@@ -157,26 +167,29 @@ bool ScriptBudget::timeIsUp(lua_State* state) {
     return true;
 }
 
+// The alarm may ring between any two steps here: the call's start time is
+// in place before the call counts as running, and the alarm is set only
+// when no ring has set it since.
 ScriptBudget::Call::Call(ScriptBudget& budget, lua_State* state)
     : budget_(budget), state_(state), wasEnforcing_(budget.enforcing_) {
-    if (budget_.depth_++ == 0) {
+    const bool outermost = budget_.depth_++ == 0;
+    if (outermost) {
         budget_.start_.store(platformMilliseconds());
         budget_.expired_.store(false);
         budget_.grownSinceLook_ = 0;
         budget_.graceLeft_ = GRACE_BYTES;
         lua_sethook(state, &ScriptBudget::watch, LUA_MASKCOUNT, CHECK_EVERY);
-        budget_.alarm_.arm(budget_.milliseconds_, RING_AGAIN_MS);
     }
     budget_.pushRunning(state);
+    if (outermost && !budget_.alarmSet_.exchange(true) && !budget_.alarm_.arm(budget_.milliseconds_, 0))
+        budget_.alarmSet_.store(false);
     budget_.enforcing_ = true;
 }
 
 ScriptBudget::Call::~Call() {
     budget_.enforcing_ = wasEnforcing_;
     budget_.popRunning();
-    if (--budget_.depth_ > 0) return;
-    budget_.alarm_.disarm();
-    if (!budget_.refused_) return;
+    if (--budget_.depth_ > 0 || !budget_.refused_) return;
     // Lua 5.1 collects no garbage when memory runs out: what the failed
     // call left would fill the state until its next full cycle.
     budget_.refused_ = false;

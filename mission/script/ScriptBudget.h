@@ -7,7 +7,8 @@
 // tick, a game-flow hook) may run SCRIPT_TIME_BUDGET_MS of wall-clock time,
 // the game's work in the host functions it calls included. An alarm rings
 // on the game's thread when the call's time is spent (and again every few
-// milliseconds until the call is over): it marks the time as spent and has
+// milliseconds until the call is over; between calls at most once a budget,
+// as it is not cleared when a call ends): it marks the time as spent and has
 // Lua stop at its next instruction, in the coroutine that runs as in those
 // that wait for it. The script then gets the Lua error "script ran too
 // long", and from then on every further instruction of that call fails the
@@ -153,4 +154,6 @@ private:
     std::atomic<lua_State*> running_[MAX_RUNNING] = {};
     std::atomic<int> runningCount_{0};
     ThreadAlarm alarm_{&ScriptBudget::ring, this};
+    // Whether the alarm will ring.
+    std::atomic<bool> alarmSet_{false};
 };

@@ -9,6 +9,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "mission/script/ScriptBudget.h"
 #include "tests/script/ScriptTestSupport.h"
@@ -258,6 +259,28 @@ TEST_F(SandboxTest, LongLibraryCallsRunTooLong) {
         "while true do coroutine.resume(coroutine.create(function()\n"
         "local t = {} for i = 1, 2^20 do t[i] = i end\nwhile true do table.maxn(t) end end)) end",
     });
+}
+
+// The alarm is not cleared when a call ends, so it may ring in a later call
+// with time left: that call still gets its whole budget, and no more, after
+// a quick call, after a pause, and after a call that ran too long.
+TEST_F(SandboxTest, EachCallGetsItsWholeBudgetWhateverCameBefore) {
+    ScriptBudget::setLimits(300, SCRIPT_MEMORY_BUDGET);
+    write(std::string(FINE) + "t = {} for i = 1, 2^20 do t[i] = i end\n" +
+          "function f()\nwhile true do table.maxn(t) end\nend\n");
+    Script script(Script::MISSION, "t.lua", nullptr, true);
+    for (const int pauseMs : {150, 0, 10, 290}) {
+        SCOPED_TRACE(pauseMs);
+        std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+        exits().clear();
+        const auto start = std::chrono::steady_clock::now();
+        const std::string printed = callPrinting(script, "f");
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_TRUE(std::regex_match(printed, std::regex("(t\\.lua:[0-9]+: )*script ran too long"))) << printed;
+        EXPECT_GE(took, std::chrono::milliseconds(299));
+        EXPECT_LT(took, std::chrono::milliseconds(1300));
+        script.call("fine");
+    }
 }
 
 // No value a script reaches carries a metatable it can change, so a script
