@@ -265,11 +265,14 @@ TEST_F(SandboxTest, LongLibraryCallsRunTooLong) {
 // with time left: that call still gets its whole budget, and no more, after
 // a quick call, after a pause, and after a call that ran too long.
 TEST_F(SandboxTest, EachCallGetsItsWholeBudgetWhateverCameBefore) {
-    ScriptBudget::setLimits(300, SCRIPT_MEMORY_BUDGET);
+    // The first run builds the table within the same budget, on a loaded
+    // machine too.
+    ScriptBudget::setLimits(1000, SCRIPT_MEMORY_BUDGET);
     write(std::string(FINE) + "t = {} for i = 1, 2^20 do t[i] = i end\n" +
           "function f()\nwhile true do table.maxn(t) end\nend\n");
-    Script script(Script::MISSION, "t.lua", nullptr, true);
-    for (const int pauseMs : {150, 0, 10, 290}) {
+    Script script(Script::MISSION, "t.lua", nullptr, false);
+    ASSERT_EQ(runReporting(script), "");
+    for (const int pauseMs : {500, 0, 20, 990}) {
         SCOPED_TRACE(pauseMs);
         std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
         exits().clear();
@@ -277,8 +280,8 @@ TEST_F(SandboxTest, EachCallGetsItsWholeBudgetWhateverCameBefore) {
         const std::string printed = callPrinting(script, "f");
         const auto took = std::chrono::steady_clock::now() - start;
         EXPECT_TRUE(std::regex_match(printed, std::regex("(t\\.lua:[0-9]+: )*script ran too long"))) << printed;
-        EXPECT_GE(took, std::chrono::milliseconds(299));
-        EXPECT_LT(took, std::chrono::milliseconds(1300));
+        EXPECT_GE(took, std::chrono::milliseconds(999));
+        EXPECT_LT(took, std::chrono::milliseconds(2000));
         script.call("fine");
     }
 }
