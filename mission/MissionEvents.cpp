@@ -132,6 +132,7 @@ ship* RunningMission::addShip(ShipRecord record) {
         return nullptr;
     }
     ship* s = createShip(std::move(record));
+    ++addedShips_;
     if (s->getIff() == 1) regroupWingmen();
     return s;
 }
