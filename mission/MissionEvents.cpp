@@ -132,7 +132,6 @@ ship* RunningMission::addShip(ShipRecord record) {
         return nullptr;
     }
     ship* s = createShip(std::move(record));
-    ++addedShips_;
     if (s->getIff() == 1) regroupWingmen();
     return s;
 }

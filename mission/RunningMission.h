@@ -141,9 +141,6 @@ public:
     // Under script control only: creates the record's ship (and gives the
     // wingmen new slots for a friend). Otherwise says so and makes nothing.
     ship* addShip(ShipRecord record);
-    // Ships addShip has made in this mission: each lives until the mission
-    // ends, destroyed or not.
-    int addedShipCount() const { return addedShips_; }
     // The earliest ship registered under the id and not yet gone; null for
     // none and for the empty id.
     ship* getShipById(const std::string& scriptId) const { return shipIds_.find(scriptId); }
@@ -286,7 +283,6 @@ private:
     std::vector<Variable> givenVars_;
     ShipIdTable shipIds_;
     bool scriptControl_ = false;
-    int addedShips_ = 0;
     bool autopilotEnabled_ = false;
     bool complete_ = false;
     bool enemiesAlive_ = false;

@@ -5,7 +5,6 @@
 #include "mission/script/MissionBindings.h"
 
 #include <iostream>
-#include <string>
 
 #include "mission/Objective.h"
 #include "mission/RunningMission.h"
@@ -19,10 +18,6 @@
 namespace {
 
 using binding::mission;
-
-// Ships a script may add in one mission: each is kept, with its model and
-// its hooks, until the mission ends.
-constexpr int MAX_SCRIPT_SHIPS = 1000;
 
 // The running mission's operation without arguments, when one runs.
 template <void (RunningMission::*operation)()>
@@ -110,9 +105,6 @@ struct Mission_addShip {
         record.setLocation(location);
         record.scriptId = id;
         record.hooks = ScriptHooks(oncreate, ondestroy, during);
-        if (m->addedShipCount() >= MAX_SCRIPT_SHIPS)
-            throw ScriptRefusal("too many ships: a script adds at most " + std::to_string(MAX_SCRIPT_SHIPS) +
-                                " in a mission");
         m->addShip(record);
         return 0;
     }

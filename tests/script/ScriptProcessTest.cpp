@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <future>
+#include <string>
+#include <vector>
+
+#include "mission/script/ScriptBudget.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -80,6 +87,68 @@ TEST_F(ScriptProcessTest, TheGamesBudgetsEndARunawayHook) {
         ProgramRun r = probe(c.script, {"run", "call:f", "call:f"});
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.out, c.out);
+    }
+}
+
+// The backstop, with a budget of 300 ms: C work of the script's that would
+// not stop (a library function that counts no steps) ends the game a grace
+// after the budget, with a line naming the script on standard error and
+// status 1: from a hook, inside a coroutine, and from the file's first run,
+// where a script error would let play go on. The same work as a host
+// function's, the game's own, runs to its end, and the script's next
+// instruction gets the usual error. The runs go side by side, each in a
+// folder of its own.
+TEST_F(ScriptProcessTest, WorkThatWouldNotStopEndsTheGameAGraceAfterTheBudget) {
+    using Clock = std::chrono::steady_clock;
+    const long long budget = 300;
+    const long long stopsBy = budget + SCRIPT_STOP_GRACE_MS;
+    // The game's own work: past the budget and the grace.
+    const long long hostMs = stopsBy + 300;
+    const std::string budgetArg = "budget:" + std::to_string(budget);
+    struct Case {
+        std::string script;
+        std::vector<std::string> ops;
+        bool ends;  // by the backstop
+    } cases[] = {
+        {"function f() Test_spin(10000) end\n", {"run", "call:f"}, true},
+        {"function f() coroutine.wrap(function() Test_spin(10000) end)() end\n", {"run", "call:f"}, true},
+        {"Test_spin(10000)\n", {"run"}, true},
+        {"function f() Test_spinHost(" + std::to_string(hostMs) + ") print('spun') end\n", {"run", "call:f"}, false},
+    };
+    struct Outcome {
+        ProgramRun run;
+        long long ms;
+    };
+    std::vector<std::future<Outcome>> runs;
+    for (const Case& c : cases) {
+        runs.push_back(std::async(std::launch::async, [&c, &budgetArg] {
+            testsupport::TempDir folder;
+            testsupport::writeFile(folder.file("t.lua"), c.script);
+            std::vector<std::string> args = {SCRIPT_PROBE_PROGRAM, budgetArg, "t.lua"};
+            args.insert(args.end(), c.ops.begin(), c.ops.end());
+            const auto start = Clock::now();
+            ProgramRun r = testsupport::runInFolder(args, folder.path());
+            const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+            return Outcome{r, static_cast<long long>(took.count())};
+        }));
+    }
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.script);
+        const Outcome o = runs[i].get();
+        std::printf("  ended after %lld ms\n", o.ms);
+        EXPECT_EQ(o.run.status, 1);
+        if (c.ends) {
+            EXPECT_EQ(o.run.err, "Script t.lua would not stop when its time ran out\n");
+            EXPECT_EQ(o.run.out.find("after " + c.ops.back()), std::string::npos) << o.run.out;
+            EXPECT_GE(o.ms, stopsBy);
+            EXPECT_LT(o.ms, stopsBy + 1000);
+        } else {
+            EXPECT_EQ(o.run.out, "after run\nt.lua:1: script ran too long");
+            EXPECT_EQ(o.run.err, "");
+            EXPECT_GE(o.ms, hostMs);
+            EXPECT_LT(o.ms, hostMs + 1000);
+        }
     }
 }
 
