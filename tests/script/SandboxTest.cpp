@@ -11,6 +11,8 @@
 #include <string>
 #include <thread>
 
+#include <lua.hpp>
+
 #include "mission/script/ScriptBudget.h"
 #include "tests/script/ScriptTestSupport.h"
 
@@ -148,6 +150,30 @@ TEST_F(SandboxTest, EveryDoorToTheMachineIsAScriptError) {
         EXPECT_EQ(folder(), before);
         EXPECT_EQ(testsupport::readFile("victim.txt"), "keep me");
     }
+}
+
+// A script's own file compiles as the library's loader has it, in pieces:
+// a first line starting with '#' is left out but counts for the line
+// numbers; a precompiled file is refused as load refuses one (Lua 5.1 does
+// not verify such code) and play goes on.
+TEST_F(SandboxTest, AScriptFileCompilesAsTheLibraryHasIt) {
+    write(std::string("#!/usr/bin/lua\n") + FINE + "error('here')\n");
+    {
+        Script script(Script::MISSION, "t.lua", nullptr, false);
+        EXPECT_EQ(runReporting(script), "t.lua:3: here\n");
+        expectStillAnswers(script);
+    }
+    lua_State* stock = luaL_newstate();
+    luaL_openlibs(stock);
+    ASSERT_EQ(luaL_dostring(stock, "return string.dump(function() probe = { reached = true } end)"), 0);
+    size_t length = 0;
+    const char* dumped = lua_tolstring(stock, -1, &length);
+    testsupport::writeFile("t.lua", std::string(dumped, length));
+    lua_close(stock);
+    Script script(Script::MISSION, "t.lua", nullptr, false);
+    EXPECT_EQ(runReporting(script), "attempt to load a binary chunk\n");
+    EXPECT_EQ(collect(script)["reached"].getValue(), "");
+    EXPECT_TRUE(exits().empty());
 }
 
 // The console, the clock and loading source text stay as scripts know them.
