@@ -64,12 +64,13 @@ struct lua_Debug;
 constexpr uint32_t SCRIPT_TIME_BUDGET_MS = 5000;
 // Milliseconds of the script's own work after its time is spent before the
 // game ends. Once the time is spent every Lua instruction fails and the
-// collector is stopped, so a script's way out takes some milliseconds; what
-// can still run is one uncounted library call that was under way (a full
-// collection or table.maxn over the largest heap the memory budget allows,
-// a piece of a compile), which takes tenths of a second at most in the
-// game's build and stays well within two seconds under the sanitizers on a
-// loaded two-core machine.
+// collector rests, so a script's way out takes some milliseconds (180
+// stacked pcalls: under 10 ms); what can still run is one uncounted library
+// call that was under way: a full collection of the largest heap the
+// memory budget allows (60 ms for 59 MiB of tables), table.maxn over it
+// (12 ms), one piece of a compile (a few ms). That is a tenth of the grace,
+// with the sanitizers too, and stays well within it on a loaded two-core
+// machine. Work of a host function does not count.
 constexpr uint32_t SCRIPT_STOP_GRACE_MS = 2000;
 // Bytes one script's Lua state may hold; the demo's scripts use well under
 // one megabyte.
