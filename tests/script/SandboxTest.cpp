@@ -347,13 +347,15 @@ TEST_F(SandboxTest, DeepCoroutinesAreLuasOwnError) {
 
 // Coroutines nested on both sides of a call back into the script from a
 // host function (as making a ship runs its hook) count as one nesting: no
-// crash, and the innermost, where the nesting ends, is stopped once the
-// time is spent; the script answers again.
+// crash, and the thread that runs, wherever the nesting ends, is stopped
+// at once when the time is spent, though its loop takes long between two
+// looks of the count hook (a comparison of two 4 MiB strings); then each
+// thread it goes back to. The script answers again.
 TEST_F(SandboxTest, NestingThroughHostFunctionsIsCountedAndStopped) {
     ScriptBudget::setLimits(500, SCRIPT_MEMORY_BUDGET);
-    write(std::string(FINE) +
+    write(std::string(FINE) + "s = string.rep('x', 2^22)\n" +
           "local function nest(n, last) if n > 0 then coroutine.resume(coroutine.create(nest), n - 1, last)\n"
-          "  elseif not last then Test_callHook('inner') end while true do end end\n"
+          "  elseif not last then Test_callHook('inner') end while not (s < s) do end end\n"
           "function inner() nest(150, true) end\n"
           "function f() nest(150, false) end\n");
     Script script(Script::MISSION, "t.lua", nullptr, true);
