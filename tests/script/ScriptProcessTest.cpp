@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <future>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,81 @@ TEST_F(ScriptProcessTest, TheGamesBudgetsEndARunawayHook) {
         ProgramRun r = probe(c.script, {"run", "call:f", "call:f"});
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.out, c.out);
+    }
+}
+
+// The ways around the budget found after the alarm came, at the game's own
+// budgets (5 s, 64 MiB), side by side: each ends with the script error
+// within a second of the budget, and nesting without end is Lua's own
+// error, not a crash.
+TEST_F(ScriptProcessTest, TheRoutesAroundTheBudgetEndAtTheGamesOwnBudget) {
+    using Clock = std::chrono::steady_clock;
+    const std::string chain = "('b=1 '):rep(2^17 + 8) .. 'local a local x = a' .. (' and a'):rep(2^17 - 64)";
+    std::string chainFile;
+    for (int i = 0; i < (1 << 17) + 8; ++i) chainFile += "b=1 ";
+    chainFile += "local a local x = a";
+    for (int i = 0; i < (1 << 17) - 64; ++i) chainFile += " and a";
+    struct Case {
+        std::string script;
+        std::vector<std::string> ops;
+        int status;
+        std::string out;  // a regular expression
+        std::string err;
+        bool timed;  // ends at the budget
+    } cases[] = {
+        {"function f() local function nest() coroutine.resume(coroutine.create(nest)) end nest() end\n",
+         {"run", "call:f", "call:f"}, 0, "after run\nafter call:f\nafter call:f\n", "", false},
+        {"function f() local function nest() coroutine.wrap(nest)() end nest() end\n", {"run", "call:f"}, 1,
+         "after run\n(t\\.lua:1: )+C stack overflow", "", false},
+        {"function f() loadstring(" + chain + ") end\n", {"run", "call:f"}, 1,
+         "after run\nt\\.lua:1: script ran too long", "", true},
+        {chainFile + "\n", {"run"}, 0, "after run\n", "script ran too long\n", true},
+        {"function f() load(string.gmatch((' '):rep(2^18), '[' .. ('a'):rep(130000) .. ' ]')) end\n",
+         {"run", "call:f"}, 1, "after run\nt\\.lua:1: script ran too long", "", true},
+        {"function f() string.find(('b'):rep(3000), '[^' .. ('a'):rep(2^23) .. ']-x') end\n", {"run", "call:f"},
+         1, "after run\nt\\.lua:1: script ran too long", "", true},
+        {"function f() local t = {} for k = 29, 0, -1 do t[2^k] = true end table.foreachi(t, getmetatable) end\n",
+         {"run", "call:f"}, 1, "after run\nt\\.lua:1: script ran too long", "", true},
+        {"heap = {}\n"
+         "local function stack(n) if n > 0 then pcall(stack, n - 1) end while true do end end\n"
+         "function f()\n"
+         "  for i = 1, 7e5 do heap[i] = {} end\n"
+         "  collectgarbage('setpause', 0) collectgarbage('setstepmul', 2^30) collectgarbage()\n"
+         "  stack(180)\n"
+         "end\n",
+         {"run", "call:f"}, 1, "after run\nt\\.lua:2: script ran too long", "", true},
+    };
+    struct Outcome {
+        ProgramRun run;
+        long long ms;
+    };
+    std::vector<std::future<Outcome>> runs;
+    for (const Case& c : cases) {
+        runs.push_back(std::async(std::launch::async, [&c] {
+            testsupport::TempDir folder;
+            testsupport::writeFile(folder.file("t.lua"), c.script);
+            std::vector<std::string> args = {SCRIPT_PROBE_PROGRAM, "t.lua"};
+            args.insert(args.end(), c.ops.begin(), c.ops.end());
+            const auto start = Clock::now();
+            ProgramRun r = testsupport::runInFolder(args, folder.path());
+            const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+            return Outcome{r, static_cast<long long>(took.count())};
+        }));
+    }
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.script.substr(0, 120));
+        const Outcome o = runs[i].get();
+        std::printf("  ended after %lld ms\n", o.ms);
+        EXPECT_EQ(o.run.status, c.status);
+        EXPECT_TRUE(std::regex_match(o.run.out, std::regex(c.out))) << o.run.out;
+        EXPECT_EQ(o.run.err, c.err);
+        if (c.timed) {
+            EXPECT_GE(o.ms, static_cast<long long>(SCRIPT_TIME_BUDGET_MS));
+            EXPECT_LT(o.ms, static_cast<long long>(SCRIPT_TIME_BUDGET_MS) + 1000);
+        } else {
+            EXPECT_LT(o.ms, 1000);
+        }
     }
 }
 
