@@ -3,8 +3,8 @@
 // The steps of one library call that runs without Lua instructions (a
 // pattern match, a repeat, a sort): every STEPS_BETWEEN_LOOKS of them the
 // state's time budget is asked whether the call's time is spent, so that a
-// single call cannot run on past it; and at every step once the alarm has
-// rung.
+// single call cannot run on past it; and at the first step of a call that
+// starts once the alarm has rung.
 
 #include <atomic>
 #include <cstddef>
@@ -20,20 +20,23 @@ constexpr long BYTES_PER_STEP = 32;
 
 struct StepCount {
     lua_State* L;
-    // The alarm's flag: once the time is spent, the next step asks the
-    // budget, so that a function called many times from C (gmatch's
-    // iterator feeding the compiler, a comparator) stops as one long call
-    // would, though each call starts a count of its own.
-    const std::atomic<bool>* rung;
     long toLook;
 };
 
-inline StepCount startCount(lua_State* L) { return StepCount{L, ScriptBudget::alarmFlag(L), STEPS_BETWEEN_LOOKS}; }
+// A count for a call starting now. When the alarm has rung already, its
+// first step asks the budget: a function that C calls many times, each time
+// with a count of its own too short to reach a look (gmatch's iterator
+// feeding the compiler, a comparator), stops at its next call as one long
+// call would.
+inline StepCount startCount(lua_State* L) {
+    const bool rung = ScriptBudget::alarmFlag(L)->load(std::memory_order_relaxed);
+    return StepCount{L, rung ? 0 : STEPS_BETWEEN_LOOKS};
+}
 
 // Counts steps; false once the call's time is spent.
 [[gnu::always_inline]] inline bool count(StepCount& steps, long n) {
     steps.toLook -= n;
-    if (steps.toLook > 0 && !steps.rung->load(std::memory_order_relaxed)) return true;
+    if (steps.toLook > 0) return true;
     steps.toLook = STEPS_BETWEEN_LOOKS;
     return !ScriptBudget::timeIsUp(steps.L);
 }
