@@ -142,8 +142,8 @@ public:
     // raises SCRIPT_RAN_TOO_LONG itself.
     static bool timeIsUp(lua_State* state);
     // A flag that the alarm sets once the time of the state's call is spent:
-    // a cheap look for counts of steps between two asks of timeIsUp. A
-    // state no budget made gets one that is never set.
+    // a cheap look for a count of steps that starts. A state no budget made
+    // gets one that is never set.
     static const std::atomic<bool>* alarmFlag(lua_State* state);
 
     // A coroutine of the state starts or goes on running (coroutine.resume
