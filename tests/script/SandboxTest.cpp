@@ -334,11 +334,18 @@ TEST_F(SandboxTest, TheRoutesAroundTheBudgetRunTooLong) {
 
 // Coroutines nest only as deep as Lua's count of C calls allows, as the
 // library's resume and wrap have it: deeper nesting is Lua's own error, not
-// a crash, and the script still answers.
+// a crash, and the script still answers. Calls back into the script from a
+// host function count too: 150 coroutines, a call back, 49 more and a call
+// back once more make 200, and that call fails as a hook does.
 TEST_F(SandboxTest, DeepCoroutinesAreLuasOwnError) {
     for (const char* body : {
              "local function nest() assert(coroutine.resume(coroutine.create(nest))) end nest()",
              "local function nest() coroutine.wrap(nest)() end nest()",
+             "local function nest(n, name)\n"
+             "  if n > 0 then coroutine.resume(coroutine.create(nest), n - 1, name) else Test_callHook(name) end\n"
+             "end\n"
+             "function last() end function inner() nest(49, 'last') end\n"
+             "nest(150, 'inner')",
          }) {
         SCOPED_TRACE(body);
         expectHookFails(body, "C stack overflow");
