@@ -5,6 +5,7 @@
 #include <future>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "mission/script/ScriptBudget.h"
@@ -25,6 +26,35 @@ protected:
         return testsupport::runInFolder(args, dir.path());
     }
 };
+
+// One run of the probe, and how long it took.
+struct TimedRun {
+    ProgramRun run;
+    long long ms;
+};
+
+// Runs the probe once per job, side by side, each in a folder of its own
+// holding the job's script as "t.lua"; args follow the program's name. The
+// runs in the jobs' order.
+std::vector<TimedRun> probeSideBySide(const std::vector<std::pair<std::string, std::vector<std::string>>>& jobs) {
+    using Clock = std::chrono::steady_clock;
+    std::vector<std::future<TimedRun>> runs;
+    for (const auto& job : jobs) {
+        runs.push_back(std::async(std::launch::async, [&job] {
+            testsupport::TempDir folder;
+            testsupport::writeFile(folder.file("t.lua"), job.first);
+            std::vector<std::string> args = {SCRIPT_PROBE_PROGRAM};
+            args.insert(args.end(), job.second.begin(), job.second.end());
+            const auto start = Clock::now();
+            ProgramRun r = testsupport::runInFolder(args, folder.path());
+            const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+            return TimedRun{r, static_cast<long long>(took.count())};
+        }));
+    }
+    std::vector<TimedRun> done;
+    for (auto& run : runs) done.push_back(run.get());
+    return done;
+}
 
 // A function the script lacks ends the game: the library's message as it
 // is, status 1, nothing after it.
@@ -96,7 +126,6 @@ TEST_F(ScriptProcessTest, TheGamesBudgetsEndARunawayHook) {
 // within a second of the budget, and nesting without end is Lua's own
 // error, not a crash.
 TEST_F(ScriptProcessTest, TheRoutesAroundTheBudgetEndAtTheGamesOwnBudget) {
-    using Clock = std::chrono::steady_clock;
     const std::string chain = "('b=1 '):rep(2^17 + 8) .. 'local a local x = a' .. (' and a'):rep(2^17 - 64)";
     std::string chainFile;
     for (int i = 0; i < (1 << 17) + 8; ++i) chainFile += "b=1 ";
@@ -132,27 +161,17 @@ TEST_F(ScriptProcessTest, TheRoutesAroundTheBudgetEndAtTheGamesOwnBudget) {
          "end\n",
          {"run", "call:f"}, 1, "after run\nt\\.lua:2: script ran too long", "", true},
     };
-    struct Outcome {
-        ProgramRun run;
-        long long ms;
-    };
-    std::vector<std::future<Outcome>> runs;
+    std::vector<std::pair<std::string, std::vector<std::string>>> jobs;
     for (const Case& c : cases) {
-        runs.push_back(std::async(std::launch::async, [&c] {
-            testsupport::TempDir folder;
-            testsupport::writeFile(folder.file("t.lua"), c.script);
-            std::vector<std::string> args = {SCRIPT_PROBE_PROGRAM, "t.lua"};
-            args.insert(args.end(), c.ops.begin(), c.ops.end());
-            const auto start = Clock::now();
-            ProgramRun r = testsupport::runInFolder(args, folder.path());
-            const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
-            return Outcome{r, static_cast<long long>(took.count())};
-        }));
+        std::vector<std::string> args = {"t.lua"};
+        args.insert(args.end(), c.ops.begin(), c.ops.end());
+        jobs.emplace_back(c.script, args);
     }
+    const std::vector<TimedRun> runs = probeSideBySide(jobs);
     for (size_t i = 0; i < runs.size(); ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.script.substr(0, 120));
-        const Outcome o = runs[i].get();
+        const TimedRun& o = runs[i];
         std::printf("  ended after %lld ms\n", o.ms);
         EXPECT_EQ(o.run.status, c.status);
         EXPECT_TRUE(std::regex_match(o.run.out, std::regex(c.out))) << o.run.out;
@@ -175,7 +194,6 @@ TEST_F(ScriptProcessTest, TheRoutesAroundTheBudgetEndAtTheGamesOwnBudget) {
 // instruction gets the usual error. The runs go side by side, each in a
 // folder of its own.
 TEST_F(ScriptProcessTest, WorkThatWouldNotStopEndsTheGameAGraceAfterTheBudget) {
-    using Clock = std::chrono::steady_clock;
     const long long budget = 300;
     const long long stopsBy = budget + SCRIPT_STOP_GRACE_MS;
     // The game's own work: past the budget and the grace.
@@ -191,27 +209,17 @@ TEST_F(ScriptProcessTest, WorkThatWouldNotStopEndsTheGameAGraceAfterTheBudget) {
         {"Test_spin(10000)\n", {"run"}, true},
         {"function f() Test_spinHost(" + std::to_string(hostMs) + ") print('spun') end\n", {"run", "call:f"}, false},
     };
-    struct Outcome {
-        ProgramRun run;
-        long long ms;
-    };
-    std::vector<std::future<Outcome>> runs;
+    std::vector<std::pair<std::string, std::vector<std::string>>> jobs;
     for (const Case& c : cases) {
-        runs.push_back(std::async(std::launch::async, [&c, &budgetArg] {
-            testsupport::TempDir folder;
-            testsupport::writeFile(folder.file("t.lua"), c.script);
-            std::vector<std::string> args = {SCRIPT_PROBE_PROGRAM, budgetArg, "t.lua"};
-            args.insert(args.end(), c.ops.begin(), c.ops.end());
-            const auto start = Clock::now();
-            ProgramRun r = testsupport::runInFolder(args, folder.path());
-            const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
-            return Outcome{r, static_cast<long long>(took.count())};
-        }));
+        std::vector<std::string> args = {budgetArg, "t.lua"};
+        args.insert(args.end(), c.ops.begin(), c.ops.end());
+        jobs.emplace_back(c.script, args);
     }
+    const std::vector<TimedRun> runs = probeSideBySide(jobs);
     for (size_t i = 0; i < runs.size(); ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.script);
-        const Outcome o = runs[i].get();
+        const TimedRun& o = runs[i];
         std::printf("  ended after %lld ms\n", o.ms);
         EXPECT_EQ(o.run.status, 1);
         if (c.ends) {
