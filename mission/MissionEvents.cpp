@@ -10,6 +10,7 @@
 #include "mission/MusicManager.h"
 #include "mission/RunningMission.h"
 #include "mission/script/Script.h"
+#include "world/ship/ShipFactory.h"
 
 namespace {
 
@@ -131,9 +132,15 @@ ship* RunningMission::addShip(ShipRecord record) {
         std::cout << "Cannot add a new ship unless you have called Mission_setScriptControl(true)" << std::endl;
         return nullptr;
     }
+    // Counted before it is made: its oncreate hook may add more.
+    ++addedShips_;
     ship* s = createShip(std::move(record));
     if (s->getIff() == 1) regroupWingmen();
     return s;
+}
+
+bool RunningMission::hasRoomForAddedShip() const {
+    return ownCraft_ + addedShips_ < ShipFactory::CAPACITY && ShipFactory::instance()->hasRoom();
 }
 
 void RunningMission::updateScripts() {

@@ -30,6 +30,7 @@ RunningMission::RunningMission(const std::string& missionFile, const std::vector
     // Refused here rather than when the wave that would overflow the ship
     // factory arrives in flight.
     const int craft = craftNeeded(navpoints_, playerShipFile);
+    ownCraft_ = craft;
     if (craft > ShipFactory::CAPACITY)
         throw DataFileException(missionFile, "its ship records need " + std::to_string(craft) +
                                                  " craft, more than the " + std::to_string(ShipFactory::CAPACITY) +

@@ -141,6 +141,14 @@ public:
     // Under script control only: creates the record's ship (and gives the
     // wingmen new slots for a friend). Otherwise says so and makes nothing.
     ship* addShip(ShipRecord record);
+    // Whether a script may add one more ship: the ship factory has room for
+    // it now, and still has room, besides every ship scripts added, for all
+    // the mission's own records may need (craftNeeded): the waves of the
+    // navigation points not reached yet and the rescue craft of an
+    // ejection, so that neither ends the game later.
+    bool hasRoomForAddedShip() const;
+    // The craft kept for the mission's own records (craftNeeded).
+    int getOwnCraft() const { return ownCraft_; }
     // The earliest ship registered under the id and not yet gone; null for
     // none and for the empty id.
     ship* getShipById(const std::string& scriptId) const { return shipIds_.find(scriptId); }
@@ -295,4 +303,7 @@ private:
     int totalScore_ = 0;
     float overallPercent_ = 1.0f;
     std::string missionFile_;
+    // craftNeeded of the mission's records, and the ships scripts added.
+    int ownCraft_ = 0;
+    int addedShips_ = 0;
 };

@@ -2,6 +2,8 @@
 
 #include <lua.hpp>
 
+#include <string>
+
 #include "mission/script/HostFunction.h"
 #include "mission/script/LuaArgs.h"
 #include "shell/GameFlowManager.h"
@@ -13,6 +15,10 @@ namespace {
 // another kind of menu.
 GameFlow* menuRooms() { return dynamic_cast<GameFlow*>(GameFlowManager::instance()->getGameFlow()); }
 
+// Movies a game-flow script may queue: they play one after the other
+// before the menus come back.
+constexpr int MAX_QUEUED_MOVIES = 16;
+
 struct Gameflow_addMovie {
     const char* movie;
     const char* soundTrack;
@@ -21,7 +27,11 @@ struct Gameflow_addMovie {
         soundTrack = luaL_checkstring(L, 2);
     }
     int run(lua_State*) const {
-        GameFlowManager::instance()->addMovie(movie, soundTrack);
+        GameFlowManager* manager = GameFlowManager::instance();
+        if (manager->queuedMovieCount() >= MAX_QUEUED_MOVIES)
+            throw ScriptRefusal("the movie queue is full: at most " + std::to_string(MAX_QUEUED_MOVIES) +
+                                " movies wait");
+        manager->addMovie(movie, soundTrack);
         return 0;
     }
 };

@@ -1,7 +1,10 @@
 #include "video/MovieFactory.h"
 
+#include <filesystem>
 #include <memory>
+#include <string>
 
+#include "core/Exceptions.h"
 #include "video/AviVideo.h"
 
 MovieFactory& MovieFactory::getInstance() {
@@ -15,9 +18,19 @@ Movie* MovieFactory::getMovie(const char* name) {
     // The decoding library needs no start-up here; the flag still follows
     // the cache's life.
     libraryStarted_ = true;
-    const char* key = name ? name : "";
+    const std::string given = name ? name : "";
+    // One entry per file however its name is spelt ("v.avi", "./v.avi",
+    // ".//v.avi", "a/../v.avi"): the key, and the file opened, is the name's
+    // normal form. A script names videos, and each spelling would otherwise
+    // open the file again and fill the name table.
+    const std::string key = std::filesystem::path(given).lexically_normal().string();
     if (movies_.contains(key)) return static_cast<Movie*>(movies_.get(key));
-    auto movie = std::make_unique<AviVideo>(name);
+    std::unique_ptr<AviVideo> movie;
+    try {
+        movie = std::make_unique<AviVideo>(key.c_str());
+    } catch (const FileNotFoundException&) {
+        throw FileNotFoundException(given);
+    }
     allMovies_.reserve(allMovies_.size() + 1);
     movies_.add(key, movie.get());
     allMovies_.push_back(movie.get());

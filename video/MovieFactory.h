@@ -8,7 +8,8 @@ class Movie;
 
 // Opens each video file once and keeps the movies by file name until the
 // next clear (every mission end). The same name gives the same object to
-// all its users; the factory owns every movie.
+// all its users, whatever its spelling: names are taken in their lexical
+// normal form ("./v.avi" is "v.avi"). The factory owns every movie.
 class MovieFactory {
 public:
     static MovieFactory& getInstance();
@@ -16,8 +17,8 @@ public:
     MovieFactory(const MovieFactory&) = delete;
     MovieFactory& operator=(const MovieFactory&) = delete;
 
-    // Throws FileNotFoundException with the name when the file cannot be
-    // opened as a video.
+    // Throws FileNotFoundException with the name as given when the file
+    // cannot be opened as a video.
     Movie* getMovie(const char* name);
     // Deletes every movie.
     void clear();

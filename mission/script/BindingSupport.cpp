@@ -29,7 +29,8 @@ int lookUp(lua_State*, void* data) {
 
 ship* findShipInRead(lua_State* L, const char* id) {
     Lookup lookup{id, nullptr};
-    if (hostcall::runGuarded(L, &lookUp, &lookup) < 0) hostcall::raiseKeptException(L);
+    const int outcome = hostcall::runGuarded(L, &lookUp, &lookup);
+    if (outcome < 0) hostcall::raiseFailure(L, outcome);
     return lookup.found;
 }
 

@@ -4,7 +4,10 @@
 // the location queries give three nils for it.
 #include "mission/script/BriefingBindings.h"
 
+#include <cctype>
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "audio/Sound.h"
 #include "audio/TextToSpeech.h"
@@ -35,7 +38,8 @@ int lookUp(lua_State*, void* data) {
 // script's caller, never thrown through Lua.
 BriefingShip* findShipInRead(lua_State* L, const char* id) {
     Lookup lookup{id, nullptr};
-    if (hostcall::runGuarded(L, &lookUp, &lookup) < 0) hostcall::raiseKeptException(L);
+    const int outcome = hostcall::runGuarded(L, &lookUp, &lookup);
+    if (outcome < 0) hostcall::raiseFailure(L, outcome);
     return lookup.found;
 }
 
@@ -64,8 +68,59 @@ struct Briefing_playSound {
     }
 };
 
+// Speech files one script may have spoken into: each new name is a new file
+// that stays in the game's folder.
+constexpr int MAX_SPOKEN_FILES = 64;
+// The names a script spoke into, in its own state's registry (so they go
+// with the state): the name of each as a key, and the names in order.
+const char* const SPOKEN_FILES = "vorantis.spokenFiles";
+
+// The speech tool writes wherever the name points: a script's name must be
+// a WAV file inside the game's folder (relative, no ".." part, ending in
+// ".wav" in any case). Answers the name's normal form, by which the files
+// are counted ("./a.wav" and "a.wav" are one), or the empty text when the
+// name is refused.
+std::string speechFileKey(const char* name) {
+    const std::filesystem::path path(name);
+    if (path.empty() || path.has_root_path()) return "";
+    for (const std::filesystem::path& part : path)
+        if (part == "..") return "";
+    std::string extension = path.extension().string();
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (extension != ".wav") return "";
+    return path.lexically_normal().string();
+}
+
+// Notes that the script speaks into the file; false, and nothing noted, for
+// a new name once MAX_SPOKEN_FILES were spoken into.
+bool noteSpokenFile(lua_State* L, const std::string& key) {
+    lua_getfield(L, LUA_REGISTRYINDEX, SPOKEN_FILES);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        lua_newtable(L);
+        lua_pushvalue(L, -1);
+        lua_setfield(L, LUA_REGISTRYINDEX, SPOKEN_FILES);
+    }
+    lua_pushstring(L, key.c_str());
+    lua_rawget(L, -2);
+    const bool known = !lua_isnil(L, -1);
+    lua_pop(L, 1);
+    const int count = static_cast<int>(lua_objlen(L, -1));
+    const bool allowed = known || count < MAX_SPOKEN_FILES;
+    if (!known && allowed) {
+        lua_pushstring(L, key.c_str());
+        lua_pushboolean(L, 1);
+        lua_rawset(L, -3);
+        lua_pushstring(L, key.c_str());
+        lua_rawseti(L, -2, count + 1);
+    }
+    lua_pop(L, 1);
+    return allowed;
+}
+
 // The sound the client hands back is let go unplayed: the script plays the
-// file itself with Briefing_playSound.
+// file itself with Briefing_playSound. A refused name is the script's own
+// error, and nothing is spoken.
 struct TextToSpeech_ {
     const char* text;
     const char* file;
@@ -73,7 +128,14 @@ struct TextToSpeech_ {
         text = luaL_checkstring(L, 1);
         file = luaL_checkstring(L, 2);
     }
-    int run(lua_State*) const {
+    int run(lua_State* L) const {
+        const std::string key = speechFileKey(file);
+        if (key.empty())
+            throw ScriptRefusal(std::string("the speech file must be a .wav file inside the game's folder: '") +
+                                file + "'");
+        if (!noteSpokenFile(L, key))
+            throw ScriptRefusal("too many speech files: a script speaks into at most " +
+                                std::to_string(MAX_SPOKEN_FILES) + " files");
         std::unique_ptr<Sound> sound(TextToSpeech::instance()->speakTo(text, file));
         return 0;
     }

@@ -4,6 +4,7 @@
 #include "mission/script/MissionBindings.h"
 
 #include <memory>
+#include <string>
 
 #include "audio/Sound.h"
 #include "world/Camera.h"
@@ -30,6 +31,16 @@ using binding::findShipInRead;
 
 ScriptedCamera& scriptedCamera() { return *ScriptedCamera::getInstance(); }
 
+// Radio messages that may wait in the queue when a script adds one: some
+// minutes of radio, each message holding its sound and texts.
+constexpr int MAX_WAITING_MESSAGES = 32;
+
+void refuseWhenRadioIsFull() {
+    if (CommQueue::size() >= MAX_WAITING_MESSAGES)
+        throw ScriptRefusal("the radio queue is full: at most " + std::to_string(MAX_WAITING_MESSAGES) +
+                            " messages wait");
+}
+
 Object3d* findShipObject(const char* id) { return findShip(id); }
 Object3d* findShipObjectInRead(lua_State* L, const char* id) { return findShipInRead(L, id); }
 
@@ -45,7 +56,10 @@ struct Comm_playShipVideo {
         id = luaL_checkstring(L, 4);
     }
     int run(lua_State*) const {
-        if (ship* s = findShip(id)) CommQueue::pushFiles(soundFile, videoFile, s->getPilot(), s->getIff(), caption, s);
+        ship* s = findShip(id);
+        if (!s) return 0;
+        refuseWhenRadioIsFull();
+        CommQueue::pushFiles(soundFile, videoFile, s->getPilot(), s->getIff(), caption, s);
         return 0;
     }
 };
@@ -65,6 +79,7 @@ struct Comm_playVideo {
         caption = lua_gettop(L) == 5 ? luaL_checkstring(L, 5) : "";
     }
     int run(lua_State*) const {
+        refuseWhenRadioIsFull();
         CommQueue::pushFiles(soundFile, videoFile, speaker, side, caption, nullptr);
         return 0;
     }
@@ -80,6 +95,7 @@ struct Comm_playSound {
         caption = lua_gettop(L) == 2 ? luaL_checkstring(L, 2) : "";
     }
     int run(lua_State*) const {
+        refuseWhenRadioIsFull();
         auto sound = std::make_unique<Sound>(soundFile);
         CommQueue::pushSound(sound.release(), "", caption, CommQueue::SoundOwnership::HandedOver);
         return 0;

@@ -1,5 +1,6 @@
 #include "mission/script/HostFunction.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "mission/script/Script.h"
@@ -7,22 +8,44 @@
 
 namespace hostcall {
 
+namespace {
+
+// The message of the last refusal, until raiseFailure hands it to Lua.
+thread_local char refusal[256];
+
+}  // namespace
+
 int runGuarded(lua_State* L, Work work, void* function) noexcept {
     // The game's work pushes results and may run hooks of the script; a
     // memory error must not leave it half-done.
     ScriptBudget::HostWork hostWork(L);
     try {
         return work(L, function);
+    } catch (const ScriptRefusal& e) {
+        std::snprintf(refusal, sizeof refusal, "%s", e.what());
+        return REFUSED;
     } catch (...) {
         if (Script* script = Script::fromState(L)) script->keepException(std::current_exception());
-        return -1;
+        return KEPT_EXCEPTION;
     }
 }
 
-void raiseKeptException(lua_State* L) {
+void raiseFailure(lua_State* L, int outcome) {
+    if (outcome == REFUSED) luaL_error(L, "%s", refusal);
     lua_pushliteral(L, "a host function failed");
     lua_error(L);
     std::abort();  // lua_error does not return
+}
+
+void checkTextArguments(lua_State* L) {
+    const int top = lua_gettop(L);
+    for (int i = 1; i <= top; ++i) {
+        if (lua_type(L, i) == LUA_TSTRING && lua_objlen(L, i) > SCRIPT_TEXT_LIMIT) {
+            char message[64];
+            std::snprintf(message, sizeof message, "text longer than %zu bytes", SCRIPT_TEXT_LIMIT);
+            luaL_argerror(L, i, message);
+        }
+    }
 }
 
 }  // namespace hostcall

@@ -23,25 +23,60 @@
 // errors (it only pushes its results and returns their count). An exception
 // from run() is kept by the state's Script, a Lua error carries it out of the
 // script, and the protected call that entered the script rethrows it to its
-// C++ caller.
+// C++ caller. A ScriptRefusal from run() is the script's own error instead:
+// the script gets its message as a Lua error, and the game goes on.
+//
+// Every host function is entered through hostFunction<F>, the one gate
+// between a script and the game:
+// - no text longer than SCRIPT_TEXT_LIMIT gets through it: a game that keeps
+//   what a script hands it (a caption, a name, a queued movie) keeps it
+//   outside the script's memory budget, so every argument is bounded here,
+//   whichever binding keeps it;
+// - run() is the game's own work for the script's time budget
+//   (ScriptBudget::HostWork): its memory is not refused, and the budget's
+//   backstop leaves it alone.
 
 #include <lua.hpp>
 
+#include <cstddef>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <vector>
+
+// The longest text a script can hand to the game, in bytes: a caption, a
+// name, a file name or a line to speak.
+constexpr std::size_t SCRIPT_TEXT_LIMIT = 4096;
+
+// What a host function's run() throws when the game refuses what the
+// script asks (a queue that is full): the script gets the message as a Lua
+// error of its own.
+class ScriptRefusal : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 namespace hostcall {
 
 using Work = int (*)(lua_State*, void*);
 
-// Runs work(L, function). When it throws, the state's Script keeps the
-// exception and -1 is returned.
+// What runGuarded answers when work did not end normally.
+constexpr int KEPT_EXCEPTION = -1;
+constexpr int REFUSED = -2;
+
+// Runs work(L, function) as the game's own work. When it throws, the
+// state's Script keeps the exception and KEPT_EXCEPTION is returned; a
+// ScriptRefusal is kept for raiseFailure and REFUSED returned.
 int runGuarded(lua_State* L, Work work, void* function) noexcept;
 
-// Raises the Lua error that carries a kept exception out to the protected
-// call that entered the script. Does not return.
-[[noreturn]] void raiseKeptException(lua_State* L);
+// Raises the Lua error for what runGuarded answered: a refusal's message,
+// or the error that carries a kept exception out to the protected call that
+// entered the script. Does not return.
+[[noreturn]] void raiseFailure(lua_State* L, int outcome);
+
+// Refuses every text argument longer than SCRIPT_TEXT_LIMIT with the
+// library's argument error.
+void checkTextArguments(lua_State* L);
 
 template <class F>
 int invoke(lua_State* L, void* function) {
@@ -54,10 +89,11 @@ template <class F>
 int hostFunction(lua_State* L) {
     static_assert(std::is_trivially_destructible_v<F>,
                   "a host function's arguments must be plain values: Lua errors skip destructors");
+    hostcall::checkTextArguments(L);
     F function{};
     function.read(L);
     const int pushed = hostcall::runGuarded(L, &hostcall::invoke<F>, &function);
-    if (pushed < 0) hostcall::raiseKeptException(L);
+    if (pushed < 0) hostcall::raiseFailure(L, pushed);
     return pushed;
 }
 

@@ -5,6 +5,7 @@
 #include "mission/script/MissionBindings.h"
 
 #include <iostream>
+#include <string>
 
 #include "mission/Objective.h"
 #include "mission/RunningMission.h"
@@ -14,6 +15,7 @@
 #include "mission/script/LuaArgs.h"
 #include "mission/script/MissionScreenControl.h"
 #include "world/World.h"
+#include "world/ship/ShipFactory.h"
 
 namespace {
 
@@ -95,6 +97,13 @@ struct Mission_addShip {
             std::cout << "Error, attempting to create a ship with an id that already exists: " << id << std::flush;
             return 0;
         }
+        // The ship factory's table is full for good until the mission ends;
+        // the script hears it and the game goes on. (Without script control
+        // the mission refuses the ship itself.)
+        if (m->isScriptControlled() && !m->hasRoomForAddedShip())
+            throw ScriptRefusal("no room for another ship: a mission holds at most " +
+                                std::to_string(ShipFactory::CAPACITY) + " craft, " +
+                                std::to_string(m->getOwnCraft()) + " of them kept for its own ships and a rescue");
         ShipRecord record;
         record.setAutopilot(autopilot != 0);
         record.setComm(comm);

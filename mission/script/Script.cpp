@@ -9,6 +9,7 @@
 #include "core/Sax.h"
 #include "mission/script/HostFunction.h"
 #include "mission/script/ScriptSandbox.h"
+#include "mission/script/ScriptSource.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ Script::Script(int kind, const std::string& path, const std::vector<Variable>* s
         return;
     }
     usable_ = true;
+    budget_.setName(path);
     lua_atpanic(state_, &Script::panic);
     lua_pushlightuserdata(state_, &scriptKey);
     lua_pushlightuserdata(state_, this);
@@ -115,7 +117,7 @@ void Script::run() {
     int status = 0;
     {
         ScriptBudget::Call call(budget_, state_);
-        status = luaL_loadfile(state_, path_.c_str());
+        status = loadSourceFile(state_, path_.c_str());
         if (status == 0) status = lua_pcall(state_, 0, 0, 0);
     }
     const std::string message = takeError(status);
@@ -153,11 +155,20 @@ void Script::callWithString(std::string name, std::string argument) {
 
 void Script::protectedCall(int args) {
     int status = 0;
-    {
-        ScriptBudget::Call call(budget_, state_);
-        status = lua_pcall(state_, args, 0, 0);
+    std::string message;
+    if (budget_.nestedTooDeep()) {
+        // Calls into the script from host functions, one inside the other
+        // with coroutines between them, would run the C stack out.
+        lua_pop(state_, args + 1);
+        status = LUA_ERRRUN;
+        message = SCRIPT_NESTED_TOO_DEEP;
+    } else {
+        {
+            ScriptBudget::Call call(budget_, state_);
+            status = lua_pcall(state_, args, 0, 0);
+        }
+        message = takeError(status);
     }
-    const std::string message = takeError(status);
     rethrowKept();
     if (status != 0) {
         printVerbatim(message);

@@ -2,6 +2,10 @@
 
 #include <lua.hpp>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/Clock.h"
@@ -31,14 +35,31 @@ constexpr uint32_t RING_AGAIN_MS = 10;
 
 uint32_t timeLimit = SCRIPT_TIME_BUDGET_MS;
 std::size_t memoryLimit = SCRIPT_MEMORY_BUDGET;
+uint32_t graceLimit = SCRIPT_STOP_GRACE_MS;
+
+// For states no budget made: never rings.
+const std::atomic<bool> neverRings{false};
+
+constexpr auto relaxed = std::memory_order_relaxed;
+
+// Keeps the compiler from moving stores across it: what the alarm's handler
+// may read after the fence is in place before it.
+inline void fence() { std::atomic_signal_fence(std::memory_order_seq_cst); }
 
 }  // namespace
 
-ScriptBudget::ScriptBudget() : cap_(memoryLimit), milliseconds_(timeLimit) {}
+ScriptBudget::ScriptBudget() : cap_(memoryLimit), milliseconds_(timeLimit), graceMs_(graceLimit) { setName(""); }
 
-void ScriptBudget::setLimits(uint32_t milliseconds, std::size_t bytes) {
+void ScriptBudget::setLimits(uint32_t milliseconds, std::size_t bytes, uint32_t graceMs) {
     timeLimit = milliseconds;
     memoryLimit = bytes;
+    graceLimit = graceMs;
+}
+
+void ScriptBudget::setName(const std::string& name) {
+    const int n = std::snprintf(stopLine_, sizeof stopLine_, "Script %.256s would not stop when its time ran out\n",
+                                name.empty() ? "(unnamed)" : name.c_str());
+    stopLineLength_ = n < 0 ? 0 : std::min(static_cast<std::size_t>(n), sizeof stopLine_ - 1);
 }
 
 lua_State* ScriptBudget::newState() {
@@ -59,7 +80,7 @@ void* ScriptBudget::allocate(void* budget, void* block, std::size_t oldSize, std
         b->used_ -= oldSize;
         return nullptr;
     }
-    if (newSize > oldSize && b->enforcing_) {
+    if (newSize > oldSize && b->enforcing_.load(relaxed)) {
         if (b->used_ - oldSize + newSize > b->cap_ || b->refusedForTime(newSize - oldSize)) {
             b->refused_ = true;
             return nullptr;
@@ -71,14 +92,15 @@ void* ScriptBudget::allocate(void* budget, void* block, std::size_t oldSize, std
 }
 
 bool ScriptBudget::refusedForTime(std::size_t growth) {
-    if (depth_ == 0) return false;
-    if (!expired_.load(std::memory_order_relaxed)) {
+    if (depth_.load(relaxed) == 0) return false;
+    if (!expired_.load(relaxed)) {
         grownSinceLook_ += growth;
         if (grownSinceLook_ < LOOK_EVERY_BYTES) return false;
         grownSinceLook_ = 0;
-        if (platformMilliseconds() - start_.load(std::memory_order_relaxed) < milliseconds_) return false;
-        // Setting a hook allocates nothing.
-        expire(state_);
+        if (platformMilliseconds() - start_.load(relaxed) < milliseconds_) return false;
+        // Setting a hook or stopping the collector allocates nothing.
+        lua_State* running = running_.load(relaxed);
+        expire(running ? running : state_);
     }
     if (growth > GRACE_BLOCK || growth > graceLeft_) return true;
     graceLeft_ -= growth;
@@ -92,8 +114,8 @@ ScriptBudget* ScriptBudget::of(lua_State* state) {
 }
 
 bool ScriptBudget::spent() const {
-    if (expired_.load(std::memory_order_relaxed)) return true;
-    return depth_ > 0 && platformMilliseconds() - start_.load(std::memory_order_relaxed) >= milliseconds_;
+    if (expired_.load(relaxed)) return true;
+    return depth_.load(relaxed) > 0 && platformMilliseconds() - start_.load(relaxed) >= milliseconds_;
 }
 
 // The count hook. Coroutines inherit it from the thread that made them.
@@ -106,6 +128,8 @@ void ScriptBudget::watch(lua_State* state, lua_Debug*) {
             lua_sethook(state, &ScriptBudget::watch, LUA_MASKCOUNT, CHECK_EVERY);
         return;
     }
+    // Again at every error on the way out: a collector step under way when
+    // the time ran out sets its next threshold when it ends.
     b->expire(state);
     luaL_where(state, 0);
     lua_pushstring(state, SCRIPT_RAN_TOO_LONG);
@@ -114,82 +138,137 @@ void ScriptBudget::watch(lua_State* state, lua_Debug*) {
 }
 
 // Every further instruction fails: an error a script's pcall caught comes
-// back at the caller's next instruction.
+// back at the caller's next instruction. The collector rests (stopping it
+// only sets its threshold, safe from the allocator too).
 void ScriptBudget::expire(lua_State* state) {
-    expired_.store(true, std::memory_order_relaxed);
+    expired_.store(true, relaxed);
     lua_sethook(state, &ScriptBudget::watch, LUA_MASKCOUNT, 1);
+    lua_gc(state, LUA_GCSTOP, 0);
+    collectorStopped_ = true;
 }
 
 // Between calls the alarm goes unset; during a call that still has time
-// (the alarm was set by an earlier call) it is set for what is left.
+// (the alarm was set by an earlier call) it is set for what is left. Past
+// the time it marks it spent, stops the running thread at its next
+// instruction and keeps the backstop's count. Only what a signal handler
+// may do: relaxed atomics, the clock, lua_sethook, write and _exit.
 void ScriptBudget::ring(void* budget) {
     ScriptBudget* b = static_cast<ScriptBudget*>(budget);
-    const int running = b->runningCount_.load();
-    if (running == 0) {
-        b->alarmSet_.store(false);
+    if (b->depth_.load(relaxed) == 0) {
+        b->alarmSet_.store(false, relaxed);
         return;
     }
-    const uint32_t elapsed = platformMilliseconds() - b->start_.load();
+    const uint32_t now = platformMilliseconds();
+    const uint32_t start = b->start_.load(relaxed);
+    const uint32_t elapsed = now - start;
     const bool spent = elapsed >= b->milliseconds_;
-    if (!b->alarm_.arm(spent ? RING_AGAIN_MS : b->milliseconds_ - elapsed, 0)) b->alarmSet_.store(false);
+    if (!b->alarm_.arm(spent ? RING_AGAIN_MS : b->milliseconds_ - elapsed, 0)) b->alarmSet_.store(false, relaxed);
     if (!spent) return;
-    b->expired_.store(true);
-    for (int i = 0; i < running && i < MAX_RUNNING; ++i) {
-        if (lua_State* thread = b->running_[i].load())
-            lua_sethook(thread, &ScriptBudget::watch, LUA_MASKCOUNT, 1);
+    b->expired_.store(true, relaxed);
+    if (lua_State* thread = b->running_.load(relaxed)) lua_sethook(thread, &ScriptBudget::watch, LUA_MASKCOUNT, 1);
+    // The backstop: time since the last ring (or since the time ran out)
+    // counts when the script's own work runs now.
+    const uint32_t last = b->lastLateRing_.load(relaxed);
+    const uint32_t since = last != 0 ? last : start + b->milliseconds_;
+    if (b->enforcing_.load(relaxed)) b->lateMs_.store(b->lateMs_.load(relaxed) + (now - since), relaxed);
+    b->lastLateRing_.store(now == 0 ? 1 : now, relaxed);
+    if (b->lateMs_.load(relaxed) >= b->graceMs_) b->endGameFromAlarm();
+}
+
+void ScriptBudget::endGameFromAlarm() const {
+    std::size_t written = 0;
+    while (written < stopLineLength_) {
+        const ssize_t n = ::write(STDERR_FILENO, stopLine_ + written, stopLineLength_ - written);
+        if (n <= 0) break;
+        written += static_cast<std::size_t>(n);
     }
+    ::_exit(1);
 }
 
-void ScriptBudget::pushRunning(lua_State* thread) {
-    const int at = runningCount_.load(std::memory_order_relaxed);
-    if (at < MAX_RUNNING) running_[at].store(thread);
-    runningCount_.store(at + 1);
+bool ScriptBudget::enterThread(lua_State* state, lua_State* thread) {
+    ScriptBudget* b = of(state);
+    if (!b) return true;
+    if (b->levels_ >= SCRIPT_MAX_NESTING) return false;
+    ++b->levels_;
+    b->running_.store(thread, relaxed);
+    return true;
 }
 
-void ScriptBudget::popRunning() {
-    const int at = runningCount_.load(std::memory_order_relaxed) - 1;
-    runningCount_.store(at);
-    if (at < MAX_RUNNING) running_[at].store(nullptr);
-}
-
-void ScriptBudget::enterThread(lua_State* state, lua_State* thread) {
-    if (ScriptBudget* b = of(state)) b->pushRunning(thread);
-}
-
+// Back in the thread that resumed: when the time ran out meanwhile, it
+// fails at its next instruction too.
 void ScriptBudget::leaveThread(lua_State* state) {
-    if (ScriptBudget* b = of(state)) b->popRunning();
+    ScriptBudget* b = of(state);
+    if (!b) return;
+    --b->levels_;
+    b->running_.store(state, relaxed);
+    fence();
+    if (b->expired_.load(relaxed)) lua_sethook(state, &ScriptBudget::watch, LUA_MASKCOUNT, 1);
 }
 
 bool ScriptBudget::timeIsUp(lua_State* state) {
     ScriptBudget* b = of(state);
-    if (!b || b->depth_ == 0 || !b->spent()) return false;
+    if (!b || b->depth_.load(relaxed) == 0 || !b->spent()) return false;
     b->expire(state);
     return true;
 }
 
+const std::atomic<bool>* ScriptBudget::alarmFlag(lua_State* state) {
+    ScriptBudget* b = of(state);
+    return b ? &b->expired_ : &neverRings;
+}
+
 // The alarm may ring between any two steps here: the call's start time is
 // in place before the call counts as running, and the alarm is set only
-// when no ring has set it since.
+// when no ring has set it since. (A ring comes only while the alarm is
+// set, so none comes between the look at alarmSet_ and its store.)
 ScriptBudget::Call::Call(ScriptBudget& budget, lua_State* state)
-    : budget_(budget), state_(state), wasEnforcing_(budget.enforcing_) {
-    const bool outermost = budget_.depth_++ == 0;
-    if (outermost) {
-        budget_.start_.store(platformMilliseconds());
-        budget_.expired_.store(false);
+    : budget_(budget),
+      state_(state),
+      outer_(budget.depth_.load(relaxed) > 0 ? budget.running_.load(relaxed) : nullptr),
+      wasEnforcing_(budget.enforcing_.load(relaxed)) {
+    const int depth = budget_.depth_.load(relaxed);
+    if (depth == 0) {
+        budget_.start_.store(platformMilliseconds(), relaxed);
+        budget_.expired_.store(false, relaxed);
+        budget_.lastLateRing_.store(0, relaxed);
+        budget_.lateMs_.store(0, relaxed);
         budget_.grownSinceLook_ = 0;
         budget_.graceLeft_ = GRACE_BYTES;
+        budget_.levels_ = 0;
         lua_sethook(state, &ScriptBudget::watch, LUA_MASKCOUNT, CHECK_EVERY);
+    } else {
+        ++budget_.levels_;
     }
-    budget_.pushRunning(state);
-    if (outermost && !budget_.alarmSet_.exchange(true) && !budget_.alarm_.arm(budget_.milliseconds_, 0))
-        budget_.alarmSet_.store(false);
-    budget_.enforcing_ = true;
+    budget_.running_.store(state, relaxed);
+    budget_.enforcing_.store(true, relaxed);
+    fence();
+    budget_.depth_.store(depth + 1, relaxed);
+    fence();
+    if (depth == 0 && !budget_.alarmSet_.load(relaxed)) {
+        budget_.alarmSet_.store(true, relaxed);
+        fence();
+        if (!budget_.alarm_.arm(budget_.milliseconds_, 0)) budget_.alarmSet_.store(false, relaxed);
+    }
 }
 
 ScriptBudget::Call::~Call() {
-    budget_.enforcing_ = wasEnforcing_;
-    budget_.popRunning();
-    if (--budget_.depth_ > 0 || !budget_.refused_) return;
+    const int depth = budget_.depth_.load(relaxed) - 1;
+    budget_.enforcing_.store(wasEnforcing_, relaxed);
+    budget_.running_.store(outer_, relaxed);
+    fence();
+    budget_.depth_.store(depth, relaxed);
+    fence();
+    if (depth > 0) {
+        --budget_.levels_;
+        // Back in the thread that called the host function.
+        if (outer_ && budget_.expired_.load(relaxed)) lua_sethook(outer_, &ScriptBudget::watch, LUA_MASKCOUNT, 1);
+        return;
+    }
+    if (budget_.collectorStopped_) {
+        budget_.collectorStopped_ = false;
+        lua_gc(state_, LUA_GCRESTART, 0);
+    }
+    if (!budget_.refused_) return;
     // Lua 5.1 collects no garbage when memory runs out: what the failed
     // call left would fill the state until its next full cycle.
     budget_.refused_ = false;
@@ -198,10 +277,10 @@ ScriptBudget::Call::~Call() {
 
 ScriptBudget::HostWork::HostWork(lua_State* state) : budget_(of(state)) {
     if (!budget_) return;
-    wasEnforcing_ = budget_->enforcing_;
-    budget_->enforcing_ = false;
+    wasEnforcing_ = budget_->enforcing_.load(relaxed);
+    budget_->enforcing_.store(false, relaxed);
 }
 
 ScriptBudget::HostWork::~HostWork() {
-    if (budget_) budget_->enforcing_ = wasEnforcing_;
+    if (budget_) budget_->enforcing_.store(wasEnforcing_, relaxed);
 }

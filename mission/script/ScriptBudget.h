@@ -26,6 +26,22 @@
 // functions, inserting into a table) count their own steps and ask
 // timeIsUp.
 //
+// A backstop for any C work that would not stop: once the time is spent, the
+// alarm goes on ringing every few milliseconds, and each ring that finds the
+// call in the script's own work (not in the game's work inside a host
+// function, such as the speech tool in a briefing) counts the time since
+// the last ring as late. Once SCRIPT_STOP_GRACE_MS are late, the game ends
+// at once from the ring: a line on standard error names the script and says
+// that it would not stop, and the status is 1. Saves and settings are only
+// ever written whole (a temporary file renamed), so nothing is left half
+// written. So no script holds the game longer than its budget and the grace.
+//
+// Once the time is spent the collector is stopped until the call is over:
+// the error's way out of every pcall the script stacked makes some garbage,
+// and collector settings of the script's (collectgarbage's "setpause" 0 and
+// a huge "setstepmul") would have each bit of it pay for a whole cycle over
+// the script's heap.
+//
 // Memory: the state's allocator counts every byte the state holds and
 // refuses to grow past SCRIPT_MEMORY_BUDGET while the script's own code
 // runs; the script then gets Lua's "not enough memory" error, and once the
@@ -37,6 +53,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "platform/ThreadAlarm.h"
 
@@ -45,11 +62,27 @@ struct lua_Debug;
 
 // Milliseconds one call into a script may run.
 constexpr uint32_t SCRIPT_TIME_BUDGET_MS = 5000;
+// Milliseconds of the script's own work after its time is spent before the
+// game ends. Once the time is spent every Lua instruction fails and the
+// collector rests, so a script's way out takes some milliseconds (180
+// stacked pcalls: under 10 ms); what can still run is one uncounted library
+// call that was under way: a full collection of the largest heap the
+// memory budget allows (60 ms for 59 MiB of tables), table.maxn over it
+// (12 ms), one piece of a compile (a few ms). That is a tenth of the grace,
+// with the sanitizers too, and stays well within it on a loaded two-core
+// machine. Work of a host function does not count.
+constexpr uint32_t SCRIPT_STOP_GRACE_MS = 2000;
 // Bytes one script's Lua state may hold; the demo's scripts use well under
 // one megabyte.
 constexpr std::size_t SCRIPT_MEMORY_BUDGET = std::size_t{64} << 20;
 // The error a script gets when its call's time is spent.
 constexpr const char* SCRIPT_RAN_TOO_LONG = "script ran too long";
+// The error a script gets for coroutines and calls nested deeper than the
+// C stack allows (Lua's own message for its own limit).
+constexpr const char* SCRIPT_NESTED_TOO_DEEP = "C stack overflow";
+// Coroutines resumed and calls made into the script from host functions,
+// one inside the other, in one call: Lua's own limit of nested C calls.
+constexpr int SCRIPT_MAX_NESTING = 200;
 
 class ScriptBudget {
 public:
@@ -61,6 +94,8 @@ public:
     // A new Lua state whose memory and time this budget watches; null when
     // none could be made. The budget must outlive the state.
     lua_State* newState();
+    // The script's name, for the line the backstop writes.
+    void setName(const std::string& name);
 
     // Bytes the state holds now.
     std::size_t bytesInUse() const { return used_; }
@@ -80,11 +115,13 @@ public:
     private:
         ScriptBudget& budget_;
         lua_State* state_;
+        lua_State* outer_;
         bool wasEnforcing_;
     };
 
     // The game's own work inside a host function: memory it asks of the
-    // state is not refused. Does nothing on a state no budget made.
+    // state is not refused, and the backstop leaves it alone. Does nothing
+    // on a state no budget made.
     class HostWork {
     public:
         explicit HostWork(lua_State* state);
@@ -98,21 +135,31 @@ public:
     };
 
     // For library functions that run long without Lua instructions (the
-    // scripts' string functions): whether the time of the call running on the
-    // state is spent. Never on a state no budget made, nor outside a call.
-    // Once it is, every further instruction of that call fails as after the
-    // hook's error; the caller raises SCRIPT_RAN_TOO_LONG itself.
+    // scripts' string and table functions, the compiler's reader): whether
+    // the time of the call running on the state is spent. Never on a state
+    // no budget made, nor outside a call. Once it is, every further
+    // instruction of that call fails as after the hook's error; the caller
+    // raises SCRIPT_RAN_TOO_LONG itself.
     static bool timeIsUp(lua_State* state);
+    // A flag that the alarm sets once the time of the state's call is spent:
+    // a cheap look for a count of steps that starts. A state no budget made
+    // gets one that is never set.
+    static const std::atomic<bool>* alarmFlag(lua_State* state);
 
-    // A coroutine of the state starts or goes on running (coroutine.resume),
-    // and stops or yields again: while it runs, the alarm stops it too.
-    // Between the two nothing may leave by a Lua error.
-    static void enterThread(lua_State* state, lua_State* thread);
+    // A coroutine of the state starts or goes on running (coroutine.resume
+    // from the running thread), and stops or yields again: while it runs,
+    // the alarm stops it. False, and nothing entered, when the nesting
+    // would pass SCRIPT_MAX_NESTING. Between the two nothing may leave by a
+    // Lua error.
+    static bool enterThread(lua_State* state, lua_State* thread);
     static void leaveThread(lua_State* state);
+    // Whether a call into the script from a host function would nest
+    // deeper than SCRIPT_MAX_NESTING.
+    bool nestedTooDeep() const { return depth_.load(std::memory_order_relaxed) > 0 && levels_ >= SCRIPT_MAX_NESTING; }
 
     // The limits of the states made from now on; the game keeps the named
     // constants above, tests set small ones.
-    static void setLimits(uint32_t milliseconds, std::size_t bytes);
+    static void setLimits(uint32_t milliseconds, std::size_t bytes, uint32_t graceMs = SCRIPT_STOP_GRACE_MS);
 
 private:
     static void* allocate(void* budget, void* block, std::size_t oldSize, std::size_t newSize);
@@ -122,15 +169,16 @@ private:
     static ScriptBudget* of(lua_State* state);
     // Whether the time of the call running now is spent.
     bool spent() const;
-    // Past the budget from now on: the hook fails every instruction.
+    // Past the budget from now on: the hook fails every instruction, and
+    // the collector rests until the call is over.
     void expire(lua_State* state);
     // Whether growth by this many bytes is refused because the call's time
     // is spent; before the alarm, looks at the clock after every
     // LOOK_EVERY_BYTES of growth.
     bool refusedForTime(std::size_t growth);
-    // The Lua threads running now, innermost last.
-    void pushRunning(lua_State* thread);
-    void popRunning();
+    // In the alarm: the script's own work went on for the grace past its
+    // time. Writes the line and ends the process.
+    [[noreturn]] void endGameFromAlarm() const;
 
     std::size_t used_ = 0;
     // Bytes grown since the allocator last looked at the clock.
@@ -139,21 +187,38 @@ private:
     std::size_t graceLeft_ = 0;
     std::size_t cap_;
     uint32_t milliseconds_;
-    std::atomic<uint32_t> start_{0};
+    uint32_t graceMs_;
     // The state made, whose hook the allocator sets when time is up.
     lua_State* state_ = nullptr;
-    int depth_ = 0;
-    bool enforcing_ = false;
+    // Coroutines resumed and calls nested in the call running now.
+    int levels_ = 0;
     bool refused_ = false;
+    // Whether the collector was stopped when the time ran out.
+    bool collectorStopped_ = false;
+
+    // Shared with the alarm's handler, which runs on this thread: relaxed
+    // atomics (plain loads and stores), ordered against the handler by
+    // signal fences where it matters.
+    // Calls into the script, one inside the other.
+    std::atomic<int> depth_{0};
+    // Whether the script's own work runs (not a host function's work).
+    std::atomic<bool> enforcing_{false};
+    std::atomic<uint32_t> start_{0};
     // Set by the alarm or a look at the clock, read everywhere.
     std::atomic<bool> expired_{false};
-    // The main thread of every call and each coroutine resumed inside it:
-    // the alarm sets their hooks. Deeper nesting than this fails on Lua's
-    // own limit of C calls first.
-    static constexpr int MAX_RUNNING = 256;
-    std::atomic<lua_State*> running_[MAX_RUNNING] = {};
-    std::atomic<int> runningCount_{0};
-    ThreadAlarm alarm_{&ScriptBudget::ring, this};
+    // The Lua thread that runs now: the main thread, or the coroutine
+    // resumed innermost. The alarm sets its hook; every thread the call
+    // goes back to has its hook set on the way (leaveThread, the end of a
+    // nested call).
+    std::atomic<lua_State*> running_{nullptr};
     // Whether the alarm will ring.
     std::atomic<bool> alarmSet_{false};
+    // The backstop's count: the last ring past the time (0: none yet), and
+    // the milliseconds of the script's own work seen late.
+    std::atomic<uint32_t> lastLateRing_{0};
+    std::atomic<uint32_t> lateMs_{0};
+    // The backstop's line, made when the name is set.
+    char stopLine_[320] = {};
+    std::size_t stopLineLength_ = 0;
+    ThreadAlarm alarm_{&ScriptBudget::ring, this};
 };

@@ -7,16 +7,13 @@
 #include <initializer_list>
 
 #include "mission/script/ScriptBudget.h"
+#include "mission/script/ScriptSource.h"
 #include "mission/script/ScriptStrings.h"
 #include "mission/script/ScriptTables.h"
 
 namespace {
 
 const char* const STDOUT_TYPE = "io.stdout";
-const char* const BINARY_REFUSED = "attempt to load a binary chunk";
-
-bool isBinary(const char* text, size_t length) { return length > 0 && text[0] == LUA_SIGNATURE[0]; }
-
 // Writes the arguments from first on to standard output: numbers as Lua
 // writes them, everything else as a string. True, or nil and a message.
 int writeArguments(lua_State* L, int first) {
@@ -101,50 +98,31 @@ void openClock(lua_State* L) {
     lua_pop(L, 1);
 }
 
-// loadstring(s [, name]) with the library's own loader (upvalue 1), for
-// source text only.
+// What load and loadstring answer for lua_load's status: the function, or
+// nil and the message.
+int answerLoad(lua_State* L, int status) {
+    if (status == 0) return 1;
+    lua_pushnil(L);
+    lua_insert(L, -2);
+    return 2;
+}
+
+// loadstring(s [, name]), for source text only, compiled in pieces within
+// the time budget.
 int loadText(lua_State* L) {
     size_t length = 0;
     const char* text = luaL_checklstring(L, 1, &length);
-    if (isBinary(text, length)) {
-        lua_pushnil(L);
-        lua_pushstring(L, BINARY_REFUSED);
-        return 2;
-    }
-    lua_pushvalue(L, lua_upvalueindex(1));
-    lua_insert(L, 1);
-    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
-    return lua_gettop(L);
+    const char* name = luaL_optstring(L, 2, text);
+    return answerLoad(L, loadSourceText(L, text, length, name));
 }
 
-// The piece reader load gets in place of the script's own (upvalue 1); it
-// refuses a first piece that starts a precompiled chunk. Upvalue 2: whether
-// a piece has come yet.
-int readSourcePiece(lua_State* L) {
-    lua_pushvalue(L, lua_upvalueindex(1));
-    lua_call(L, 0, 1);
-    if (!lua_toboolean(L, lua_upvalueindex(2)) && lua_isstring(L, -1)) {
-        size_t length = 0;
-        const char* piece = lua_tolstring(L, -1, &length);
-        if (isBinary(piece, length)) return luaL_error(L, "%s", BINARY_REFUSED);
-        lua_pushboolean(L, 1);
-        lua_replace(L, lua_upvalueindex(2));
-    }
-    return 1;
-}
-
-// load(f [, name]) with the library's own loader (upvalue 1), reading
-// through readSourcePiece.
+// load(f [, name]): the chunk f hands out, for source text only, compiled
+// in pieces within the time budget. Slot 3 keeps the piece in hand.
 int loadPieces(lua_State* L) {
+    const char* name = luaL_optstring(L, 2, "=(load)");
     luaL_checktype(L, 1, LUA_TFUNCTION);
-    lua_pushvalue(L, 1);
-    lua_pushboolean(L, 0);
-    lua_pushcclosure(L, readSourcePiece, 2);
-    lua_replace(L, 1);
-    lua_pushvalue(L, lua_upvalueindex(1));
-    lua_insert(L, 1);
-    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
-    return lua_gettop(L);
+    lua_settop(L, 3);
+    return answerLoad(L, loadSourcePieces(L, 1, 3, name));
 }
 
 // xpcall(f, handler): the handler gets the message once f has unwound, in
@@ -202,8 +180,16 @@ int resumeWatched(lua_State* L, lua_State* co, int count) {
         lua_pushfstring(L, "cannot resume %s coroutine", status);
         return -1;
     }
+    // The count of nested calls goes on from the resuming thread, as the
+    // library's resume has it: deep nesting ends with Lua's "C stack
+    // overflow" before the C stack does. The budget's own count takes in
+    // calls nested through host functions too.
+    if (!ScriptBudget::enterThread(L, co)) {
+        lua_pushstring(L, SCRIPT_NESTED_TOO_DEEP);
+        return -1;
+    }
     lua_xmove(L, co, count);
-    ScriptBudget::enterThread(L, co);
+    lua_setlevel(L, co);
     const int result = lua_resume(co, count);
     ScriptBudget::leaveThread(L);
     if (result != 0 && result != LUA_YIELD) {
@@ -264,12 +250,6 @@ void replaceCoroutineFunctions(lua_State* L) {
     lua_pop(L, 1);
 }
 
-void wrapGlobal(lua_State* L, const char* name, lua_CFunction wrapper) {
-    lua_getglobal(L, name);
-    lua_pushcclosure(L, wrapper, 1);
-    lua_setglobal(L, name);
-}
-
 void removeGlobal(lua_State* L, const char* name) {
     lua_pushnil(L);
     lua_setglobal(L, name);
@@ -297,8 +277,8 @@ void openScriptLibraries(lua_State* L) {
     lua_pop(L, 1);
     replaceCoroutineFunctions(L);
     for (const char* name : {"dofile", "loadfile", "newproxy"}) removeGlobal(L, name);
-    wrapGlobal(L, "loadstring", loadText);
-    wrapGlobal(L, "load", loadPieces);
+    lua_register(L, "loadstring", loadText);
+    lua_register(L, "load", loadPieces);
     lua_register(L, "xpcall", callWithHandler);
     openConsole(L);
     openClock(L);

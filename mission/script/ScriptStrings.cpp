@@ -59,6 +59,7 @@ struct Capture {
 };
 
 using scriptsteps::count;
+using scriptsteps::startCount;
 using scriptsteps::stepsFor;
 using scriptsteps::StepCount;
 using scriptsteps::BYTES_PER_STEP;
@@ -94,7 +95,7 @@ void prepare(MatchState& ms, lua_State* L, const char* s, std::size_t length, co
     ms.room = CHOICES_IN_PLACE;
     lua_pushnil(L);
     ms.slot = lua_gettop(L);
-    ms.steps = StepCount{L, STEPS_BETWEEN_LOOKS};
+    ms.steps = startCount(L);
     ms.error = nullptr;
 }
 
@@ -404,13 +405,18 @@ INLINE bool backtrack(MatchState& ms, const char*& s, const char*& p) {
                 p = c.p;
                 if (c.s == c.other) --ms.depth;
                 return true;
-            case Choice::TAKE_MORE:
+            case Choice::TAKE_MORE: {
+                // The item is matched again at every retry: a long set
+                // costs its length each time.
+                const long cost = stepsFor(c.p - 1 - c.other);
+                if (cost > 1 && !spend(ms, cost - 1)) return false;
                 if (c.s < ms.srcEnd && singleMatch(uchar(*c.s), c.other, c.p - 1)) {
                     s = ++c.s;
                     p = c.p;
                     return true;
                 }
                 break;
+            }
             case Choice::OPENED: --ms.level; break;
             case Choice::CLOSED: ms.capture[c.capture].len = CAPTURE_OPEN; break;
         }
@@ -637,7 +643,7 @@ int repeat(lua_State* L) {
         lua_pushliteral(L, "");
         return 1;
     }
-    StepCount steps{L, STEPS_BETWEEN_LOOKS};
+    StepCount steps = startCount(L);
     const long cost = stepsFor(static_cast<std::ptrdiff_t>(length));
     luaL_Buffer b;
     luaL_buffinit(L, &b);

@@ -15,6 +15,7 @@
 namespace {
 
 using scriptsteps::count;
+using scriptsteps::startCount;
 using scriptsteps::StepCount;
 using scriptsteps::stepsFor;
 
@@ -140,7 +141,7 @@ int sort(lua_State* L) {
     luaL_checkstack(L, 40, "");
     if (!lua_isnoneornil(L, COMPARATOR)) luaL_checktype(L, COMPARATOR, LUA_TFUNCTION);
     lua_settop(L, 2);
-    Sort s{L, StepCount{L}};
+    Sort s{L, startCount(L)};
     s.range(1, n);
     return 0;
 }
@@ -156,7 +157,7 @@ int insert(lua_State* L) {
         case 3: {
             pos = luaL_checkint(L, 2);
             if (pos > end) end = pos;
-            StepCount steps{L};
+            StepCount steps = startCount(L);
             for (int i = end; i > pos; --i) {
                 if (!count(steps, 1)) ranTooLong(L);
                 lua_rawgeti(L, TABLE, i - 1);
@@ -170,10 +171,51 @@ int insert(lua_State* L) {
     return 0;
 }
 
+// table.foreachi(t, f): f(i, t[i]) for i from 1 to #t, until f answers
+// something other than nil, which is then the result. Counted: #t may be
+// 2^29 for a table of thirty keys, and f a C function that runs no Lua
+// instruction.
+int foreachIndex(lua_State* L) {
+    luaL_checktype(L, TABLE, LUA_TTABLE);
+    const int n = luaL_getn(L, TABLE);
+    luaL_checktype(L, 2, LUA_TFUNCTION);
+    StepCount steps = startCount(L);
+    for (int i = 1; i <= n; ++i) {
+        if (!count(steps, 1)) ranTooLong(L);
+        lua_pushvalue(L, 2);
+        lua_pushinteger(L, i);
+        lua_rawgeti(L, TABLE, i);
+        lua_call(L, 2, 1);
+        if (!lua_isnil(L, -1)) return 1;
+        lua_pop(L, 1);
+    }
+    return 0;
+}
+
+// table.foreach(t, f): f(k, v) for every pair in next's order, until f
+// answers something other than nil. Counted as foreachi.
+int foreachPair(lua_State* L) {
+    luaL_checktype(L, TABLE, LUA_TTABLE);
+    luaL_checktype(L, 2, LUA_TFUNCTION);
+    StepCount steps = startCount(L);
+    lua_pushnil(L);
+    while (lua_next(L, TABLE)) {
+        if (!count(steps, 1)) ranTooLong(L);
+        lua_pushvalue(L, 2);
+        lua_pushvalue(L, -3);
+        lua_pushvalue(L, -3);
+        lua_call(L, 2, 1);
+        if (!lua_isnil(L, -1)) return 1;
+        lua_pop(L, 2);
+    }
+    return 0;
+}
+
 }  // namespace
 
 void replaceTableFunctions(lua_State* L) {
-    const luaL_Reg functions[] = {{"sort", sort}, {"insert", insert}};
+    const luaL_Reg functions[] = {
+        {"sort", sort}, {"insert", insert}, {"foreachi", foreachIndex}, {"foreach", foreachPair}};
     for (const luaL_Reg& f : functions) {
         lua_pushcfunction(L, f.func);
         lua_setfield(L, -2, f.name);

@@ -12,7 +12,11 @@
 //   otherwise compare for hours within the memory budget;
 // - table.insert moves the elements up one by one as the library does,
 //   counting the moves: a position far below the table's length takes the
-//   library's own billions of moves that hold no memory.
+//   library's own billions of moves that hold no memory;
+// - table.foreach and table.foreachi call the function for each pair or
+//   index as the library does, counting the calls: #t of a table of thirty
+//   keys may be 2^29, and a C function called that often runs no Lua
+//   instruction for the hook to stop.
 
 struct lua_State;
 

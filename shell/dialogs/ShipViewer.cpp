@@ -60,7 +60,7 @@ ship* ShipViewer::craftOf(const std::string& fileName) {
     auto known = craft_.find(fileName);
     if (known != craft_.end() && factoryHolds(known->second)) return known->second;
     ShipFactory* factory = ShipFactory::instance();
-    if (factory->getCreatedCount() >= ShipFactory::CAPACITY) {
+    if (!factory->hasRoom()) {
         World::instance()->endMissionCleanUp(nullptr);
         factory->clearShips();
         craft_.clear();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
@@ -212,6 +213,50 @@ TEST_F(BindingTable, CameraOverlayVoiceAndSpeech) {
                  std::find(t.audio_.loaded.begin(), t.audio_.loaded.end(), "x.wav") - t.audio_.loaded.begin() + 1;
              EXPECT_EQ(std::count(t.audio_.freed.begin(), t.audio_.freed.end(), handle), 1);
          }},
+    };
+    runRows(rows);
+}
+
+// The speech tool writes wherever the name points: a briefing script's name
+// must be a WAV file inside the game's folder, and one script speaks into at
+// most 64 files (a name spoken again, however spelt, counts once). A refusal
+// is the script's own error, and the tool is not started.
+TEST_F(BindingTable, TextToSpeechSpeaksOnlyIntoWavFilesInTheGamesFolder) {
+    auto ran = [](std::vector<std::string> files) {
+        return [files](BindingTable& t) {
+            std::vector<std::string> names;
+            for (const auto& run : t.speechRuns()) names.push_back(run.file);
+            EXPECT_EQ(names, files);
+        };
+    };
+    const std::vector<std::string> two = {"brief1.wav", "speech/line2.WAV"};
+    const std::string absolute = (std::filesystem::path(dir_.path()) / "abs.wav").string();
+    const std::string refused = "n=2 v1=false v2=the speech file must be a .wav file inside the game's folder: '";
+    std::vector<std::string> sixtyFour = two;
+    for (int i = 3; i <= 64; ++i) sixtyFour.push_back("l" + std::to_string(i) + ".wav");
+    std::vector<std::string> again = sixtyFour;
+    again.insert(again.end(), {"./brief1.wav", "speech//line2.WAV"});
+
+    const std::vector<Row> rows = {
+        {"record(pcall(TextToSpeech, 'Welcome', 'brief1.wav'))", "n=1 v1=true",
+         [](BindingTable& t) {
+             t.installFakeTool();
+             std::filesystem::create_directory("speech");
+         },
+         ran({"brief1.wav"})},
+        {"record(pcall(TextToSpeech, 'Line two', 'speech/line2.WAV'))", "n=1 v1=true", nullptr, ran(two)},
+        {"record(pcall(TextToSpeech, 'x', '" + absolute + "'))", refused + absolute + "'", nullptr, ran(two)},
+        {"record(pcall(TextToSpeech, 'x', '../up.wav'))", refused + "../up.wav'", nullptr, ran(two)},
+        {"record(pcall(TextToSpeech, 'x', 'speech/../../up.wav'))", refused + "speech/../../up.wav'", nullptr,
+         ran(two)},
+        {"record(pcall(TextToSpeech, 'x', 'settings.xml'))", refused + "settings.xml'", nullptr, ran(two)},
+        {"record(pcall(TextToSpeech, 'x', 'speech.wav/'))", refused + "speech.wav/'", nullptr, ran(two)},
+        {"record(pcall(TextToSpeech, 'x', ''))", refused + "'", nullptr, ran(two)},
+        {"for i = 3, 64 do TextToSpeech('line', 'l' .. i .. '.wav') end\n"
+         "record(pcall(TextToSpeech, 'one more', 'l65.wav'))",
+         "n=2 v1=false v2=too many speech files: a script speaks into at most 64 files", nullptr, ran(sixtyFour)},
+        {"record(pcall(TextToSpeech, 'again', './brief1.wav'), pcall(TextToSpeech, 'again', 'speech//line2.WAV'))",
+         "n=2 v1=true v2=true", nullptr, ran(again)},
     };
     runRows(rows);
 }

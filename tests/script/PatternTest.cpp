@@ -1,5 +1,6 @@
-// The scripts' string pattern functions (and rep) and their table.sort and
-// table.insert answer as Lua 5.1's own do: the same Lua code runs in a
+// The scripts' string pattern functions (and rep), their table.sort,
+// table.insert, foreach and foreachi, loadstring and load answer as Lua
+// 5.1's own do: the same Lua code runs in a
 // state with the library's functions and in a script's state, and both must
 // print the same results and errors.
 #include <gtest/gtest.h>
@@ -287,8 +288,8 @@ return table.concat(out, '\n')
 // table.sort and table.insert, which scripts get in the game's own form.
 using TableFunctionTest = PatternTest;
 
-// Every argument and error of the two, and sorts whose comparisons reach
-// the table's edges.
+// Every argument and error of sort, insert, foreach and foreachi, and sorts
+// whose comparisons reach the table's edges.
 TEST_F(TableFunctionTest, AnswersAsTheLibraryDoes) {
     const char* const list = "local function list(t, from, to) local out = {}\n"
                              "  for i = from or 1, to or #t do out[#out + 1] = tostring(t[i]) end\n"
@@ -325,6 +326,13 @@ TEST_F(TableFunctionTest, AnswersAsTheLibraryDoes) {
         "local t = {} table.insert(t, nil) return #t",
         "table.insert({})", "table.insert({}, 1, 2, 3)", "table.insert(nil, 1)", "table.insert({}, 'x', 1)",
         "table.insert('t', 1)",
+        "local out = {} table.foreachi({'a', 'b', nil, 'd'}, function(i, v) out[#out + 1] = i .. v end)\n"
+        "return table.concat(out, ' ')",
+        "return table.foreachi({5, 6, 7}, function(i, v) if v == 6 then return 'stop', i end end)",
+        "local n = 0 local r = table.foreach({x = 1, y = 2, 3}, function(k, v) n = n + v end) return n, r",
+        "return table.foreach({x = 1}, function(k, v) return k, v end)",
+        "return table.foreachi({1, 2}, print, 3)", "table.foreachi({}, 1)", "table.foreach(nil, print)",
+        "table.foreach({}, {})", "table.foreachi({1}, function() error('in f') end)",
     };
     for (const char* chunk : chunks) {
         const std::string code = std::string(list) + chunk;
@@ -390,6 +398,43 @@ return table.concat(out, '\n')
         EXPECT_EQ(answered, expected) << "seed " << seed;
     }
     std::printf("  %d seeded arrays\n", seeds);
+}
+
+// loadstring and load compile their text in pieces, but answer as the
+// library's do: the same functions, chunk names, line numbers and errors,
+// for tokens, long strings and errors across the pieces' ends, and for
+// every way a reader function can answer.
+TEST_F(PatternTest, LoadAnswersAsTheLibraryDoes) {
+    const char* const chunks[] = {
+        "return loadstring('return 1 + 2')()",
+        "return loadstring('return ...')(4, 5)",
+        "return loadstring('x = ')",
+        "return loadstring('x = ', 'named')",
+        "return loadstring('x = ', '=plain')",
+        "return loadstring('error(\\'e\\')', '@file.lua')()",
+        "return loadstring(string.rep('\\n', 300) .. 'x = = 1')",
+        "local name = string.rep('v', 700) return loadstring(name .. ' = 7 return ' .. name)()",
+        "return loadstring('return [[' .. string.rep('long ', 200) .. ']]')()",
+        "return loadstring('return ' .. string.rep('1 + ', 500) .. '1')()",
+        "return loadstring('--' .. string.rep('c', 600) .. '\\nreturn 8')()",
+        "return loadstring('return \\'' .. string.rep('q', 600))",
+        "return loadstring('')()", "return loadstring(12)", "return loadstring()", "return loadstring({})",
+        "local parts = {'return ', '4', '0 + ', '2'} local i = 0\n"
+        "return load(function() i = i + 1 return parts[i] end)()",
+        "local done = false\n"
+        "return load(function() if done then return nil end done = true return string.rep(' ', 600) .. 'return 9' end)()",
+        "local parts = {'return 1', ''} local i = 0 return load(function() i = i + 1 return parts[i] end, 'cut')()",
+        "local parts = {'x = ', '= y'} local i = 0 return load(function() i = i + 1 return parts[i] end, 'broken')",
+        "return load(function() return {} end)",
+        "return load(function() error('reader fails') end)",
+        "local n = 5 return load(function() local p = n n = nil return p end)",
+        "return load(function() end)()",
+        "return load('text')", "return load()",
+    };
+    for (const char* chunk : chunks) {
+        EXPECT_EQ(answer(stock_, chunk).find("(chunk failed)"), std::string::npos) << chunk;
+        expectSame(chunk);
+    }
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <string>
 #include <thread>
 
+#include <lua.hpp>
+
 #include "mission/script/ScriptBudget.h"
 #include "tests/script/ScriptTestSupport.h"
 
@@ -150,6 +152,30 @@ TEST_F(SandboxTest, EveryDoorToTheMachineIsAScriptError) {
     }
 }
 
+// A script's own file compiles as the library's loader has it, in pieces:
+// a first line starting with '#' is left out but counts for the line
+// numbers; a precompiled file is refused as load refuses one (Lua 5.1 does
+// not verify such code) and play goes on.
+TEST_F(SandboxTest, AScriptFileCompilesAsTheLibraryHasIt) {
+    write(std::string("#!/usr/bin/lua\n") + FINE + "error('here')\n");
+    {
+        Script script(Script::MISSION, "t.lua", nullptr, false);
+        EXPECT_EQ(runReporting(script), "t.lua:3: here\n");
+        expectStillAnswers(script);
+    }
+    lua_State* stock = luaL_newstate();
+    luaL_openlibs(stock);
+    ASSERT_EQ(luaL_dostring(stock, "return string.dump(function() probe = { reached = true } end)"), 0);
+    size_t length = 0;
+    const char* dumped = lua_tolstring(stock, -1, &length);
+    testsupport::writeFile("t.lua", std::string(dumped, length));
+    lua_close(stock);
+    Script script(Script::MISSION, "t.lua", nullptr, false);
+    EXPECT_EQ(runReporting(script), "attempt to load a binary chunk\n");
+    EXPECT_EQ(collect(script)["reached"].getValue(), "");
+    EXPECT_TRUE(exits().empty());
+}
+
 // The console, the clock and loading source text stay as scripts know them.
 TEST_F(SandboxTest, ConsoleClockAndSourceTextStay) {
     write(
@@ -215,7 +241,9 @@ TEST_F(SandboxTest, AScriptThatNeverEndsRunsTooLong) {
 TEST_F(SandboxTest, RunawayStringFunctionsRunTooLong) {
     expectEachRunsTooLong(200, {
         "string.find(string.rep('a', 40), string.rep('a*', 40) .. 'b')",
-        "string.find(string.rep('a', 1e6), string.rep('a?', 1e6) .. 'b')",
+        // The choices of a pattern of 1e5 items take some megabytes
+        // however fast the match runs: it ends on its time.
+        "string.find(string.rep('a', 1e5), string.rep('a?', 1e5) .. 'b')",
         "while true do pcall(string.match, string.rep('a', 40), string.rep('a-', 40) .. 'b') end",
         "for _ in ('a'):rep(40):gmatch(('a*'):rep(40) .. 'b') do end",
         "string.gsub(string.rep('a', 40), string.rep('(a*)', 20) .. 'b', '')",
@@ -241,7 +269,10 @@ TEST_F(SandboxTest, RunawayStringFunctionsRunTooLong) {
 // would run on for long between two looks of the hook, and a single sort or
 // insert for hours: the alarm stops the running coroutine at its next
 // instruction once the time is spent, and the game's own sort and insert
-// count their steps. Each ends within a second of the budget.
+// count their steps. Each ends within a second of the budget. No row holds
+// more than a third of the memory budget, whatever the machine's speed
+// (string.rep of 2^25 bytes, whose pieces take twice that on their way,
+// met the memory budget before the time one on a fast machine).
 TEST_F(SandboxTest, LongLibraryCallsRunTooLong) {
     expectEachRunsTooLong(500, {
         "local t = {} for i = 1, 2^17 do t[i] = (i * 7919) % 2^17 end\nwhile true do table.sort(t) end",
@@ -250,15 +281,130 @@ TEST_F(SandboxTest, LongLibraryCallsRunTooLong) {
         "local t = {} for i = 1, 2^20 do t[i] = i end\nwhile true do table.maxn(t) end",
         "local t = {} for i = 1, 2^20 do t[i] = i end\nwhile true do table.insert(t, 1, 0) table.remove(t, 1) end",
         "local t = {} for i = 1, 2^19 do t[i] = { i } end\nwhile true do collectgarbage() end",
-        "local s = string.rep(' ', 2^25)\nwhile true do tonumber(s) end",
-        "local big = string.rep('x', 2^24) local t = {} for i = 1, 1000 do t[i] = big end\ntable.sort(t)",
-        "local big = string.rep('x', 2^24) local t = {} for i = 1, 1000 do t[i] = big end\n"
+        "local s = string.rep(' ', 2^23)\nwhile true do tonumber(s) end",
+        "local big = string.rep('x', 2^23) local t = {} for i = 1, 1000 do t[i] = big end\ntable.sort(t)",
+        "local big = string.rep('x', 2^23) local t = {} for i = 1, 1000 do t[i] = big end\n"
         "table.sort(t, function(a, b) return a < b end)",
         "table.insert({}, -2^31 + 2, 'x')",
         "coroutine.wrap(function()\nlocal t = {} for i = 1, 2^20 do t[i] = i end\nwhile true do table.maxn(t) end end)()",
         "while true do coroutine.resume(coroutine.create(function()\n"
         "local t = {} for i = 1, 2^20 do t[i] = i end\nwhile true do table.maxn(t) end end)) end",
     });
+}
+
+// The ways around the budget found after the alarm came, each closed for
+// its whole kind: the compiler is fed in pieces that ask the budget (a long
+// chain of "and" costs the square of its length), a function called many
+// times from C (gmatch's iterator as load's reader, a C function handed to
+// table.foreachi over a border of 2^29) looks at the alarm at every step,
+// a lazy item over a long set is charged at every retry, and a coroutine
+// at the deepest nesting that Lua allows is stopped too.
+TEST_F(SandboxTest, TheRoutesAroundTheBudgetRunTooLong) {
+    const std::string chain = "local src = ('b=1 '):rep(2^17 + 8) .. 'local a local x = a' .. (' and a'):rep(2^17 - 64)\n";
+    const std::string loadstringChain = chain + "loadstring(src)";
+    const std::string loadChain = chain + "load(function() local s = src src = nil return s end)";
+    expectEachRunsTooLong(500, {
+        loadstringChain.c_str(),
+        loadChain.c_str(),
+        "load(string.gmatch((' '):rep(2^18), '[' .. ('a'):rep(130000) .. ' ]'))",
+        "string.find(('b'):rep(3000), '[^' .. ('a'):rep(2^23) .. ']-x')",
+        "local t = {} for k = 29, 0, -1 do t[2^k] = true end\ntable.foreachi(t, getmetatable)",
+        "local function nest(n) if n > 0 then coroutine.resume(coroutine.create(nest), n - 1) end while true do end end\n"
+        "nest(1000)",
+        "local function nest(n) if n > 0 then pcall(coroutine.wrap(nest), n - 1) end while true do end end\n"
+        "nest(1000)",
+    });
+    // The same chain as a script's own file, before its first run.
+    ScriptBudget::setLimits(500, SCRIPT_MEMORY_BUDGET);
+    write(std::string(FINE) + "b=1 " + [] {
+        std::string text;
+        for (int i = 0; i < (1 << 17) + 8; ++i) text += "b=1 ";
+        text += "local a local x = a";
+        for (int i = 0; i < (1 << 17) - 64; ++i) text += " and a";
+        return text;
+    }() + "\n");
+    Script script(Script::MISSION, "t.lua", nullptr, false);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(runReporting(script), "script ran too long\n");
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(took, std::chrono::milliseconds(499));
+    EXPECT_LT(took, std::chrono::milliseconds(1500));
+    EXPECT_TRUE(exits().empty());
+}
+
+// Coroutines nest only as deep as Lua's count of C calls allows, as the
+// library's resume and wrap have it: deeper nesting is Lua's own error, not
+// a crash, and the script still answers. Calls back into the script from a
+// host function count too: 150 coroutines, a call back, 49 more and a call
+// back once more make 200, and that call fails as a hook does.
+TEST_F(SandboxTest, DeepCoroutinesAreLuasOwnError) {
+    for (const char* body : {
+             "local function nest() assert(coroutine.resume(coroutine.create(nest))) end nest()",
+             "local function nest() coroutine.wrap(nest)() end nest()",
+             "local function nest(n, name)\n"
+             "  if n > 0 then coroutine.resume(coroutine.create(nest), n - 1, name) else Test_callHook(name) end\n"
+             "end\n"
+             "function last() end function inner() nest(49, 'last') end\n"
+             "nest(150, 'inner')",
+         }) {
+        SCOPED_TRACE(body);
+        expectHookFails(body, "C stack overflow");
+    }
+}
+
+// Coroutines nested on both sides of a call back into the script from a
+// host function (as making a ship runs its hook) count as one nesting: no
+// crash, and the thread that runs, wherever the nesting ends, is stopped
+// at once when the time is spent, though its loop takes long between two
+// looks of the count hook (a comparison of two 4 MiB strings); then each
+// thread it goes back to. The script answers again.
+TEST_F(SandboxTest, NestingThroughHostFunctionsIsCountedAndStopped) {
+    ScriptBudget::setLimits(500, SCRIPT_MEMORY_BUDGET);
+    write(std::string(FINE) + "s = string.rep('x', 2^22)\n" +
+          "local function nest(n, last) if n > 0 then coroutine.resume(coroutine.create(nest), n - 1, last)\n"
+          "  elseif not last then Test_callHook('inner') end while not (s < s) do end end\n"
+          "function inner() nest(150, true) end\n"
+          "function f() nest(150, false) end\n");
+    Script script(Script::MISSION, "t.lua", nullptr, true);
+    const auto start = std::chrono::steady_clock::now();
+    const std::string printed = callPrinting(script, "f");
+    const auto took = std::chrono::steady_clock::now() - start;
+    // The inner call and then the outer one fail.
+    EXPECT_TRUE(std::regex_match(printed, std::regex("(t\\.lua:[0-9]+: script ran too long){2}"))) << printed;
+    EXPECT_EQ(exits(), (std::vector<int>{1, 1}));
+    EXPECT_GE(took, std::chrono::milliseconds(499));
+    EXPECT_LT(took, std::chrono::milliseconds(1500));
+    expectStillAnswers(script);
+}
+
+// Once the time is spent the collector rests until the call is over: the
+// error's way out of 180 stacked pcalls (or coroutines) makes some garbage
+// at each, which the script's collector settings (a pause of 0 and a step
+// of 2^30) would have pay for a whole cycle over its heap each time.
+TEST_F(SandboxTest, TheWayOutAfterTheBudgetCostsNoCollection) {
+    ScriptBudget::setLimits(1000, SCRIPT_MEMORY_BUDGET);
+    write(std::string(FINE) +
+          "heap = {} for i = 1, 2^17 do heap[i] = { i } end\n"
+          "collectgarbage('setpause', 0) collectgarbage('setstepmul', 2^30) collectgarbage()\n"
+          "local function stack(n) if n > 0 then pcall(stack, n - 1) end while true do end end\n"
+          "local function wrapped(n) if n > 0 then pcall(coroutine.wrap(wrapped), n - 1) end while true do end end\n"
+          "function f() stack(180) end\n"
+          "function g() wrapped(180) end\n");
+    Script script(Script::MISSION, "t.lua", nullptr, false);
+    ASSERT_EQ(runReporting(script), "");
+    for (const char* function : {"f", "g"}) {
+        SCOPED_TRACE(function);
+        exits().clear();
+        const auto start = std::chrono::steady_clock::now();
+        const std::string printed = callPrinting(script, function);
+        const auto took = std::chrono::steady_clock::now() - start;
+        std::printf("  ended after %lld ms\n",
+                    static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+        EXPECT_TRUE(std::regex_match(printed, std::regex("(t\\.lua:[0-9]+: )*script ran too long"))) << printed;
+        EXPECT_GE(took, std::chrono::milliseconds(999));
+        EXPECT_LT(took, std::chrono::milliseconds(2000));
+        expectStillAnswers(script);
+    }
 }
 
 // The alarm is not cleared when a call ends, so it may ring in a later call

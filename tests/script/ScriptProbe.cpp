@@ -1,18 +1,26 @@
 // Runs a mission script the way the game does, for the tests that need the
 // real end of the process.
-//   script_probe FILE OP...
+//   script_probe [budget:MS] FILE OP...
 // OP: run | call:NAME | callstr:NAME:ARG. After each OP the probe prints
 // "after OP" on standard output, so the output shows how far play went.
+// budget:MS gives the script a time budget of MS milliseconds in place of
+// the game's.
 
 #include <iostream>
 #include <string>
 
 #include "mission/script/Script.h"
+#include "mission/script/ScriptBudget.h"
 #include "tests/script/TestHostFunctions.h"
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]).rfind("budget:", 0) == 0) {
+        ScriptBudget::setLimits(static_cast<uint32_t>(std::stoul(std::string(argv[1]).substr(7))), SCRIPT_MEMORY_BUDGET);
+        --argc;
+        ++argv;
+    }
     if (argc < 2) {
-        std::cerr << "usage: script_probe FILE OP..." << std::endl;
+        std::cerr << "usage: script_probe [budget:MS] FILE OP..." << std::endl;
         return 2;
     }
     scripttest::addTestHostFunctions();

@@ -1,5 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <future>
+#include <regex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "mission/script/ScriptBudget.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -17,6 +26,35 @@ protected:
         return testsupport::runInFolder(args, dir.path());
     }
 };
+
+// One run of the probe, and how long it took.
+struct TimedRun {
+    ProgramRun run;
+    long long ms;
+};
+
+// Runs the probe once per job, side by side, each in a folder of its own
+// holding the job's script as "t.lua"; args follow the program's name. The
+// runs in the jobs' order.
+std::vector<TimedRun> probeSideBySide(const std::vector<std::pair<std::string, std::vector<std::string>>>& jobs) {
+    using Clock = std::chrono::steady_clock;
+    std::vector<std::future<TimedRun>> runs;
+    for (const auto& job : jobs) {
+        runs.push_back(std::async(std::launch::async, [&job] {
+            testsupport::TempDir folder;
+            testsupport::writeFile(folder.file("t.lua"), job.first);
+            std::vector<std::string> args = {SCRIPT_PROBE_PROGRAM};
+            args.insert(args.end(), job.second.begin(), job.second.end());
+            const auto start = Clock::now();
+            ProgramRun r = testsupport::runInFolder(args, folder.path());
+            const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+            return TimedRun{r, static_cast<long long>(took.count())};
+        }));
+    }
+    std::vector<TimedRun> done;
+    for (auto& run : runs) done.push_back(run.get());
+    return done;
+}
 
 // A function the script lacks ends the game: the library's message as it
 // is, status 1, nothing after it.
@@ -80,6 +118,121 @@ TEST_F(ScriptProcessTest, TheGamesBudgetsEndARunawayHook) {
         ProgramRun r = probe(c.script, {"run", "call:f", "call:f"});
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.out, c.out);
+    }
+}
+
+// The ways around the budget found after the alarm came, at the game's own
+// budgets (5 s, 64 MiB), side by side: each ends with the script error
+// within a second of the budget, and nesting without end is Lua's own
+// error, not a crash.
+TEST_F(ScriptProcessTest, TheRoutesAroundTheBudgetEndAtTheGamesOwnBudget) {
+    const std::string chain = "('b=1 '):rep(2^17 + 8) .. 'local a local x = a' .. (' and a'):rep(2^17 - 64)";
+    std::string chainFile;
+    for (int i = 0; i < (1 << 17) + 8; ++i) chainFile += "b=1 ";
+    chainFile += "local a local x = a";
+    for (int i = 0; i < (1 << 17) - 64; ++i) chainFile += " and a";
+    struct Case {
+        std::string script;
+        std::vector<std::string> ops;
+        int status;
+        std::string out;  // a regular expression
+        std::string err;
+        bool timed;  // ends at the budget
+    } cases[] = {
+        {"function f() local function nest() coroutine.resume(coroutine.create(nest)) end nest() end\n",
+         {"run", "call:f", "call:f"}, 0, "after run\nafter call:f\nafter call:f\n", "", false},
+        {"function f() local function nest() coroutine.wrap(nest)() end nest() end\n", {"run", "call:f"}, 1,
+         "after run\n(t\\.lua:1: )+C stack overflow", "", false},
+        {"function f() loadstring(" + chain + ") end\n", {"run", "call:f"}, 1,
+         "after run\nt\\.lua:1: script ran too long", "", true},
+        {chainFile + "\n", {"run"}, 0, "after run\n", "script ran too long\n", true},
+        {"function f() load(string.gmatch((' '):rep(2^18), '[' .. ('a'):rep(130000) .. ' ]')) end\n",
+         {"run", "call:f"}, 1, "after run\nt\\.lua:1: script ran too long", "", true},
+        {"function f() string.find(('b'):rep(3000), '[^' .. ('a'):rep(2^23) .. ']-x') end\n", {"run", "call:f"},
+         1, "after run\nt\\.lua:1: script ran too long", "", true},
+        {"function f() local t = {} for k = 29, 0, -1 do t[2^k] = true end table.foreachi(t, getmetatable) end\n",
+         {"run", "call:f"}, 1, "after run\nt\\.lua:1: script ran too long", "", true},
+        {"heap = {}\n"
+         "local function stack(n) if n > 0 then pcall(stack, n - 1) end while true do end end\n"
+         "function f()\n"
+         "  for i = 1, 7e5 do heap[i] = {} end\n"
+         "  collectgarbage('setpause', 0) collectgarbage('setstepmul', 2^30) collectgarbage()\n"
+         "  stack(180)\n"
+         "end\n",
+         {"run", "call:f"}, 1, "after run\nt\\.lua:2: script ran too long", "", true},
+    };
+    std::vector<std::pair<std::string, std::vector<std::string>>> jobs;
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"t.lua"};
+        args.insert(args.end(), c.ops.begin(), c.ops.end());
+        jobs.emplace_back(c.script, args);
+    }
+    const std::vector<TimedRun> runs = probeSideBySide(jobs);
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.script.substr(0, 120));
+        const TimedRun& o = runs[i];
+        std::printf("  ended after %lld ms\n", o.ms);
+        EXPECT_EQ(o.run.status, c.status);
+        EXPECT_TRUE(std::regex_match(o.run.out, std::regex(c.out))) << o.run.out;
+        EXPECT_EQ(o.run.err, c.err);
+        if (c.timed) {
+            EXPECT_GE(o.ms, static_cast<long long>(SCRIPT_TIME_BUDGET_MS));
+            EXPECT_LT(o.ms, static_cast<long long>(SCRIPT_TIME_BUDGET_MS) + 1000);
+        } else {
+            EXPECT_LT(o.ms, 1000);
+        }
+    }
+}
+
+// The backstop, with a budget of 300 ms: C work of the script's that would
+// not stop (a library function that counts no steps) ends the game a grace
+// after the budget, with a line naming the script on standard error and
+// status 1: from a hook, inside a coroutine, and from the file's first run,
+// where a script error would let play go on. The same work as a host
+// function's, the game's own, runs to its end, and the script's next
+// instruction gets the usual error. The runs go side by side, each in a
+// folder of its own.
+TEST_F(ScriptProcessTest, WorkThatWouldNotStopEndsTheGameAGraceAfterTheBudget) {
+    const long long budget = 300;
+    const long long stopsBy = budget + SCRIPT_STOP_GRACE_MS;
+    // The game's own work: past the budget and the grace.
+    const long long hostMs = stopsBy + 300;
+    const std::string budgetArg = "budget:" + std::to_string(budget);
+    struct Case {
+        std::string script;
+        std::vector<std::string> ops;
+        bool ends;  // by the backstop
+    } cases[] = {
+        {"function f() Test_spin(10000) end\n", {"run", "call:f"}, true},
+        {"function f() coroutine.wrap(function() Test_spin(10000) end)() end\n", {"run", "call:f"}, true},
+        {"Test_spin(10000)\n", {"run"}, true},
+        {"function f() Test_spinHost(" + std::to_string(hostMs) + ") print('spun') end\n", {"run", "call:f"}, false},
+    };
+    std::vector<std::pair<std::string, std::vector<std::string>>> jobs;
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {budgetArg, "t.lua"};
+        args.insert(args.end(), c.ops.begin(), c.ops.end());
+        jobs.emplace_back(c.script, args);
+    }
+    const std::vector<TimedRun> runs = probeSideBySide(jobs);
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.script);
+        const TimedRun& o = runs[i];
+        std::printf("  ended after %lld ms\n", o.ms);
+        EXPECT_EQ(o.run.status, 1);
+        if (c.ends) {
+            EXPECT_EQ(o.run.err, "Script t.lua would not stop when its time ran out\n");
+            EXPECT_EQ(o.run.out.find("after " + c.ops.back()), std::string::npos) << o.run.out;
+            EXPECT_GE(o.ms, stopsBy);
+            EXPECT_LT(o.ms, stopsBy + 1000);
+        } else {
+            EXPECT_EQ(o.run.out, "after run\nt.lua:1: script ran too long");
+            EXPECT_EQ(o.run.err, "");
+            EXPECT_GE(o.ms, hostMs);
+            EXPECT_LT(o.ms, hostMs + 1000);
+        }
     }
 }
 

@@ -169,7 +169,9 @@ TEST_F(ScriptTest, ArgumentChecks) {
         "  s = try(Test_flag, 'true'), z = try(Test_flag, nil),\n"
         "  w1 = try(Test_whole, 2.9), w2 = try(Test_whole, -2.9), w3 = try(Test_whole, 1e20),\n"
         "  w4 = try(Test_whole, -1e20), w5 = try(Test_whole, 0/0), w6 = try(Test_whole, '7.5'),\n"
-        "  w7 = try(Test_whole, 'seven') }\n"
+        "  w7 = try(Test_whole, 'seven'),\n"
+        "  long = try(Test_whole, string.rep(' ', 4095) .. '7'), over = try(Test_whole, string.rep(' ', 4096) .. '7'),\n"
+        "  third = try(Test_vector, 0, 1, string.rep(' ', 4096) .. '2', 3) }\n"
         "Test_vector(0, 0.1, '2', -3)\n");
     Script script(Script::MISSION, "t.lua", nullptr, true);
     auto probe = collect(script);
@@ -189,10 +191,16 @@ TEST_F(ScriptTest, ArgumentChecks) {
         {"w5", "0.000000"},
         {"w6", "7.000000"},
         {"w7", "number expected, got string"},
+        // No text longer than 4 KiB reaches a host function, whichever
+        // argument it is.
+        {"long", "7.000000"},
+        {"over", "bad argument #1 to '?' (text longer than 4096 bytes)"},
+        {"third", "bad argument #3 to '?' (text longer than 4096 bytes)"},
     };
     for (const Case& c : cases) {
         const std::string got = probe[c.key].getValue();
-        if (std::string(c.value).find("expected") != std::string::npos)
+        if (std::string(c.value).find("bad argument") != std::string::npos ||
+            std::string(c.value).find("expected") != std::string::npos)
             EXPECT_NE(got.find(c.value), std::string::npos) << c.key << ": " << got;
         else
             EXPECT_EQ(got, c.value) << c.key;

@@ -4,6 +4,7 @@
 
 #include <lua.hpp>
 
+#include <chrono>
 #include <string>
 
 #include "core/Exceptions.h"
@@ -85,6 +86,32 @@ struct TestBigString {
     }
 };
 
+// Keeps the processor busy for so many milliseconds.
+inline void spinFor(double ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double, std::milli>(ms);
+    while (std::chrono::steady_clock::now() < end) {
+    }
+}
+
+// Test_spin(ms): C work that counts no steps and is no host function's
+// work, as a library function that would never stop: only the budget's
+// backstop ends it once the time is spent.
+inline int testSpin(lua_State* L) {
+    spinFor(luaL_checknumber(L, 1));
+    return 0;
+}
+
+// Test_spinHost(ms): the same work as the game's own in a host function,
+// such as the speech tool in a briefing: it runs to its end.
+struct TestSpinHost {
+    double ms;
+    void read(lua_State* L) { ms = luaL_checknumber(L, 1); }
+    int run(lua_State*) const {
+        spinFor(ms);
+        return 0;
+    }
+};
+
 inline void addTestHostFunctions() {
     HostFunctionTable& t = missionHostFunctions();
     t.add("Test_flag", hostFunction<TestFlag>);
@@ -93,6 +120,8 @@ inline void addTestHostFunctions() {
     t.add("Test_throw", hostFunction<TestThrow>);
     t.add("Test_callHook", hostFunction<TestCallHook>);
     t.add("Test_bigString", hostFunction<TestBigString>);
+    t.add("Test_spin", testSpin);
+    t.add("Test_spinHost", hostFunction<TestSpinHost>);
 }
 
 }  // namespace scripttest

@@ -433,6 +433,16 @@ TEST_F(BindingTable, CommCameraCutSceneOverlayAndMusicFunctions) {
              EXPECT_TRUE(CommQueue::isFriendly());
              CommQueue::clear();
          }},
+        // At most 32 messages wait: the script gets the refusal as its own
+        // error and plays on.
+        {"for i = 1, 40 do local ok, e = pcall(Comm_playSound, 'beep.wav', 'c' .. i)\n"
+         "  if not ok then record(i, e) break end end",
+         "n=2 v1=33 v2=the radio queue is full: at most 32 messages wait", nullptr,
+         [](BindingTable&) {
+             EXPECT_EQ(CommQueue::size(), 32);
+             EXPECT_EQ(CommQueue::getCaption(), "c1");
+             CommQueue::clear();
+         }},
         {"Comm_playSound('beep.wav'); Comm_playSound('beep.wav', 'a', 'b')", "n=-1", nullptr,
          [](BindingTable&) {
              EXPECT_EQ(CommQueue::size(), 2);

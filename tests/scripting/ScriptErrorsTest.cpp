@@ -4,11 +4,13 @@
 
 #include <cstdio>
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "cockpit/CommMenu.h"
 #include "cockpit/cutscenes/CutScene.h"
+#include "cockpit/cutscenes/EjectCutscene.h"
 #include "core/Exceptions.h"
 #include "mission/RunningMission.h"
 #include "mission/script/Script.h"
@@ -18,6 +20,8 @@
 #include "world/ship/ShipFactory.h"
 
 namespace {
+
+using missionplay::ShipLine;
 
 class ScriptErrors : public scriptingtest::ScriptingTest {
 protected:
@@ -104,7 +108,7 @@ TEST_F(ScriptErrors, TheEmptyIdAnswersNoShipAfterADestruction) {
 }
 
 // Ids come and go with their ships: after as many add-and-remove cycles as
-// the ship factory holds craft, the last id added is the one active.
+// a script may add ships, the last id added is the one active.
 TEST_F(ScriptErrors, AddAndRemoveCyclesLeaveTheLastIdActive) {
     RunningMission& m = start(R"(
         Mission_setScriptControl(true)
@@ -118,12 +122,83 @@ TEST_F(ScriptErrors, AddAndRemoveCyclesLeaveTheLastIdActive) {
         end
         function run() cycle(tonumber(savedvars.count)) end
     )");
-    const int room = ShipFactory::CAPACITY - ShipFactory::instance()->getCreatedCount();
+    const int made = ShipFactory::instance()->getCreatedCount();
+    const int room = ShipFactory::CAPACITY - m.getOwnCraft();
     std::vector<Variable> vars = {Variable("count", std::to_string(room - 1), Variable::NUMBER)};
     m.getScript()->restoreSavedVars("savedvars", &vars);
     call("run");
     EXPECT_EQ(recorded(), "n=3 v1=true v2=false v3=false");
-    EXPECT_EQ(ShipFactory::instance()->getCreatedCount(), ShipFactory::CAPACITY);
+    EXPECT_TRUE(exits().empty());
+    EXPECT_EQ(ShipFactory::instance()->getCreatedCount(), made + room);
+}
+
+// A script adds ships until the game has no room for another: the refusal
+// is the script's own error, and the game goes on. The room the mission's
+// own records were counted to need stays free for them: the player's
+// ejection still gets its rescue craft, the next navigation point its wave.
+TEST_F(ScriptErrors, AddedShipsStopShortOfTheRoomTheMissionsOwnShipsNeed) {
+    const std::string lua = R"(
+        Mission_setScriptControl(true)
+        function fill()
+            local added = 0
+            while true do
+                local ok, e = pcall(Mission_addShip, 'wraith', '', '', false, 'Extra', -1, 0, 0, 900, 'x' .. added,
+                                    '', '', '')
+                if not ok then record(added, e) return end
+                added = added + 1
+            end
+        end
+        function fine() record(Ship_isActive('e2'), Ship_isActive('x0'), Ship_isActive('x284')) end
+    )";
+    // A new type at the second point: its first craft is its template.
+    const std::vector<ShipLine> beta = {{"pelican", "scriptid=\"b1\"", Vec3(0, 0, 5400), ""},
+                                        {"wraith", "scriptid=\"b2\"", Vec3(100, 0, 5400), ""}};
+    const struct {
+        const char* route;
+        std::function<void(RunningMission&)> run;
+        int craft;  // the craft the route makes
+    } routes[] = {
+        {"the player ejects",
+         [](RunningMission& m) {
+             m.getShipById("p")->eject();
+             ASSERT_NE(CutScene::getCurrent(), nullptr);
+             ASSERT_TRUE(CutScene::getCurrent()->isA("EjectCutscene"));
+             scriptingtest::clockAt(5000 + EjectCutscene::RESCUE_DELAY + 100);
+             CutScene::getCurrent()->update();
+         },
+         1},
+        {"the autopilot reaches the next navigation point",
+         [](RunningMission& m) {
+             m.setNextScriptNavpoint(1);
+             m.jumpToNextNavpoint();
+             EXPECT_EQ(m.getCurrentNavpoint(), 1);
+             EXPECT_NE(m.getShipById("b1"), nullptr);
+             EXPECT_NE(m.getShipById("b2"), nullptr);
+         },
+         2},
+    };
+    for (const auto& r : routes) {
+        SCOPED_TRACE(r.route);
+        RunningMission& m = start(lua, beta);
+        ShipFactory* factory = ShipFactory::instance();
+        // Kestrel, wraith75, wraith, bastion, pelican; 9 records; a rescue.
+        ASSERT_EQ(m.getOwnCraft(), 15);
+        const int made = factory->getCreatedCount();
+        exits().clear();
+        call("fill");
+        EXPECT_EQ(recorded(), "n=2 v1=285 v2=no room for another ship: a mission holds at most 300 craft, 15 of them "
+                              "kept for its own ships and a rescue");
+        EXPECT_TRUE(exits().empty());
+        EXPECT_EQ(factory->getCreatedCount(), made + 285);
+        call("fine");
+        EXPECT_EQ(recorded(), "n=3 v1=true v2=true v3=true");
+
+        const int before = factory->getCreatedCount();
+        EXPECT_NO_THROW(r.run(m));
+        EXPECT_EQ(factory->getCreatedCount(), before + r.craft);
+        EXPECT_TRUE(exits().empty());
+        endMission();
+    }
 }
 
 // A number whose "%lf" text is longer than 100 characters comes back whole.

@@ -45,7 +45,7 @@ void writeWraith75() {
     testsupport::writeFile("wraith75.ship.xml", ship);
 }
 
-std::string fixtureMission() {
+std::string fixtureMission(const std::vector<ShipLine>& atBeta) {
     const std::string friendFighter = "alignment=\"friend\" ";
     return missionXml(
         "Fixture",
@@ -58,7 +58,7 @@ std::string fixtureMission() {
                       {"wraith", "scriptid=\"e3\"", Vec3(200, 0, 400), ""},
                       {"bastion", "alignment=\"friend\" scriptid=\"cap\"", Vec3(0, 0, -1500), ""}},
                      Vec3(0, 0, 0)),
-         navpointXml("Beta", 1, {}, Vec3(0, 0, 5000)), navpointXml("Gamma", 1, {}, Vec3(0, 0, 10000))},
+         navpointXml("Beta", 1, atBeta, Vec3(0, 0, 5000)), navpointXml("Gamma", 1, {}, Vec3(0, 0, 10000))},
         "<objective name=\"Protect\" category=\"primary\" default=\"incomplete\"/>\n"
         "<objective name=\"Scan\" category=\"secondary\" default=\"incomplete\"/>\n");
 }
@@ -101,15 +101,15 @@ void ScriptingTest::TearDown() {
     GlTest::TearDown();
 }
 
-RunningMission& ScriptingTest::build(const std::string& lua) {
-    testsupport::writeFile("m.mission.xml", fixtureMission());
+RunningMission& ScriptingTest::build(const std::string& lua, const std::vector<ShipLine>& atBeta) {
+    testsupport::writeFile("m.mission.xml", fixtureMission(atBeta));
     testsupport::writeFile("m.lua", testsupport::kLuaRecordFunction + lua);
     mission_ = std::make_unique<RunningMission>("m.mission.xml", std::vector<Variable>(), "");
     return *mission_;
 }
 
-RunningMission& ScriptingTest::start(const std::string& lua) {
-    RunningMission& m = build(lua);
+RunningMission& ScriptingTest::start(const std::string& lua, const std::vector<ShipLine>& atBeta) {
+    RunningMission& m = build(lua, atBeta);
     m.enterNavpoint();
     return m;
 }

@@ -12,6 +12,7 @@
 
 #include "core/Variable.h"
 #include "mission/RunningMission.h"
+#include "tests/mission/MissionPlay.h"
 #include "tests/support/GlTest.h"
 #include "tests/support/TestSupport.h"
 
@@ -30,9 +31,10 @@ protected:
 
     // Writes the fixture mission with this script (after a prelude that
     // defines record(...)) and starts it at the first navigation point.
-    RunningMission& start(const std::string& lua);
+    // atBeta: the wave of the second navigation point (none by default).
+    RunningMission& start(const std::string& lua, const std::vector<missionplay::ShipLine>& atBeta = {});
     // Builds the mission without arriving anywhere.
-    RunningMission& build(const std::string& lua);
+    RunningMission& build(const std::string& lua, const std::vector<missionplay::ShipLine>& atBeta = {});
 
     // Calls the script's global function.
     void call(const std::string& function);

@@ -217,6 +217,32 @@ TEST_F(CampaignFlowTest, PlaymovieRunsItsHookAndPlaysItsMovies) {
     EXPECT_EQ(audio.streamEvents.back(), "play menu.mp3");
 }
 
+// A menu script cannot fill the game's memory through the movie queue: a
+// name longer than 4 KiB is refused, and at most 16 movies wait; each
+// refusal is the script's own error, and the game plays the movies queued.
+TEST_F(CampaignFlowTest, TheMovieQueueRefusesPastItsBounds) {
+    writeFile("default.gameflow.lua",
+              "function Default_films()\n"
+              "  local s = string.rep('m', 2^20)\n"
+              "  io.write(select(2, pcall(Gameflow_addMovie, s, s)), '\\n')\n"
+              "  for i = 1, 200 do\n"
+              "    local ok, e = pcall(Gameflow_addMovie, 'm' .. i .. '.avi', 'm.wav')\n"
+              "    if not ok then io.write(i, ' ', e, '\\n') break end\n"
+              "  end\n"
+              "end\n");
+    menu->display();
+    testing::internal::CaptureStdout();
+    click(FILMS_X, 10);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Using default.gameflow.lua for gameflow scripting\n"
+              "bad argument #1 to '?' (text longer than 4096 bytes)\n"
+              "17 the movie queue is full: at most 16 movies wait\n");
+    EXPECT_EQ(shelltest::entriesStartingWith(log, "movie "), shelltest::Log{"movie m1.avi m.wav made"});
+    EXPECT_EQ(manager->queuedMovieCount(), 15);
+    for (int i = 0; i < 16; ++i) manager->advance();
+    EXPECT_EQ(manager->getCurrentHandler(), menu);
+}
+
 // Movies still queued when a mission returns to the menu play at once; the
 // menu is current again after them.
 TEST_F(CampaignFlowTest, MoviesQueuedAtTheReturnPlayThen) {

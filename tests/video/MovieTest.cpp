@@ -355,6 +355,26 @@ TEST_F(MovieTest, TheFactoryKeepsOneSharedMoviePerNameUntilCleared) {
     EXPECT_EQ(factory.getMovie("raw.avi"), fresh);
 }
 
+// A script names comm videos as it likes: every spelling of one file is
+// one cache entry, one decoder and one frame, not a new one per spelling.
+// A failure still names the file as the caller wrote it.
+TEST_F(MovieTest, SpellingsOfOneFileShareOneMovie) {
+    testsupport::ScopedWorkingDir inDir(dir_->path());
+    std::filesystem::create_directory(file("a"));
+    MovieFactory& factory = MovieFactory::getInstance();
+    Movie* movie = factory.getMovie("raw.avi");
+    for (const char* spelling : {"./raw.avi", ".//raw.avi", "a/../raw.avi"})
+        EXPECT_EQ(factory.getMovie(spelling), movie) << spelling;
+    for (const char* missing : {"./missing.avi", "a/../missing.avi"}) {
+        try {
+            factory.getMovie(missing);
+            ADD_FAILURE() << missing << " gave a movie";
+        } catch (const FileNotFoundException& e) {
+            EXPECT_EQ(e.getFileName(), missing);
+        }
+    }
+}
+
 TEST_F(MovieTest, FilesWithoutVideoFramesThrowWithTheirName) {
     testsupport::ScopedWorkingDir inDir(dir_->path());
     testavi::writeAudioOnlyAvi(file("sound.avi"));

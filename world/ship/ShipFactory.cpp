@@ -28,7 +28,7 @@ ShipFactory* ShipFactory::instance() {
 }
 
 void ShipFactory::checkRoom() const {
-    if (created_ >= CAPACITY) throw OutOfBoundsException("ShipFactory");
+    if (!hasRoom()) throw OutOfBoundsException("ShipFactory");
 }
 
 ship* ShipFactory::readTemplate(const std::string& fileName) {

@@ -51,6 +51,9 @@ public:
     // follow nothing.
     void clearShips();
 
+    // Whether one more craft fits before the next clearShips; making one
+    // when none fits throws OutOfBoundsException("ShipFactory").
+    bool hasRoom() const { return created_ < CAPACITY; }
     int getCreatedCount() const { return created_; }
     ship* getCreated(int i) const { return createdShips_[i]; }
     // Ship files read since the process started.
