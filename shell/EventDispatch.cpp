@@ -17,20 +17,20 @@ std::exception_ptr& kept() {
     return exception;
 }
 
-// The keys whose press the current screen received and whose release is
-// still to come. A key's release goes only to the screen that received its
-// press: a press that changes the screen (a key ends a movie, and the
-// briefing follows) must not reach the next screen with its release (which
-// would end the briefing unseen). A change of screen forgets them all. The
-// release reaches the screen in the form its press did, whatever modifier
-// keys went down or up in between, so what a press started its release
-// ends.
+// The keys held down, each tied to the screen that received its press and
+// to the keys of the keyboard that can have given it (HeldKeys). A key's
+// release goes only to the screen that received its press: a press that
+// changes the screen (a key ends a movie, and the briefing follows) must not
+// reach the next screen with its release (which would end the briefing
+// unseen), so a change of screen leaves every key held then to come up
+// unseen. The release reaches the screen in the form its press did,
+// whatever modifier keys went down or up in between, so what a press
+// started its release ends; and it comes once the display has the key up,
+// even when the toolkit never hands it over (the focus went to another
+// window, or the display gave it a symbol the toolkit drops).
 struct HeldByScreen {
     GlutHandler* screen = nullptr;
     HeldKeys keys;
-    // Shift went down while Tab was held: Tab's release may never come
-    // (GameWindow::tabKeyIsUp).
-    bool tabUnderShift = false;
 };
 
 HeldByScreen& held() {
@@ -38,15 +38,16 @@ HeldByScreen& held() {
     return keys;
 }
 
-// The screen current now; the held keys are forgotten when it is another
-// than at the last event.
+Keyboard& keyboard() { return GameWindow::current().keyboard(); }
+
+// The screen current now; the keys held are left to come up unseen when it
+// is another than at the last event.
 GlutHandler& currentScreen() {
     GlutHandler* screen = GameFlowManager::instance()->getCurrentHandler();
     HeldByScreen& keys = held();
     if (screen != keys.screen) {
         keys.screen = screen;
-        keys.keys.clear();
-        keys.tabUnderShift = false;
+        keys.keys.leaveScreen();
     }
     return *screen;
 }
@@ -56,7 +57,7 @@ GlutHandler& currentScreen() {
 bool stillCurrent(GlutHandler& screen) { return &currentScreen() == &screen; }
 
 // A release, in the form its key's press arrived in.
-void releaseAs(GlutHandler& screen, const std::optional<HeldKeys::Key>& pressed, int x, int y) {
+void releaseAs(GlutHandler& screen, const std::optional<KeyForm>& pressed, int x, int y) {
     if (!pressed) return;
     if (pressed->special) {
         screen.specialUp(pressed->code, x, y);
@@ -85,6 +86,16 @@ void dispatch(Work work) {
 
 constexpr int kLastButton = 2;
 
+// The keys the display has up, held still, come up before the frame; each
+// reaches the screen only while it is the one that received the presses (a
+// release may change the screen).
+void letGoOfKeysUp(GlutHandler& screen) {
+    for (const KeyForm& form : held().keys.frame(keyboard())) {
+        if (&currentScreen() != &screen) return;
+        releaseAs(screen, form, 0, 0);
+    }
+}
+
 }  // namespace
 
 void onDisplay() {
@@ -103,49 +114,33 @@ void onKeyboardUp(unsigned char key, int x, int y) { keyReleased(key, glutGetMod
 void keyPressed(unsigned char key, int modifiers, int x, int y) {
     dispatch([=](GlutHandler& screen) {
         screen.keyboard(key, x, y);
-        if (stillCurrent(screen)) held().keys.press(key, modifiers);
+        held().keys.press({false, key}, modifiers, stillCurrent(screen), keyboard());
     });
 }
 
 void keyReleased(unsigned char key, int modifiers, int x, int y) {
-    dispatch([=](GlutHandler& screen) { releaseAs(screen, held().keys.release(key, modifiers), x, y); });
+    dispatch([=](GlutHandler& screen) {
+        releaseAs(screen, held().keys.release({false, key}, modifiers, keyboard()), x, y);
+    });
 }
 
+// What a special key gives does not depend on the modifier keys.
 void onSpecial(int key, int x, int y) {
     dispatch([=](GlutHandler& screen) {
         screen.special(key, x, y);
-        if (!stillCurrent(screen)) return;
-        HeldByScreen& h = held();
-        h.keys.pressSpecial(key);
-        if ((key == GLUT_KEY_SHIFT_L || key == GLUT_KEY_SHIFT_R) && h.keys.holdsTab()) h.tabUnderShift = true;
+        held().keys.press({true, key}, 0, stillCurrent(screen), keyboard());
     });
 }
 
 void onSpecialUp(int key, int x, int y) {
-    dispatch([=](GlutHandler& screen) { releaseAs(screen, held().keys.releaseSpecial(key), x, y); });
-}
-
-// A Tab held from before Shift went down: once the display has the key up,
-// its release, which the toolkit never hands over, reaches the screen
-// before the frame.
-void letGoOfATabLostUnderShift(GlutHandler& screen) {
-    HeldByScreen& h = held();
-    if (!h.tabUnderShift) return;
-    if (!h.keys.holdsTab()) {
-        h.tabUnderShift = false;
-        return;
-    }
-    if (!GameWindow::current().tabKeyIsUp()) return;
-    h.tabUnderShift = false;
-    releaseAs(screen, h.keys.release('\t', 0), 0, 0);
+    dispatch([=](GlutHandler& screen) { releaseAs(screen, held().keys.release({true, key}, 0, keyboard()), x, y); });
 }
 
 void onIdle() {
     guarded([] {
         Timer::tick();
-        GlutHandler& screen = currentScreen();
-        letGoOfATabLostUnderShift(screen);
-        // The release may have changed the screen.
+        letGoOfKeysUp(currentScreen());
+        // A release may have changed the screen.
         currentScreen().idle();
         glutReportErrors();
     });

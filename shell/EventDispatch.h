@@ -9,8 +9,10 @@
 // release of a key whose press changed the screen (or that was pressed
 // before the screen came) goes nowhere. A release reaches the screen as the
 // character its press did, whatever modifier keys went down or up between
-// them: 'q' pressed and let go with Shift down comes up as 'q', not 'Q'
-// (HeldKeys tells the key from the character and the modifiers).
+// them: 'q' pressed and let go with Shift down comes up as 'q', not 'Q'. It
+// comes when the display has the key up, at the latest before the next
+// frame, even when the toolkit never hands it over; and not while the key
+// is still down (HeldKeys, with the window's Keyboard).
 //
 // No C++ exception may travel through the toolkit's C frames: a callback
 // keeps the first exception that reaches it, asks the main loop to return
@@ -28,8 +30,9 @@ void keyPressed(unsigned char key, int modifiers, int x, int y);
 void keyReleased(unsigned char key, int modifiers, int x, int y);
 void onSpecial(int key, int x, int y);
 void onSpecialUp(int key, int x, int y);
-// Ticks the frame clock, runs the screen's idle step, then reports pending
-// toolkit errors.
+// Ticks the frame clock, lets go of the keys held that the display has up
+// (asking it only while a key is held), runs the screen's idle step, then
+// reports pending toolkit errors.
 void onIdle();
 // State 0: mouseDown, 1: mouseUp, anything else nothing. Only buttons 0 to 2
 // are passed on: the wheel's clicks (3 to 6) are no buttons.

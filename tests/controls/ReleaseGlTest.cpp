@@ -1,7 +1,10 @@
 // Keys let go in another form than they were pressed in, through the event
 // dispatch into a mission in flight: each held control stops on its key's
 // release, whatever modifier keys went down or up in between and whatever
-// other keys were tapped meanwhile.
+// other keys were tapped meanwhile. The rows of keys (press, release) go
+// through the fake keyboard, as the display and the toolkit hand them over:
+// a control acts while its key is down and stops within a frame of its key
+// coming up, wherever the focus went and whatever the lock keys did.
 #include <GL/glew.h>
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
@@ -22,7 +25,12 @@ using keycode::kTab;
 constexpr int kShift = GLUT_ACTIVE_SHIFT;
 constexpr int kCtrl = GLUT_ACTIVE_CTRL;
 
+using shelltest::focusAway;
+using shelltest::focusBack;
+using shelltest::frame;
 using shelltest::KeyEvent;
+using shelltest::press;
+using shelltest::release;
 using shelltest::specialDown;
 using shelltest::specialUp;
 KeyEvent down(int key, int modifiers = 0) { return shelltest::keyDown(key, modifiers); }
@@ -38,6 +46,8 @@ struct ReleaseCase {
     std::vector<KeyEvent> hold;
     // ...and let go after these.
     std::vector<KeyEvent> letGo;
+    // Still held after these, sent between the two.
+    std::vector<KeyEvent> meanwhile = {};
 };
 
 class Releases : public controlstest::ControlsTest, public ::testing::WithParamInterface<ReleaseCase> {
@@ -69,6 +79,14 @@ bool rollPositive(Releases& t) { return t.turn(&Object3d::getRoll) > 0.0f; }
 bool yawLeft(Releases& t) { return t.turn(&Object3d::getYaw) > 0.0f; }
 bool pitchUp(Releases& t) { return t.turn(&Object3d::getPitch) > 0.0f; }
 
+// Num Lock on or off: its key pressed and let go.
+const std::vector<KeyEvent> kNumLock = {press("Num_Lock"), release("Num_Lock")};
+
+std::vector<KeyEvent> operator+(std::vector<KeyEvent> a, const std::vector<KeyEvent>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 const ReleaseCase kCases[] = {
     // Tab never shares its key with 'i' (nor Backspace with 'h', Enter with
     // 'm': the dispatch's own test).
@@ -93,6 +111,62 @@ const ReleaseCase kCases[] = {
     {"PadLeftComesUpAsFour", yawLeft, {specialDown(GLUT_KEY_LEFT)}, {up('4')}},
     {"PadUpComesUpAsEight", pitchUp, {specialDown(GLUT_KEY_UP)}, {up('8')}},
     {"PadPageUpComesUpAsNine", rollPositive, {specialDown(GLUT_KEY_PAGE_UP)}, {up('9')}},
+    // The keys themselves. Ctrl, Tab, then Shift: Tab let go under Shift
+    // is a symbol the toolkit drops.
+    {"CtrlTabThenShift", afterburner, {press("Control_L"), press("Tab"), press("Shift_L"), frame()},
+     {release("Tab"), release("Shift_L"), release("Control_L"), frame()}},
+    // Tab, 'i', Ctrl, then Tab let go: 9 with Ctrl, as Ctrl+I gives.
+    {"TabLetGoWithCtrlWhileIHeld", afterburner, {press("Tab"), press("i"), frame()},
+     {press("Control_L"), release("Tab"), frame(), release("Control_L"), release("i")}},
+    // Space let go with Ctrl (0) while '2' or '`' (0 with Ctrl too) is held.
+    {"SpaceLetGoWithCtrlWhileTwoHeld", trigger, {press("space"), press("2"), frame()},
+     {press("Control_L"), release("space"), frame(), release("Control_L"), release("2")}},
+    {"SpaceLetGoWithCtrlWhileGraveHeld", trigger, {press("space"), press("grave"), frame()},
+     {press("Control_L"), release("space"), frame(), release("Control_L"), release("grave")}},
+    // With Num Lock on, Shift makes the pad's 8 and 7 Up and Home; let go
+    // with Ctrl they come up as 127 and 31.
+    {"PadEightLetGoWithCtrl", pitchUp, kNumLock + std::vector<KeyEvent>{press("Shift_L"), press("KP_8"), frame()},
+     std::vector<KeyEvent>{release("Shift_L"), press("Control_L"), release("KP_8"), frame(), release("Control_L")} +
+         kNumLock},
+    {"PadSevenLetGoWithCtrl", rollNegative, kNumLock + std::vector<KeyEvent>{press("Shift_L"), press("KP_7"), frame()},
+     std::vector<KeyEvent>{release("Shift_L"), press("Control_L"), release("KP_7"), frame(), release("Control_L")} +
+         kNumLock},
+    // The focus goes to another window while the key is held, and the key
+    // comes up there.
+    {"TabLetGoWithTheFocusElsewhere", afterburner, {press("Tab"), frame()},
+     {focusAway(), release("Tab"), frame(), focusBack()}},
+    {"QLetGoWithTheFocusElsewhere", rollNegative, {press("q"), frame()},
+     {focusAway(), release("q"), frame(), focusBack()}},
+    {"SpaceLetGoWithTheFocusElsewhere", trigger, {press("space"), frame()},
+     {focusAway(), release("space"), frame(), focusBack()}},
+    {"LeftLetGoWithTheFocusElsewhere", yawLeft, {press("Left"), frame()},
+     {focusAway(), release("Left"), frame(), focusBack()}},
+    // A held arrow keeps turning while Shift+4 ('$', the pad's 4 gives
+    // Left) is tapped and let go after Shift; the same for Up with 8 and
+    // Home with 7.
+    {"LeftHeldWhileShiftFourTapped", yawLeft, {press("Left"), frame()}, {release("Left"), frame()},
+     {press("Shift_L"), press("4"), release("Shift_L"), release("4"), frame()}},
+    {"UpHeldWhileShiftEightTapped", pitchUp, {press("Up"), frame()}, {release("Up"), frame()},
+     {press("Shift_L"), press("8"), release("Shift_L"), release("8"), frame()}},
+    {"HomeHeldWhileShiftSevenTapped", rollNegative, {press("Home"), frame()}, {release("Home"), frame()},
+     {press("Shift_L"), press("7"), release("Shift_L"), release("7"), frame()}},
+    // Two keys giving one form: the control goes on until the last is up.
+    {"TabHeldBesideCtrlI", afterburner, {press("Control_L"), press("i"), frame(), press("Tab"), frame()},
+     {release("Tab"), frame(), release("Control_L")}, {release("i"), frame()}},
+    {"LeftHeldBesideThePadsFour", yawLeft, {press("Left"), frame(), press("KP_4"), frame()},
+     {release("KP_4"), frame()}, {release("Left"), frame()}},
+    // A '4' pressed while the focus was elsewhere, let go here, is no
+    // release of the pad's 4 (Left) held.
+    {"PadLeftHeldWhileAStrayFourComesUp", yawLeft,
+     {focusAway(), press("4"), focusBack(), press("KP_4"), frame()}, {release("KP_4"), frame()},
+     {release("4"), frame()}},
+    // The pad's 8 held while Num Lock goes on comes up as '8'; 'q' held
+    // while Caps Lock goes on comes up as 'Q'.
+    {"PadUpHeldWhileNumLockGoesOn", pitchUp, {press("KP_8"), frame()},
+     std::vector<KeyEvent>{release("KP_8"), frame()} + kNumLock, kNumLock + std::vector<KeyEvent>{frame()}},
+    {"QHeldWhileCapsLockGoesOn", rollNegative, {press("q"), frame()},
+     {release("q"), frame(), press("Caps_Lock"), release("Caps_Lock")},
+     {press("Caps_Lock"), release("Caps_Lock"), frame()}},
 };
 
 TEST_P(Releases, TheControlStopsOnItsKeysRelease) {
@@ -100,6 +174,8 @@ TEST_P(Releases, TheControlStopsOnItsKeysRelease) {
     ASSERT_EQ(manager->getCurrentHandler(), &engine());
     shelltest::sendKeys(GetParam().hold);
     EXPECT_TRUE(GetParam().acting(*this)) << "held";
+    shelltest::sendKeys(GetParam().meanwhile);
+    EXPECT_TRUE(GetParam().acting(*this)) << "held still";
     shelltest::sendKeys(GetParam().letGo);
     EXPECT_FALSE(GetParam().acting(*this)) << "let go";
 }

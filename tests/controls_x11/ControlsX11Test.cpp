@@ -55,11 +55,19 @@ TEST(ControlsThroughTheDisplay, KeysWheelAndPointerReachTheShip) {
 
     // Keys let go with Shift or Ctrl down (the display then gives them
     // another character, or for Tab none at all), after another key was
-    // tapped, or, on the number pad, after Shift, stop what they started.
+    // tapped, on the number pad after Shift or with Ctrl, or with the focus
+    // on another window, stop what they started; keys that give the same
+    // character as a held key come and go without stopping it.
     for (const char* name : {"tab-while-i-tapped", "tab-with-shift", "q-with-shift", "w-with-ctrl", "space-with-ctrl",
-                             "pad-page-up-shift-first"}) {
+                             "pad-page-up-shift-first", "ctrl-tab-then-shift", "tab-with-ctrl-while-i-held",
+                             "space-with-ctrl-while-2-held", "pad-8-with-ctrl", "pad-7-with-ctrl",
+                             "tab-focus-elsewhere", "left-focus-elsewhere"}) {
         const std::string prefix = std::string("release ") + name + " ";
         EXPECT_EQ(lineStarting(out, prefix), prefix + "held yes stopped yes") << out;
+    }
+    for (const char* name : {"left-while-shift-4", "tab-beside-ctrl-i", "left-beside-pad-4", "pad-left-while-stray-4"}) {
+        const std::string prefix = std::string("release ") + name + " ";
+        EXPECT_EQ(lineStarting(out, prefix), prefix + "held yes kept yes stopped yes") << out;
     }
 
     EXPECT_EQ(lineStarting(out, "navigation label"), "navigation label before 1 after 0 cockpit 0") << out;
@@ -76,6 +84,22 @@ TEST(ControlsThroughTheDisplay, KeysWheelAndPointerReachTheShip) {
     EXPECT_EQ(y, expectedY) << out;
     EXPECT_EQ(lineStarting(out, "ejected"), "ejected yes") << out;
     EXPECT_EQ(lineStarting(out, "Mission ended"), "Mission ended with status 0") << out;
+
+    // The display is asked which keys are down at most once a frame, never
+    // in the frames well after every key was let go, with one request; a
+    // key's codes are looked up without any.
+    std::istringstream keymap(lineStarting(out, "keymap"));
+    int looks = -1, perFrame = -1, quietFrames = -1, quietLooks = -1, lookups = -1, lookupRequests = -1;
+    std::string requests;
+    keymap >> word >> word >> looks >> word >> perFrame >> word >> quietFrames >> word >> quietLooks >> word >>
+        requests >> word >> lookups >> word >> lookupRequests;
+    EXPECT_GT(looks, 0) << out;
+    EXPECT_EQ(perFrame, 1) << out;
+    EXPECT_GT(quietFrames, 20) << out;
+    EXPECT_EQ(quietLooks, 0) << out;
+    EXPECT_EQ(requests, "1-1") << out;
+    EXPECT_GT(lookups, 0) << out;
+    EXPECT_EQ(lookupRequests, 0) << out;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "tests/controls_x11/FakeInput.h"
 
 #include <GL/freeglut.h>
+#include <GL/glx.h>
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -15,6 +16,7 @@ FakeInput::FakeInput() : display_(XOpenDisplay(nullptr)) {}
 
 FakeInput::~FakeInput() {
     if (!display_) return;
+    if (other_) XDestroyWindow(asDisplay(display_), other_);
     if (oldInterval_ > 0) XkbSetAutoRepeatRate(asDisplay(display_), XkbUseCoreKbd, oldDelay_, oldInterval_);
     XCloseDisplay(asDisplay(display_));
 }
@@ -47,4 +49,32 @@ void FakeInput::button(unsigned int number, bool down) {
 void FakeInput::pointerTo(int x, int y) {
     XTestFakeMotionEvent(asDisplay(display_), -1, glutGet(GLUT_WINDOW_X) + x, glutGet(GLUT_WINDOW_Y) + y, 0);
     XFlush(asDisplay(display_));
+}
+
+void FakeInput::focusElsewhere() {
+    Display* display = asDisplay(display_);
+    if (!other_) {
+        XSetWindowAttributes attributes{};
+        attributes.override_redirect = True;
+        other_ = XCreateWindow(display, DefaultRootWindow(display), 0, 0, 64, 64, 0, CopyFromParent, InputOutput,
+                               CopyFromParent, CWOverrideRedirect, &attributes);
+        XSelectInput(display, other_, KeyPressMask | KeyReleaseMask);
+        XMapRaised(display, other_);
+        XSync(display, False);
+    }
+    XSetInputFocus(display, other_, RevertToPointerRoot, CurrentTime);
+    XSync(display, False);
+}
+
+void FakeInput::focusBack() {
+    Display* display = asDisplay(display_);
+    XSetInputFocus(display, PointerRoot, RevertToPointerRoot, CurrentTime);
+    XSync(display, False);
+}
+
+long requestsToTheGamesDisplay(const std::function<void()>& work) {
+    Display* display = glXGetCurrentDisplay();
+    const unsigned long before = display ? XNextRequest(display) : 0;
+    work();
+    return display ? static_cast<long>(XNextRequest(display) - before) : -1;
 }

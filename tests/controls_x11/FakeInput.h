@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 // Keys, buttons and pointer moves sent through the display (XTest) as if a
 // player made them, to the game's window.
 class FakeInput {
@@ -10,9 +12,9 @@ public:
     FakeInput& operator=(const FakeInput&) = delete;
 
     bool isOpen() const { return display_ != nullptr; }
-    // The game's window turns the display's key auto-repeat off when it
-    // opens; this switches it on again with a quick rate (the old rate comes
-    // back at the end).
+    // The display's key auto-repeat stays on while the game runs (its window
+    // drops the repeats itself); this makes sure it is on, with a quick rate
+    // (the old rate comes back at the end).
     void repeatOn();
     bool autoRepeatOn();
     // A key by the display's name for it ("space", "Tab", "Control_L").
@@ -21,9 +23,18 @@ public:
     void button(unsigned int number, bool down);
     // Window coordinates of the game's window.
     void pointerTo(int x, int y);
+    // The keyboard focus goes to a small window of this connection's own at
+    // the screen's top left corner, or back to the window under the pointer.
+    void focusElsewhere();
+    void focusBack();
 
 private:
     void* display_;
+    unsigned long other_ = 0;
     unsigned oldDelay_ = 0;
     unsigned oldInterval_ = 0;
 };
+
+// The requests the work sends to the display on the connection of the
+// current GL context (the toolkit's); -1 without one.
+long requestsToTheGamesDisplay(const std::function<void()>& work);

@@ -136,8 +136,13 @@ TEST_P(ReleaseFormTest, TheScreenReceivesTheFormOfThePress) {
     EXPECT_EQ(released, GetParam().released);
 }
 
+using shelltest::focusAway;
+using shelltest::focusBack;
+using shelltest::frame;
 using shelltest::keyDown;
 using shelltest::keyUp;
+using shelltest::press;
+using shelltest::release;
 constexpr int kShift = GLUT_ACTIVE_SHIFT;
 constexpr int kCtrl = GLUT_ACTIVE_CTRL;
 
@@ -174,16 +179,48 @@ INSTANTIATE_TEST_SUITE_P(
         // a Tab held from before Shift comes up at the next frame once the
         // display has it up; a Tab held alone stays held over frames.
         ReleaseFormCase{"TabLostUnderShiftComesUpAtTheNextFrame",
-                        {keyDown(9), shelltest::specialDown(GLUT_KEY_SHIFT_L), shelltest::frame(),
-                         shelltest::specialUp(GLUT_KEY_SHIFT_L), keyDown(9), shelltest::specialDown(GLUT_KEY_SHIFT_R),
-                         shelltest::specialUp(GLUT_KEY_SHIFT_R), shelltest::frame()},
+                        {press("Tab"), press("Shift_L"), release("Tab"), frame(), release("Shift_L"), press("Tab"),
+                         press("Shift_R"), frame(), release("Tab"), release("Shift_R"), frame()},
                         {up(9), "splash specialUp 112 0 0", "splash specialUp 113 0 0", up(9)}},
         ReleaseFormCase{"TabHeldAloneStaysHeldOverFrames",
-                        {keyDown(9), shelltest::frame(), shelltest::frame(), keyUp(9), keyDown(9),
-                         shelltest::specialDown(GLUT_KEY_SHIFT_L), shelltest::specialUp(GLUT_KEY_SHIFT_L), keyUp(9),
-                         shelltest::frame(), keyDown(9, kCtrl), shelltest::specialDown(GLUT_KEY_SHIFT_L),
-                         shelltest::frame(), keyUp(9, kCtrl)},
-                        {up(9), "splash specialUp 112 0 0", up(9), up(9)}},
+                        {press("Tab"), frame(), frame(), release("Tab"), press("Tab"), press("Shift_L"), frame(),
+                         release("Shift_L"), release("Tab"), frame(), press("Control_L"), press("Tab"),
+                         press("Shift_L"), frame(), frame(), release("Shift_L"), release("Tab"),
+                         release("Control_L")},
+                        {up(9), "splash specialUp 112 0 0", up(9), "splash specialUp 112 0 0", up(9),
+                         "splash specialUp 114 0 0"}},
+        // The keys themselves, as the display gives them. Ctrl+Tab let go
+        // under Shift comes up at the next frame.
+        ReleaseFormCase{"CtrlTabLostUnderShiftComesUpAtTheNextFrame",
+                        {press("Control_L"), press("Tab"), press("Shift_L"), frame(), release("Tab"),
+                         release("Shift_L"), release("Control_L"), frame()},
+                        {"splash specialUp 112 0 0", "splash specialUp 114 0 0", up(9)}},
+        // Tab let go with Ctrl down comes up as 9, as Ctrl+I would: it ends
+        // Tab, not the 'i' held beside it; the same for space and '2',
+        // which both give 0 with Ctrl.
+        ReleaseFormCase{"TabLetGoWithCtrlWhileIHeld",
+                        {press("Tab"), press("i"), press("Control_L"), release("Tab"), frame(), release("Control_L"),
+                         release("i")},
+                        {up(9), "splash specialUp 114 0 0", up('i')}},
+        ReleaseFormCase{"SpaceLetGoWithCtrlWhileTwoHeld",
+                        {press("space"), press("2"), press("Control_L"), release("space"), frame(),
+                         release("Control_L"), release("2")},
+                        {up(' '), "splash specialUp 114 0 0", up('2')}},
+        // A key let go while the focus is on another window comes up at the
+        // next frame.
+        ReleaseFormCase{"TabLetGoWithTheFocusElsewhere",
+                        {press("Tab"), frame(), focusAway(), release("Tab"), frame(), focusBack()},
+                        {up(9)}},
+        // Two keys that give one form: it comes up once, when the last of
+        // them does (F1 tapped between shows when).
+        ReleaseFormCase{"TabBesideCtrlI",
+                        {press("Control_L"), press("i"), frame(), press("Tab"), frame(), release("i"), frame(),
+                         press("F1"), release("F1"), frame(), release("Tab"), release("Control_L")},
+                        {"splash specialUp 1 0 0", up(9), "splash specialUp 114 0 0"}},
+        ReleaseFormCase{"LeftBesideThePadsFour",
+                        {press("Left"), frame(), press("KP_4"), frame(), release("Left"), frame(), press("F1"),
+                         release("F1"), frame(), release("KP_4")},
+                        {"splash specialUp 1 0 0", "splash specialUp 100 0 0"}},
         ReleaseFormCase{"ReleasesWithoutAPressGoNowhere",
                         {keyDown('1'), keyUp('2'), keyUp('!'), keyUp(9), shelltest::specialUp(GLUT_KEY_UP),
                          keyUp('1'), keyDown('q'), keyUp('!', kShift), keyUp(9, kCtrl), keyUp(0, kCtrl), keyUp('q')},
@@ -194,13 +231,44 @@ INSTANTIATE_TEST_SUITE_P(
 // has the key up: while the player holds it, it stays held.
 TEST_F(DispatchTest, ATabLostUnderShiftComesUpOnlyOnceTheDisplayHasItUp) {
     log.clear();
-    window.tabUp = false;
-    shelltest::sendKeys({shelltest::keyDown(9), shelltest::specialDown(GLUT_KEY_SHIFT_L), shelltest::frame(),
-                         shelltest::frame()});
+    shelltest::sendKeys({press("Tab"), press("Shift_L"), frame(), frame()});
     EXPECT_TRUE(shelltest::entriesStartingWith(log, "splash keyboardUp").empty());
-    window.tabUp = true;
-    shelltest::sendKeys({shelltest::frame(), shelltest::frame()});
+    shelltest::sendKeys({release("Tab"), frame(), frame()});
     EXPECT_EQ(shelltest::entriesStartingWith(log, "splash keyboardUp"), Log{up(9)});
+}
+
+// A key held from the screen before comes up unseen, and comes up for
+// itself only: space held into the movie room and let go there with Ctrl
+// down (0, as Ctrl+2 gives) leaves the '2' pressed there held.
+TEST_F(DispatchTest, AKeyHeldFromTheScreenBeforeEndsNoKeyOfThisOne) {
+    manager.advance();  // past the splash screen
+    screens.menu->onKeyboard = [&] {
+        manager.addMovie("a.avi", "a.wav");
+        manager.advance();
+    };
+    log.clear();
+    shelltest::sendKeys({press("space"), press("2"), press("Control_L"), release("space"), frame()});
+    EXPECT_TRUE(shelltest::entriesStartingWith(log, "movie a.avi keyboardUp").empty());
+    shelltest::sendKeys({release("Control_L"), release("2"), frame()});
+    EXPECT_EQ(shelltest::entriesStartingWith(log, "movie a.avi keyboardUp"), Log{"movie a.avi keyboardUp 50 0 0"});
+}
+
+// The display is asked which keys are down only while a key is held, and
+// once a frame; never at a press or a release.
+TEST_F(DispatchTest, TheDisplayIsAskedOnlyWhileAKeyIsHeldAndOnceAFrame) {
+    shelltest::FakeKeyboard& keys = window.keys;
+    shelltest::sendKeys({press("q"), release("q"), frame()});
+    const int start = keys.looks();
+    shelltest::sendKeys({frame(), frame(), frame()});
+    EXPECT_EQ(keys.looks(), start) << "nothing held";
+    shelltest::sendKeys({press("Tab"), press("q"), press("Shift_L"), release("q"), press("w")});
+    EXPECT_EQ(keys.looks(), start) << "presses and releases";
+    shelltest::sendKeys({frame(), frame(), frame()});
+    EXPECT_EQ(keys.looks(), start + 3) << "three frames with keys held";
+    shelltest::sendKeys({release("Tab"), release("w"), release("Shift_L"), frame()});
+    EXPECT_EQ(keys.looks(), start + 4) << "the frame that lets them go";
+    shelltest::sendKeys({frame(), frame()});
+    EXPECT_EQ(keys.looks(), start + 4) << "nothing held";
 }
 
 // The clock is ticked before the screen's idle step, and GL errors left by
