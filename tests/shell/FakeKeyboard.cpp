@@ -179,6 +179,11 @@ int FakeKeyboard::codeOf(const std::string& name) {
     throw std::invalid_argument("no key " + name);
 }
 
+const char* FakeKeyboard::nameOf(int code) {
+    const Key* key = keyOf(code);
+    return key ? key->name : nullptr;
+}
+
 FakeKeyboard::State FakeKeyboard::state() const {
     State s{};
     for (const Key& key : kKeys) {
@@ -262,7 +267,9 @@ void FakeKeyboard::send(int code, bool down) {
     KeyForm form{};
     int modifiers = 0;
     if (focusAway_ || !formOf(code, form, modifiers)) return;
-    if (form.special) {
+    if (sink_) {
+        sink_(form, down, modifiers);
+    } else if (form.special) {
         if (down) {
             onSpecial(form.code, 0, 0);
         } else {

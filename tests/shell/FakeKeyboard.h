@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "shell/Keyboard.h"
 
@@ -28,8 +30,14 @@ public:
     // still go down and up, but their events do not reach this window.
     void setFocusAway(bool away) { focusAway_ = away; }
 
-    // The display's code of a key.
+    // Where the events go instead of the event dispatch (null: there).
+    using Sink = std::function<void(const KeyForm& form, bool down, int modifiers)>;
+    void setSink(Sink sink) { sink_ = std::move(sink); }
+
+    // The display's code of a key; the name of a code, or null for a key
+    // this keyboard does not have.
     static int codeOf(const std::string& name);
+    static const char* nameOf(int code);
     // What the toolkit hands over for the key with the keys now down and
     // locked: the form, and the modifiers it reports; false for nothing.
     bool formOf(int code, KeyForm& form, int& modifiers) const;
@@ -59,6 +67,7 @@ private:
     bool physical_ = false;
     bool focusAway_ = false;
     int looks_ = 0;
+    Sink sink_;
 };
 
 }  // namespace shelltest
