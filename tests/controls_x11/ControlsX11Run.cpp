@@ -169,15 +169,24 @@ const char* yesNo(bool v) { return v ? "yes" : "no"; }
 // One thing the script does at the display: a key goes down or up, or the
 // keyboard focus moves.
 struct Action {
-    enum Kind { Key, Away, Back } kind;
+    enum Kind { Key, Away, Back, Remap, Restore } kind;
     const char* name;
     bool down;
+    // Remap: the key's two new symbols.
+    const char* first = nullptr;
+    const char* second = nullptr;
 };
 
 Action down(const char* name) { return {Action::Key, name, true}; }
 Action up(const char* name) { return {Action::Key, name, false}; }
 Action focusAway() { return {Action::Away, nullptr, false}; }
 Action focusBack() { return {Action::Back, nullptr, false}; }
+// The layout changes: the key gives these two symbols, alone and with
+// Shift; and back.
+Action remap(const char* name, const char* first, const char* second) {
+    return {Action::Remap, name, false, first, second};
+}
+Action restoreLayout() { return {Action::Restore, nullptr, false}; }
 
 std::vector<Action> join(std::vector<Action> a, const std::vector<Action>& b) {
     a.insert(a.end(), b.begin(), b.end());
@@ -323,6 +332,10 @@ public:
             // no release of the pad's 4 (Left) held.
             {"pad-left-while-stray-4", {focusAway(), down("4"), focusBack(), down("KP_4")}, {up("KP_4")}, yawLeft,
              {up("4")}},
+            // The layout changes while 'q' is held, so that its key comes up
+            // as 'a'.
+            {"q-while-the-layout-changes", {down("q")}, {up("q")}, rollNegative, {remap("q", "a", "A")},
+             {restoreLayout()}},
         };
         // The arrows steer only without mouse steering.
         steps_.push_back([] {
@@ -451,8 +464,12 @@ private:
                 keys_.key(a.name, a.down);
             } else if (a.kind == Action::Away) {
                 keys_.focusElsewhere();
-            } else {
+            } else if (a.kind == Action::Back) {
                 keys_.focusBack();
+            } else if (a.kind == Action::Remap) {
+                keys_.remap(a.name, a.first, a.second);
+            } else {
+                keys_.restoreKeys();
             }
         }
     }

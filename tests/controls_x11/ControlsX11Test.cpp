@@ -3,6 +3,7 @@
 // shared by every program on it: this test runs while no other test runs.
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <sstream>
 #include <string>
 
@@ -32,6 +33,10 @@ TEST(ControlsThroughTheDisplay, KeysWheelAndPointerReachTheShip) {
     const std::string& out = run.out;
     EXPECT_EQ(run.status, 0) << out << run.err;
     EXPECT_EQ(lineStarting(out, "auto-repeat"), "auto-repeat on") << out;
+    // The rows of keys and the display's cost, for the log.
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("release ", 0) == 0 || line.rfind("keymap ", 0) == 0) std::cout << line << std::endl;
 
     // Space held past the charge time: one salvo of the two chargeable guns, at full
     // charge, nothing while held (the display's repeats are not presses).
@@ -65,7 +70,8 @@ TEST(ControlsThroughTheDisplay, KeysWheelAndPointerReachTheShip) {
         const std::string prefix = std::string("release ") + name + " ";
         EXPECT_EQ(lineStarting(out, prefix), prefix + "held yes stopped yes") << out;
     }
-    for (const char* name : {"left-while-shift-4", "tab-beside-ctrl-i", "left-beside-pad-4", "pad-left-while-stray-4"}) {
+    for (const char* name : {"left-while-shift-4", "tab-beside-ctrl-i", "left-beside-pad-4", "pad-left-while-stray-4",
+                             "q-while-the-layout-changes"}) {
         const std::string prefix = std::string("release ") + name + " ";
         EXPECT_EQ(lineStarting(out, prefix), prefix + "held yes kept yes stopped yes") << out;
     }

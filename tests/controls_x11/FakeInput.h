@@ -1,6 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <map>
+#include <string>
+#include <vector>
 
 // Keys, buttons and pointer moves sent through the display (XTest) as if a
 // player made them, to the game's window.
@@ -17,8 +20,14 @@ public:
     // (the old rate comes back at the end).
     void repeatOn();
     bool autoRepeatOn();
-    // A key by the display's name for it ("space", "Tab", "Control_L").
+    // A key by the display's name for it ("space", "Tab", "Control_L"), as
+    // the display named it the first time (a key keeps its name here when
+    // remapped).
     void key(const char* name, bool down);
+    // The key gives these two symbols (alone, with Shift) from now on, as
+    // when the layout changes; restoreKeys puts back what it gave.
+    void remap(const char* name, const char* first, const char* second);
+    void restoreKeys();
     // Pointer button 1 to 5 (4 and 5 turn the wheel).
     void button(unsigned int number, bool down);
     // Window coordinates of the game's window.
@@ -31,6 +40,15 @@ public:
 private:
     void* display_;
     unsigned long other_ = 0;
+    int codeOf(const char* name);
+    std::map<std::string, int> codes_;
+    // A remapped key's code, symbols per code and symbols before.
+    struct Saved {
+        int code;
+        int perCode;
+        std::vector<unsigned long> symbols;
+    };
+    std::vector<Saved> saved_;
     unsigned oldDelay_ = 0;
     unsigned oldInterval_ = 0;
 };
