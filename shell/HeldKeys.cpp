@@ -17,21 +17,16 @@ bool HeldKeys::matches(const Held& held, const Key& form, const Keyboard::Keys& 
 }
 
 std::optional<HeldKeys::Key> HeldKeys::release(const Key& form, int modifiers, Keyboard& keyboard) {
-    const Keyboard::Keys keys = keyboard.keysGiving(form, modifiers);
-    int found = -1;
-    int count = 0;
-    for (size_t i = 0; i < held_.size(); ++i) {
-        if (matches(held_[i], form, keys)) {
-            found = static_cast<int>(i);
-            ++count;
-        }
+    if (keyboard.tellsKeysDown()) {
+        // Keys tied to keys of the keyboard come up at the look; only those
+        // it could not name go by their events.
+        for (size_t i = held_.size(); i-- > 0;)
+            if (held_[i].keys.none() && held_[i].form == form) return end(i);
+        return std::nullopt;
     }
-    if (found < 0) return std::nullopt;
-    const Held& held = held_[static_cast<size_t>(found)];
-    // Known by its events alone: nothing else can tell.
-    if (!keyboard.tellsKeysDown() || held.keys.none()) return end(static_cast<size_t>(found));
-    if (count == 1 && held.placed && held.keys.count() == 1 && (keys & untied_).none())
-        return end(static_cast<size_t>(found));
+    const Keyboard::Keys keys = keyboard.keysGiving(form, modifiers);
+    for (size_t i = held_.size(); i-- > 0;)
+        if (matches(held_[i], form, keys)) return end(i);
     return std::nullopt;
 }
 
@@ -63,9 +58,6 @@ std::vector<HeldKeys::Key> HeldKeys::frame(Keyboard& keyboard) {
             // Ended from the latest down, so the forms come out in reverse.
             if (std::optional<Key> form = end(i)) released.insert(released.begin(), *form);
         }
-    Keyboard::Keys tiedKeys;
-    for (const Held& held : held_) tiedKeys |= held.keys;
-    untied_ = down & ~tiedKeys;
     return released;
 }
 
@@ -82,7 +74,4 @@ void HeldKeys::leaveScreen() {
     for (Held& held : held_) held.forScreen = false;
 }
 
-void HeldKeys::clear() {
-    held_.clear();
-    untied_.reset();
-}
+void HeldKeys::clear() { held_.clear(); }

@@ -21,19 +21,21 @@
 // - at each frame while anything is held, the keyboard is asked once which
 //   keys are down (Keyboard::keysDown): a held key keeps only its keys that
 //   are down, the first time only those no older held key is tied to alone
-//   (where another is left), and ends once none is;
-// - a release ends the held key it can only have come from: one held key
-//   tied to one key that can give the release, and that is no key the last
-//   look found down and tied to nothing (a key pressed while the window had
-//   no focus). Where more could, the next frame's look decides.
+//   (where another is left), and ends once none is.
+// A release the toolkit hands over ends nothing by itself: it may be the
+// release of another key that gives the same character, or of a key
+// pressed while the window had no focus, and the display may have sent it
+// before the last look, which then found that key up already. The frame
+// after it decides, so a control stops within a frame of its key coming up
+// and never while the key is down.
 // A held key that ends reaches the screen as its press's form, unless
 // another held key of the same form is still down (two keys giving one
 // character, Ctrl+I beside Tab), or it was pressed for another screen.
 //
 // Where the keyboard cannot tell which keys are down (no display: tests
-// that call the callbacks), the events alone count: a release ends the
-// latest press it can have come from, and a press in the form of a key held
-// (a repeat) is that key.
+// that call the callbacks), or cannot name the keys of a press, the events
+// alone count: a release ends the latest press it can have come from, and
+// a press in the form of a key held (a repeat) is that key.
 class HeldKeys {
 public:
     using Key = KeyForm;
@@ -42,7 +44,7 @@ public:
     // for the current screen, or for one it has left already.
     void press(const Key& form, int modifiers, bool forScreen, Keyboard& keyboard);
     // A release arrived in that form with those modifiers: the form to hand
-    // to the screen now, if any.
+    // to the screen now, if any (only for keys known by their events).
     std::optional<Key> release(const Key& form, int modifiers, Keyboard& keyboard);
     // The start of a frame: while anything is held, the keyboard is asked
     // once which keys are down. The forms to hand to the screen, in the
@@ -68,7 +70,4 @@ private:
     std::optional<Key> end(size_t index);
 
     // In the order of their presses.
-    std::vector<Held> held_;
-    // Found down at the last look, and tied to no held key.
-    Keyboard::Keys untied_;
-};
+    std::vector<Held> held_;};

@@ -177,35 +177,38 @@ INSTANTIATE_TEST_SUITE_P(
                         {"splash specialUp 100 0 0", up('8')}},
         // With Shift down the display gives Tab a symbol the toolkit drops:
         // a Tab held from before Shift comes up at the next frame once the
-        // display has it up; a Tab held alone stays held over frames.
+        // display has it up; a Tab held alone stays held over frames (F1,
+        // tapped while it is held, comes up first). The keys come up at the
+        // frame after their release, in the order of their presses.
         ReleaseFormCase{"TabLostUnderShiftComesUpAtTheNextFrame",
-                        {press("Tab"), press("Shift_L"), release("Tab"), frame(), release("Shift_L"), press("Tab"),
-                         press("Shift_R"), frame(), release("Tab"), release("Shift_R"), frame()},
-                        {up(9), "splash specialUp 112 0 0", "splash specialUp 113 0 0", up(9)}},
+                        {press("Tab"), press("Shift_L"), release("Tab"), frame(), release("Shift_L"), frame(),
+                         press("Tab"), press("Shift_R"), frame(), release("Tab"), frame(), release("Shift_R"),
+                         frame()},
+                        {up(9), "splash specialUp 112 0 0", up(9), "splash specialUp 113 0 0"}},
         ReleaseFormCase{"TabHeldAloneStaysHeldOverFrames",
-                        {press("Tab"), frame(), frame(), release("Tab"), press("Tab"), press("Shift_L"), frame(),
-                         release("Shift_L"), release("Tab"), frame(), press("Control_L"), press("Tab"),
-                         press("Shift_L"), frame(), frame(), release("Shift_L"), release("Tab"),
-                         release("Control_L")},
-                        {up(9), "splash specialUp 112 0 0", up(9), "splash specialUp 112 0 0", up(9),
-                         "splash specialUp 114 0 0"}},
-        // The keys themselves, as the display gives them. Ctrl+Tab let go
-        // under Shift comes up at the next frame.
+                        {press("Tab"), frame(), frame(), press("F1"), release("F1"), frame(), release("Tab"), frame(),
+                         press("Tab"), press("Shift_L"), frame(), release("Shift_L"), frame(), release("Tab"),
+                         frame(), press("Control_L"), press("Tab"), press("Shift_L"), frame(), frame(),
+                         release("Shift_L"), frame(), press("F1"), release("F1"), frame(), release("Tab"), frame(),
+                         release("Control_L"), frame()},
+                        {"splash specialUp 1 0 0", up(9), "splash specialUp 112 0 0", up(9), "splash specialUp 112 0 0",
+                         "splash specialUp 1 0 0", up(9), "splash specialUp 114 0 0"}},
+        // Ctrl+Tab let go under Shift comes up at the next frame.
         ReleaseFormCase{"CtrlTabLostUnderShiftComesUpAtTheNextFrame",
                         {press("Control_L"), press("Tab"), press("Shift_L"), frame(), release("Tab"),
                          release("Shift_L"), release("Control_L"), frame()},
-                        {"splash specialUp 112 0 0", "splash specialUp 114 0 0", up(9)}},
+                        {"splash specialUp 114 0 0", up(9), "splash specialUp 112 0 0"}},
         // Tab let go with Ctrl down comes up as 9, as Ctrl+I would: it ends
         // Tab, not the 'i' held beside it; the same for space and '2',
         // which both give 0 with Ctrl.
         ReleaseFormCase{"TabLetGoWithCtrlWhileIHeld",
                         {press("Tab"), press("i"), press("Control_L"), release("Tab"), frame(), release("Control_L"),
-                         release("i")},
-                        {up(9), "splash specialUp 114 0 0", up('i')}},
+                         release("i"), frame()},
+                        {up(9), up('i'), "splash specialUp 114 0 0"}},
         ReleaseFormCase{"SpaceLetGoWithCtrlWhileTwoHeld",
                         {press("space"), press("2"), press("Control_L"), release("space"), frame(),
-                         release("Control_L"), release("2")},
-                        {up(' '), "splash specialUp 114 0 0", up('2')}},
+                         release("Control_L"), release("2"), frame()},
+                        {up(' '), up('2'), "splash specialUp 114 0 0"}},
         // A key let go while the focus is on another window comes up at the
         // next frame.
         ReleaseFormCase{"TabLetGoWithTheFocusElsewhere",
@@ -215,11 +218,11 @@ INSTANTIATE_TEST_SUITE_P(
         // them does (F1 tapped between shows when).
         ReleaseFormCase{"TabBesideCtrlI",
                         {press("Control_L"), press("i"), frame(), press("Tab"), frame(), release("i"), frame(),
-                         press("F1"), release("F1"), frame(), release("Tab"), release("Control_L")},
-                        {"splash specialUp 1 0 0", up(9), "splash specialUp 114 0 0"}},
+                         press("F1"), release("F1"), frame(), release("Tab"), release("Control_L"), frame()},
+                        {"splash specialUp 1 0 0", "splash specialUp 114 0 0", up(9)}},
         ReleaseFormCase{"LeftBesideThePadsFour",
                         {press("Left"), frame(), press("KP_4"), frame(), release("Left"), frame(), press("F1"),
-                         release("F1"), frame(), release("KP_4")},
+                         release("F1"), frame(), release("KP_4"), frame()},
                         {"splash specialUp 1 0 0", "splash specialUp 100 0 0"}},
         ReleaseFormCase{"ReleasesWithoutAPressGoNowhere",
                         {keyDown('1'), keyUp('2'), keyUp('!'), keyUp(9), shelltest::specialUp(GLUT_KEY_UP),
