@@ -2,7 +2,8 @@
 
 void HeldKeys::press(const Key& form, int modifiers, bool forScreen, Keyboard& keyboard) {
     const Keyboard::Keys keys = keyboard.keysGiving(form, modifiers);
-    if (!keyboard.tellsKeysDown()) {
+    // Known by its events alone: a repeat is the key held.
+    if (!keyboard.tellsKeysDown() || keys.none()) {
         for (const Held& held : held_)
             if (held.forScreen == forScreen && matches(held, form, keys) && held.form == form) return;
     }
