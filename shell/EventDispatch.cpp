@@ -52,10 +52,6 @@ GlutHandler& currentScreen() {
     return *screen;
 }
 
-// After a press: its key is held by the screen that received it only when
-// that screen is still the current one.
-bool stillCurrent(GlutHandler& screen) { return &currentScreen() == &screen; }
-
 // A release, in the form its key's press arrived in.
 void releaseAs(GlutHandler& screen, const std::optional<KeyForm>& pressed, int x, int y) {
     if (!pressed) return;
@@ -64,6 +60,21 @@ void releaseAs(GlutHandler& screen, const std::optional<KeyForm>& pressed, int x
     } else {
         screen.keyboardUp(static_cast<unsigned char>(pressed->code), x, y);
     }
+}
+
+// A press: the key held in its form, if any, comes up first (HeldKeys);
+// the press goes to the screen current after that, and its key is held by
+// that screen only when it is still the current one afterwards.
+void pressAs(GlutHandler& screen, const KeyForm& form, int modifiers, int x, int y) {
+    const HeldKeys::Press press = held().keys.press(form, modifiers, keyboard());
+    releaseAs(screen, press.released, x, y);
+    GlutHandler& receiver = currentScreen();
+    if (form.special) {
+        receiver.special(form.code, x, y);
+    } else {
+        receiver.keyboard(static_cast<unsigned char>(form.code), x, y);
+    }
+    held().keys.hold(press, &currentScreen() == &receiver);
 }
 
 // Runs one event, unless an earlier event failed; keeps what it throws.
@@ -112,10 +123,7 @@ void onKeyboard(unsigned char key, int x, int y) { keyPressed(key, glutGetModifi
 void onKeyboardUp(unsigned char key, int x, int y) { keyReleased(key, glutGetModifiers(), x, y); }
 
 void keyPressed(unsigned char key, int modifiers, int x, int y) {
-    dispatch([=](GlutHandler& screen) {
-        screen.keyboard(key, x, y);
-        held().keys.press({false, key}, modifiers, stillCurrent(screen), keyboard());
-    });
+    dispatch([=](GlutHandler& screen) { pressAs(screen, {false, key}, modifiers, x, y); });
 }
 
 void keyReleased(unsigned char key, int modifiers, int x, int y) {
@@ -126,10 +134,7 @@ void keyReleased(unsigned char key, int modifiers, int x, int y) {
 
 // What a special key gives does not depend on the modifier keys.
 void onSpecial(int key, int x, int y) {
-    dispatch([=](GlutHandler& screen) {
-        screen.special(key, x, y);
-        held().keys.press({true, key}, 0, stillCurrent(screen), keyboard());
-    });
+    dispatch([=](GlutHandler& screen) { pressAs(screen, {true, key}, 0, x, y); });
 }
 
 void onSpecialUp(int key, int x, int y) {

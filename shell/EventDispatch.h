@@ -12,7 +12,9 @@
 // them: 'q' pressed and let go with Shift down comes up as 'q', not 'Q'. It
 // comes when the display has the key up, at the latest before the next
 // frame, even when the toolkit never hands it over; and not while the key
-// is still down (HeldKeys, with the window's Keyboard).
+// is still down (HeldKeys, with the window's Keyboard). A press in the form
+// of a key held reaches the screen after that key's release: a key tapped
+// twice within one frame is two taps.
 //
 // No C++ exception may travel through the toolkit's C frames: a callback
 // keeps the first exception that reaches it, asks the main loop to return

@@ -59,9 +59,11 @@ void GlutGameWindow::open(int& argc, char** argv) {
     // stays on (the installed toolkit leaves it alone: this only asks the
     // toolkit to drop repeats for every window, as glutIgnoreKeyRepeat does
     // for each): the display sends a held key's repeats as a release and a
-    // press at the same moment, and the toolkit drops the pair. The
-    // display's setting is noted so that restoreDesktop can put it back
-    // should a toolkit switch it off.
+    // press at the same moment, and the toolkit drops the pair when it asks
+    // the display at the release and finds the key still down. Repeats it
+    // handles after the key came up (the game a frame behind) arrive as a
+    // release and a press. The display's setting is noted so that
+    // restoreDesktop can put it back should a toolkit switch it off.
     serverRepeatWasOn_ = serverAutoRepeatOn();
     glutSetKeyRepeat(GLUT_KEY_REPEAT_OFF);
     keyRepeatTurnedOff_ = true;

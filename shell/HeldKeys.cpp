@@ -1,13 +1,28 @@
 #include "shell/HeldKeys.h"
 
-void HeldKeys::press(const Key& form, int modifiers, bool forScreen, Keyboard& keyboard) {
-    const Keyboard::Keys keys = keyboard.keysGiving(form, modifiers);
-    // Known by its events alone: a repeat is the key held.
-    if (!keyboard.tellsKeysDown() || keys.none()) {
-        for (const Held& held : held_)
-            if (held.forScreen == forScreen && matches(held, form, keys) && held.form == form) return;
+HeldKeys::Press HeldKeys::press(const Key& form, int modifiers, Keyboard& keyboard) {
+    Press press{form, keyboard.keysGiving(form, modifiers)};
+    press.byEvents = !keyboard.tellsKeysDown() || press.keys.none();
+    if (press.byEvents) return press;
+    bool forScreen = false;
+    for (size_t i = held_.size(); i-- > 0;) {
+        const Held& held = held_[i];
+        if (!(held.form == form)) continue;
+        press.keys |= held.keys;
+        forScreen = forScreen || held.forScreen;
+        held_.erase(held_.begin() + static_cast<std::ptrdiff_t>(i));
     }
-    held_.push_back({form, keys, forScreen});
+    if (forScreen) press.released = form;
+    return press;
+}
+
+void HeldKeys::hold(const Press& press, bool forScreen) {
+    // Known by its events alone: a repeat is the key held.
+    if (press.byEvents) {
+        for (const Held& held : held_)
+            if (held.forScreen == forScreen && matches(held, press.form, press.keys) && held.form == press.form) return;
+    }
+    held_.push_back({press.form, press.keys, forScreen});
 }
 
 // Tied to a key that can give the release; a held key whose keys the

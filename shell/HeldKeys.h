@@ -28,9 +28,18 @@
 // before the last look, which then found that key up already. The frame
 // after it decides, so a control stops within a frame of its key coming up
 // and never while the key is down.
+// A press in the form of a key held ends that key first, its release
+// reaching the screen before the press: the held key came up unseen (a key
+// tapped twice within one frame is two taps), or another key of its form
+// went down. (The window drops the display's repeats while their key is
+// down; repeats it handles after the key came up arrive as a release and a
+// press, and nothing handed over tells them from a tap.) The new press is
+// tied to every key the ended one may still be, so it ends only once all
+// of them are up.
 // A held key that ends reaches the screen as its press's form, unless
 // another held key of the same form is still down (two keys giving one
-// character, Ctrl+I beside Tab), or it was pressed for another screen.
+// character, Ctrl+I beside Tab, with no display), or it was pressed for
+// another screen.
 //
 // Where the keyboard cannot tell which keys are down (no display: tests
 // that call the callbacks), or cannot name the keys of a press, the events
@@ -40,9 +49,23 @@ class HeldKeys {
 public:
     using Key = KeyForm;
 
-    // A press arrived in that form with those modifier keys (GLUT_ACTIVE_*);
-    // for the current screen, or for one it has left already.
-    void press(const Key& form, int modifiers, bool forScreen, Keyboard& keyboard);
+    // A press on its way to the screen.
+    struct Press {
+        Key form;
+        // The keys it may be.
+        Keyboard::Keys keys;
+        // Known by its events alone (no display, or keys it cannot name).
+        bool byEvents = false;
+        // The key held in its form ended: the form in which its release
+        // reaches the screen, before the press.
+        std::optional<Key> released;
+    };
+    // A press arrived in that form with those modifier keys (GLUT_ACTIVE_*):
+    // the keys held in its form end.
+    Press press(const Key& form, int modifiers, Keyboard& keyboard);
+    // The press has reached a screen: the current one, or one it has left
+    // already. It is held from now on.
+    void hold(const Press& press, bool forScreen);
     // A release arrived in that form with those modifiers: the form to hand
     // to the screen now, if any (only for keys known by their events).
     std::optional<Key> release(const Key& form, int modifiers, Keyboard& keyboard);

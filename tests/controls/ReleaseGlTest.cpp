@@ -16,6 +16,7 @@
 #include "shell/KeyCodes.h"
 #include "tests/controls/ControlsFixture.h"
 #include "tests/shell/KeyEvents.h"
+#include "tests/support/FakeClock.h"
 #include "world/ship/Ship.h"
 
 namespace {
@@ -36,12 +37,12 @@ using shelltest::specialUp;
 KeyEvent down(int key, int modifiers = 0) { return shelltest::keyDown(key, modifiers); }
 KeyEvent up(int key, int modifiers = 0) { return shelltest::keyUp(key, modifiers); }
 
-class Releases;
+class ReleaseTest;
 
 struct ReleaseCase {
     const char* name;
     // Whether the control acts now (it may fly a frame or two to see).
-    bool (*acting)(Releases&);
+    bool (*acting)(ReleaseTest&);
     // The control is held after these...
     std::vector<KeyEvent> hold;
     // ...and let go after these.
@@ -50,7 +51,7 @@ struct ReleaseCase {
     std::vector<KeyEvent> meanwhile = {};
 };
 
-class Releases : public controlstest::ControlsTest, public ::testing::WithParamInterface<ReleaseCase> {
+class ReleaseTest : public controlstest::ControlsTest {
 public:
     void SetUp() override {
         ControlsTest::SetUp();
@@ -71,13 +72,15 @@ public:
     }
 };
 
-bool afterburner(Releases& t) { return t.afterburning(); }
+class Releases : public ReleaseTest, public ::testing::WithParamInterface<ReleaseCase> {};
+
+bool afterburner(ReleaseTest& t) { return t.afterburning(); }
 // The chargeable gun charges while space is held and fires when let go.
-bool trigger(Releases& t) { return t.charging(); }
-bool rollNegative(Releases& t) { return t.turn(&Object3d::getRoll) < 0.0f; }
-bool rollPositive(Releases& t) { return t.turn(&Object3d::getRoll) > 0.0f; }
-bool yawLeft(Releases& t) { return t.turn(&Object3d::getYaw) > 0.0f; }
-bool pitchUp(Releases& t) { return t.turn(&Object3d::getPitch) > 0.0f; }
+bool trigger(ReleaseTest& t) { return t.charging(); }
+bool rollNegative(ReleaseTest& t) { return t.turn(&Object3d::getRoll) < 0.0f; }
+bool rollPositive(ReleaseTest& t) { return t.turn(&Object3d::getRoll) > 0.0f; }
+bool yawLeft(ReleaseTest& t) { return t.turn(&Object3d::getYaw) > 0.0f; }
+bool pitchUp(ReleaseTest& t) { return t.turn(&Object3d::getPitch) > 0.0f; }
 
 // Num Lock on or off: its key pressed and let go.
 const std::vector<KeyEvent> kNumLock = {press("Num_Lock"), release("Num_Lock")};
@@ -153,6 +156,11 @@ const ReleaseCase kCases[] = {
     // Two keys giving one form: the control goes on until the last is up.
     {"TabHeldBesideCtrlI", afterburner, {press("Control_L"), press("i"), frame(), press("Tab"), frame()},
      {release("Tab"), frame(), release("Control_L")}, {release("i"), frame()}},
+    // Ctrl+I held on after Ctrl, then Tab: the afterburner burns until
+    // both are up, whichever goes first.
+    {"TabPressedWhileCtrlIHeld", afterburner,
+     {press("Control_L"), press("i"), frame(), release("Control_L"), press("Tab"), frame()}, {release("i"), frame()},
+     {release("Tab"), frame()}},
     {"LeftHeldBesideThePadsFour", yawLeft, {press("Left"), frame(), press("KP_4"), frame()},
      {release("KP_4"), frame()}, {release("Left"), frame()}},
     // A '4' pressed while the focus was elsewhere, let go here, is no
@@ -178,6 +186,24 @@ TEST_P(Releases, TheControlStopsOnItsKeysRelease) {
     EXPECT_TRUE(GetParam().acting(*this)) << "held still";
     shelltest::sendKeys(GetParam().letGo);
     EXPECT_FALSE(GetParam().acting(*this)) << "let go";
+}
+
+// Space tapped twice within one frame is two charges: the first fires as
+// the second press arrives, the second at the frame after. That frame is a
+// slow one, longer than the gun's refire delay, so that both can fire.
+TEST_F(ReleaseTest, SpaceTappedTwiceWithinAFrameFiresTwoCharges) {
+    start();
+    frames(1);
+    const size_t before = shotsOf(player()).size();
+    using shelltest::press;
+    using shelltest::release;
+    shelltest::sendKeys({press("space"), release("space"), press("space"), release("space")});
+    EXPECT_EQ(shotsOf(player()).size(), before + 2) << "the first tap (two guns)";
+    EXPECT_TRUE(charging()) << "the second tap";
+    testsupport::fakeTime() += 300;
+    shelltest::sendKeys({shelltest::frame()});
+    EXPECT_EQ(shotsOf(player()).size(), before + 4) << "the second tap";
+    EXPECT_FALSE(charging());
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, Releases, ::testing::ValuesIn(kCases),

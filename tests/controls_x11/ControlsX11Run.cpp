@@ -4,6 +4,7 @@
 // script after each frame that sends the next events, watches what they
 // did and prints one line per check:
 //   "charge shots N multiplier M silent-while-held yes|no"
+//   "double-tap shots N": space tapped twice within one frame
 //   "afterburner held-frames N off-while-held N after-release on|off"
 //   "release NAME held yes|no [kept yes|no] stopped yes|no", one per key
 //   let go in another form than it was pressed in, or where the toolkit
@@ -33,6 +34,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -245,6 +247,27 @@ public:
             for (weapon* s : shots_) multiplier = s->getDamageMultiplier();
             std::cout << "charge shots " << shots_.size() << " multiplier " << multiplier << " silent-while-held "
                       << yesNo(!firedWhileHeld_) << std::endl;
+            return true;
+        });
+        // Space tapped twice within one frame: the taps are sent from the
+        // mission's idle step, which then holds the frame past the gun's
+        // refire delay (220 ms), so both charges can fire.
+        steps_.push_back([this] {
+            shots_.clear();
+            before_.clear();
+            for (weapon* s : playerShots()) before_.insert(s);
+            keys_.key("space", true);
+            keys_.key("space", false);
+            keys_.key("space", true);
+            keys_.key("space", false);
+            keys_.sync();
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            return true;
+        });
+        steps_.push_back([this] {
+            collectShots();
+            if (secondsSince(since_) < 0.5) return false;
+            std::cout << "double-tap shots " << shots_.size() << std::endl;
             return true;
         });
         // Tab held for a second.

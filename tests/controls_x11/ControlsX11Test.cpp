@@ -36,7 +36,7 @@ TEST(ControlsThroughTheDisplay, KeysWheelAndPointerReachTheShip) {
     // The rows of keys and the display's cost, for the log.
     std::istringstream lines(out);
     for (std::string line; std::getline(lines, line);)
-        if (line.rfind("release ", 0) == 0 || line.rfind("keymap ", 0) == 0) std::cout << line << std::endl;
+        if (line.rfind("release ", 0) == 0 || line.rfind("keymap ", 0) == 0 || line.rfind("double-tap ", 0) == 0) std::cout << line << std::endl;
 
     // Space held past the charge time: one salvo of the two chargeable guns, at full
     // charge, nothing while held (the display's repeats are not presses).
@@ -48,6 +48,9 @@ TEST(ControlsThroughTheDisplay, KeysWheelAndPointerReachTheShip) {
     EXPECT_EQ(shots, 2) << out;
     EXPECT_NEAR(multiplier, 1.0f, 1e-3f) << out;
     EXPECT_EQ(silent, "yes") << out;
+
+    // Space tapped twice within one frame: two salvos.
+    EXPECT_EQ(lineStarting(out, "double-tap"), "double-tap shots 4") << out;
 
     // Tab held a second: burning on every frame from the first, off after.
     std::istringstream burn(lineStarting(out, "afterburner"));

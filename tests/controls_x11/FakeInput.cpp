@@ -51,6 +51,8 @@ void FakeInput::key(const char* name, bool down) {
     XFlush(display);
 }
 
+void FakeInput::sync() { XSync(asDisplay(display_), False); }
+
 void FakeInput::remap(const char* name, const char* first, const char* second) {
     Display* display = asDisplay(display_);
     const int code = codeOf(name);

@@ -24,6 +24,9 @@ public:
     // the display named it the first time (a key keeps its name here when
     // remapped).
     void key(const char* name, bool down);
+    // Returns once the display has handled everything sent so far, so its
+    // events are on their way to the game's window.
+    void sync();
     // The key gives these two symbols (alone, with Shift) from now on, as
     // when the layout changes; restoreKeys puts back what it gave.
     void remap(const char* name, const char* first, const char* second);

@@ -214,16 +214,17 @@ INSTANTIATE_TEST_SUITE_P(
         ReleaseFormCase{"TabLetGoWithTheFocusElsewhere",
                         {press("Tab"), frame(), focusAway(), release("Tab"), frame(), focusBack()},
                         {up(9)}},
-        // Two keys that give one form: it comes up once, when the last of
-        // them does (F1 tapped between shows when).
+        // Two keys that give one form: the second one's press comes after
+        // a release, and it comes up once, when the last of them does (F1
+        // tapped between shows when).
         ReleaseFormCase{"TabBesideCtrlI",
                         {press("Control_L"), press("i"), frame(), press("Tab"), frame(), release("i"), frame(),
                          press("F1"), release("F1"), frame(), release("Tab"), release("Control_L"), frame()},
-                        {"splash specialUp 1 0 0", "splash specialUp 114 0 0", up(9)}},
+                        {up(9), "splash specialUp 1 0 0", "splash specialUp 114 0 0", up(9)}},
         ReleaseFormCase{"LeftBesideThePadsFour",
                         {press("Left"), frame(), press("KP_4"), frame(), release("Left"), frame(), press("F1"),
                          release("F1"), frame(), release("KP_4"), frame()},
-                        {"splash specialUp 1 0 0", "splash specialUp 100 0 0"}},
+                        {"splash specialUp 100 0 0", "splash specialUp 1 0 0", "splash specialUp 100 0 0"}},
         ReleaseFormCase{"ReleasesWithoutAPressGoNowhere",
                         {keyDown('1'), keyUp('2'), keyUp('!'), keyUp(9), shelltest::specialUp(GLUT_KEY_UP),
                          keyUp('1'), keyDown('q'), keyUp('!', kShift), keyUp(9, kCtrl), keyUp(0, kCtrl), keyUp('q')},
@@ -254,6 +255,26 @@ TEST_F(DispatchTest, AKeyHeldFromTheScreenBeforeEndsNoKeyOfThisOne) {
     EXPECT_TRUE(shelltest::entriesStartingWith(log, "movie a.avi keyboardUp").empty());
     shelltest::sendKeys({release("Control_L"), release("2"), frame()});
     EXPECT_EQ(shelltest::entriesStartingWith(log, "movie a.avi keyboardUp"), Log{"movie a.avi keyboardUp 50 0 0"});
+}
+
+// A key tapped twice within one frame reaches the screen as two taps: the
+// second press ends the first (whose release the display has not shown
+// yet) before it arrives, and the frame after brings the last release.
+// Two keys of one form held together give a release and a press back to
+// back, and come up once, when the last of them does.
+TEST_F(DispatchTest, ATapRepeatedWithinAFrameReachesTheScreenAsTwoTaps) {
+    log.clear();
+    shelltest::sendKeys({press("space"), release("space"), press("space"), release("space"), frame(), frame()});
+    EXPECT_EQ(shelltest::entriesStartingWith(log, "splash keyboard"),
+              (Log{"splash keyboard 32 0 0", "splash keyboardUp 32 0 0", "splash keyboard 32 0 0",
+                   "splash keyboardUp 32 0 0"}));
+    log.clear();
+    shelltest::sendKeys({press("Left"), frame(), press("KP_4"), frame(), release("Left"), frame()});
+    EXPECT_EQ(shelltest::entriesStartingWith(log, "splash special"),
+              (Log{"splash special 100 0 0", "splash specialUp 100 0 0", "splash special 100 0 0"}));
+    log.clear();
+    shelltest::sendKeys({release("KP_4"), frame()});
+    EXPECT_EQ(shelltest::entriesStartingWith(log, "splash special"), (Log{"splash specialUp 100 0 0"}));
 }
 
 // The display is asked which keys are down only while a key is held, and
