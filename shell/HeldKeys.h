@@ -28,8 +28,8 @@
 // before the last look, which then found that key up already. The frame
 // after it decides, so a control stops within a frame of its key coming up
 // and never while the key is down.
-// A press in the form of a key held ends that key first, its release
-// reaching the screen before the press: the held key came up unseen (a key
+// With a display, a press in the form of a key held ends that key first,
+// its release reaching the screen before the press: the held key came up unseen (a key
 // tapped twice within one frame is two taps), or another key of its form
 // went down. (The window drops the display's repeats while their key is
 // down; repeats it handles after the key came up arrive as a release and a
@@ -61,7 +61,7 @@ public:
         std::optional<Key> released;
     };
     // A press arrived in that form with those modifier keys (GLUT_ACTIVE_*):
-    // the keys held in its form end.
+    // with a display, the keys held in its form end.
     Press press(const Key& form, int modifiers, Keyboard& keyboard);
     // The press has reached a screen: the current one, or one it has left
     // already. It is held from now on.

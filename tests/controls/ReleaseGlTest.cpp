@@ -157,7 +157,7 @@ const ReleaseCase kCases[] = {
     {"TabHeldBesideCtrlI", afterburner, {press("Control_L"), press("i"), frame(), press("Tab"), frame()},
      {release("Tab"), frame(), release("Control_L")}, {release("i"), frame()}},
     // Ctrl+I held on after Ctrl, then Tab: the afterburner burns until
-    // both are up, whichever goes first.
+    // both are up.
     {"TabPressedWhileCtrlIHeld", afterburner,
      {press("Control_L"), press("i"), frame(), release("Control_L"), press("Tab"), frame()}, {release("i"), frame()},
      {release("Tab"), frame()}},
