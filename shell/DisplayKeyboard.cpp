@@ -112,3 +112,16 @@ bool DisplayKeyboard::keysDown(Keys& down) {
         down[code] = (static_cast<unsigned char>(map[code / 8]) >> (code % 8)) & 1u;
     return true;
 }
+
+bool DisplayKeyboard::repeatsArePresses() {
+    Display* display = glXGetCurrentDisplay();
+    return display && display == granted_;
+}
+
+void DisplayKeyboard::askForRepeatsAsPresses() {
+    granted_ = nullptr;
+    Display* display = glXGetCurrentDisplay();
+    if (!display) return;
+    Bool supported = False;
+    if (XkbSetDetectableAutoRepeat(display, True, &supported) && supported) granted_ = display;
+}

@@ -62,19 +62,26 @@ void releaseAs(GlutHandler& screen, const std::optional<KeyForm>& pressed, int x
     }
 }
 
-// A press: the key held in its form, if any, comes up first (HeldKeys);
-// the press goes to the screen current after that, and its key is held by
-// that screen only when it is still the current one afterwards.
-void pressAs(GlutHandler& screen, const KeyForm& form, int modifiers, int x, int y) {
-    const HeldKeys::Press press = held().keys.press(form, modifiers, keyboard());
+// A press on its way to the screen: the key held in its form, if any,
+// comes up first (HeldKeys); the press goes to the screen current after
+// that, and its key is held by that screen only when it is still the
+// current one afterwards.
+void deliver(GlutHandler& screen, const HeldKeys::Press& press, int x, int y) {
     releaseAs(screen, press.released, x, y);
     GlutHandler& receiver = currentScreen();
-    if (form.special) {
-        receiver.special(form.code, x, y);
+    if (press.form.special) {
+        receiver.special(press.form.code, x, y);
     } else {
-        receiver.keyboard(static_cast<unsigned char>(form.code), x, y);
+        receiver.keyboard(static_cast<unsigned char>(press.form.code), x, y);
     }
     held().keys.hold(press, &currentScreen() == &receiver);
+}
+
+// A press; a repeat of a key held goes nowhere, and one that may be a
+// repeat waits for the next frame.
+void pressAs(GlutHandler& screen, const KeyForm& form, int modifiers, int x, int y) {
+    const HeldKeys::Press press = held().keys.press(form, modifiers, keyboard());
+    if (!press.heldBack) deliver(screen, press, x, y);
 }
 
 // Runs one event, unless an earlier event failed; keeps what it throws.
@@ -99,12 +106,15 @@ constexpr int kLastButton = 2;
 
 // The keys the display has up, held still, come up before the frame; each
 // reaches the screen only while it is the one that received the presses (a
-// release may change the screen).
-void letGoOfKeysUp(GlutHandler& screen) {
-    for (const KeyForm& form : held().keys.frame(keyboard())) {
-        if (&currentScreen() != &screen) return;
+// release may change the screen). Then the presses held back that the
+// display has as keys gone down.
+void keysAtTheFrame(GlutHandler& screen) {
+    const HeldKeys::Frame frame = held().keys.frame(keyboard());
+    for (const KeyForm& form : frame.released) {
+        if (&currentScreen() != &screen) break;
         releaseAs(screen, form, 0, 0);
     }
+    for (const HeldKeys::Press& press : frame.pressed) deliver(currentScreen(), press, 0, 0);
 }
 
 }  // namespace
@@ -144,7 +154,7 @@ void onSpecialUp(int key, int x, int y) {
 void onIdle() {
     guarded([] {
         Timer::tick();
-        letGoOfKeysUp(currentScreen());
+        keysAtTheFrame(currentScreen());
         // A release may have changed the screen.
         currentScreen().idle();
         glutReportErrors();

@@ -14,7 +14,9 @@
 // frame, even when the toolkit never hands it over; and not while the key
 // is still down (HeldKeys, with the window's Keyboard). A press in the form
 // of a key held reaches the screen after that key's release: a key tapped
-// twice within one frame is two taps.
+// twice within one frame is two taps. A repeat of a key held reaches no
+// screen, and a press that may be one reaches it at the next frame, if its
+// key is down then.
 //
 // No C++ exception may travel through the toolkit's C frames: a callback
 // keeps the first exception that reaches it, asks the main loop to return
@@ -33,8 +35,9 @@ void keyReleased(unsigned char key, int modifiers, int x, int y);
 void onSpecial(int key, int x, int y);
 void onSpecialUp(int key, int x, int y);
 // Ticks the frame clock, lets go of the keys held that the display has up
-// (asking it only while a key is held), runs the screen's idle step, then
-// reports pending toolkit errors.
+// and hands over the presses held back whose keys it has down (asking it
+// only while a key is held or a press held back), runs the screen's idle
+// step, then reports pending toolkit errors.
 void onIdle();
 // State 0: mouseDown, 1: mouseUp, anything else nothing. Only buttons 0 to 2
 // are passed on: the wheel's clicks (3 to 6) are no buttons.

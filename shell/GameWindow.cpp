@@ -58,12 +58,14 @@ void GlutGameWindow::open(int& argc, char** argv) {
     // A held key is one press and one release. The display's auto-repeat
     // stays on (the installed toolkit leaves it alone: this only asks the
     // toolkit to drop repeats for every window, as glutIgnoreKeyRepeat does
-    // for each): the display sends a held key's repeats as a release and a
-    // press at the same moment, and the toolkit drops the pair when it asks
-    // the display at the release and finds the key still down. Repeats it
-    // handles after the key came up (the game a frame behind) arrive as a
-    // release and a press. The display's setting is noted so that
-    // restoreDesktop can put it back should a toolkit switch it off.
+    // for each). Each new window asks the display for repeats as presses
+    // alone (DisplayKeyboard), which the toolkit then hands over and the
+    // event dispatch drops. Where the display refuses, it sends a repeat as
+    // a release and a press at one moment, and the toolkit drops the pair
+    // when it asks the display at the release and finds the key still down;
+    // pairs it handles after the key came up (the game a frame behind)
+    // arrive as a release and a press. The display's setting is noted so
+    // that restoreDesktop can put it back should a toolkit switch it off.
     serverRepeatWasOn_ = serverAutoRepeatOn();
     glutSetKeyRepeat(GLUT_KEY_REPEAT_OFF);
     keyRepeatTurnedOff_ = true;
@@ -124,6 +126,7 @@ void GlutGameWindow::prepareNewWindow() {
         std::fprintf(stderr, "Error: %s\n", reinterpret_cast<const char*>(glewGetErrorString(status)));
     }
     glutIgnoreKeyRepeat(1);
+    keyboard_.askForRepeatsAsPresses();
     if (cursor_ >= 0) glutSetCursor(cursor_);
     registerCallbacks();
 }

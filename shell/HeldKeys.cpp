@@ -4,25 +4,73 @@ HeldKeys::Press HeldKeys::press(const Key& form, int modifiers, Keyboard& keyboa
     Press press{form, keyboard.keysGiving(form, modifiers)};
     press.byEvents = !keyboard.tellsKeysDown() || press.keys.none();
     if (press.byEvents) return press;
+    if (keyboard.repeatsArePresses() && !isNewPress(press)) {
+        press.heldBack = true;
+        return press;
+    }
+    endHeldInItsForm(press);
+    return press;
+}
+
+// The keys held in the press's form end: their release reaches the screen
+// before the press (when they were pressed for it), which is tied to every
+// key they may still be.
+void HeldKeys::endHeldInItsForm(Press& press) {
     bool forScreen = false;
     for (size_t i = held_.size(); i-- > 0;) {
         const Held& held = held_[i];
-        if (!(held.form == form)) continue;
+        if (!(held.form == press.form)) continue;
         press.keys |= held.keys;
         forScreen = forScreen || held.forScreen;
         held_.erase(held_.begin() + static_cast<std::ptrdiff_t>(i));
     }
-    if (forScreen) press.released = form;
-    return press;
+    if (forScreen) press.released = press.form;
+}
+
+// With repeats sent as presses, a key down sends no press before its
+// release. A press is a repeat when a key held in its form has had no
+// release since that can be its own (a second key of that form pressed
+// beside it is as well held by that one, tied to both), or when every key
+// that can give it is surely down with no release since: a repeat in the
+// form that other modifier keys give its key now ('e' held as Ctrl goes
+// down repeats as Ctrl+E). When some of its keys are surely down and others
+// may have gone down now (space held as Ctrl goes down repeats as 0, which
+// '2' gives with Ctrl too; a key held while the layout changes), the next
+// look decides: it is a press if one of the others is down then.
+bool HeldKeys::isNewPress(const Press& press) {
+    for (Held& held : held_) {
+        if (held.form == press.form && held.keys.any() && !held.mayBeUp) {
+            held.keys |= press.keys;
+            return false;
+        }
+    }
+    Keyboard::Keys sure;
+    for (const Held& held : held_)
+        if (!held.mayBeUp) sure |= held.surelyDown;
+    const Keyboard::Keys fresh = press.keys & ~sure;
+    if (fresh.none()) return false;
+    if ((press.keys & sure).none()) return true;
+    for (Undecided& undecided : undecided_) {
+        if (undecided.form == press.form) {
+            undecided.keys |= press.keys;
+            undecided.fresh |= fresh;
+            return false;
+        }
+    }
+    undecided_.push_back({press.form, press.keys, fresh});
+    return false;
 }
 
 void HeldKeys::hold(const Press& press, bool forScreen) {
+    if (press.heldBack) return;
     // Known by its events alone: a repeat is the key held.
     if (press.byEvents) {
         for (const Held& held : held_)
             if (held.forScreen == forScreen && matches(held, press.form, press.keys) && held.form == press.form) return;
     }
-    held_.push_back({press.form, press.keys, forScreen});
+    // A press that only one key can give is surely that key.
+    const Keyboard::Keys surelyDown = press.keys.count() == 1 ? press.keys : Keyboard::Keys();
+    held_.push_back({press.form, press.keys, forScreen, false, false, surelyDown});
 }
 
 // Tied to a key that can give the release; a held key whose keys the
@@ -34,6 +82,7 @@ bool HeldKeys::matches(const Held& held, const Key& form, const Keyboard::Keys& 
 
 std::optional<HeldKeys::Key> HeldKeys::release(const Key& form, int modifiers, Keyboard& keyboard) {
     if (keyboard.tellsKeysDown()) {
+        if (keyboard.repeatsArePresses()) mayHaveComeUp(form, modifiers, keyboard);
         // Keys tied to keys of the keyboard come up at the look; only those
         // it could not name go by their events.
         for (size_t i = held_.size(); i-- > 0;)
@@ -46,13 +95,26 @@ std::optional<HeldKeys::Key> HeldKeys::release(const Key& form, int modifiers, K
     return std::nullopt;
 }
 
-std::vector<HeldKeys::Key> HeldKeys::frame(Keyboard& keyboard) {
-    std::vector<Key> released;
-    bool tied = false;
+// Every held key this release can be of may be up now: its next press is
+// a press again. One that no key gives may be of any of them.
+void HeldKeys::mayHaveComeUp(const Key& form, int modifiers, Keyboard& keyboard) {
+    bool open = false;
+    for (const Held& held : held_) open = open || (held.keys.any() && !held.mayBeUp);
+    if (!open) return;
+    const Keyboard::Keys keys = keyboard.keysGiving(form, modifiers);
+    for (Held& held : held_)
+        if (keys.none() || (held.keys & keys).any()) held.mayBeUp = true;
+}
+
+HeldKeys::Frame HeldKeys::frame(Keyboard& keyboard) {
+    Frame result;
+    bool tied = !undecided_.empty();
     for (const Held& held : held_) tied = tied || held.keys.any();
-    if (!tied) return released;
+    if (!tied) return result;
+    std::vector<Undecided> undecided;
+    undecided.swap(undecided_);
     Keyboard::Keys down;
-    if (!keyboard.keysDown(down)) return released;
+    if (!keyboard.keysDown(down)) return result;
     // The keys that older held keys are tied to alone.
     Keyboard::Keys taken;
     std::vector<bool> up(held_.size(), false);
@@ -66,15 +128,24 @@ std::vector<HeldKeys::Key> HeldKeys::frame(Keyboard& keyboard) {
             held.placed = true;
         }
         held.keys = now;
+        held.surelyDown = now;
         up[i] = now.none();
         if (now.count() == 1) taken |= now;
     }
     for (size_t i = held_.size(); i-- > 0;)
         if (up[i]) {
             // Ended from the latest down, so the forms come out in reverse.
-            if (std::optional<Key> form = end(i)) released.insert(released.begin(), *form);
+            if (std::optional<Key> form = end(i)) result.released.insert(result.released.begin(), *form);
         }
-    return released;
+    // A press held back is a key gone down when one of the keys it may be,
+    // other than those surely held, is down: it is tied to those.
+    for (const Undecided& maybe : undecided) {
+        Press press{maybe.form, maybe.fresh & down};
+        if (press.keys.none()) continue;
+        endHeldInItsForm(press);
+        result.pressed.push_back(press);
+    }
+    return result;
 }
 
 std::optional<HeldKeys::Key> HeldKeys::end(size_t index) {
@@ -90,4 +161,7 @@ void HeldKeys::leaveScreen() {
     for (Held& held : held_) held.forScreen = false;
 }
 
-void HeldKeys::clear() { held_.clear(); }
+void HeldKeys::clear() {
+    held_.clear();
+    undecided_.clear();
+}

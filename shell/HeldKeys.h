@@ -29,13 +29,20 @@
 // after it decides, so a control stops within a frame of its key coming up
 // and never while the key is down.
 // With a display, a press in the form of a key held ends that key first,
-// its release reaching the screen before the press: the held key came up unseen (a key
-// tapped twice within one frame is two taps), or another key of its form
-// went down. (The window drops the display's repeats while their key is
-// down; repeats it handles after the key came up arrive as a release and a
-// press, and nothing handed over tells them from a tap.) The new press is
-// tied to every key the ended one may still be, so it ends only once all
-// of them are up.
+// its release reaching the screen before the press: the held key came up
+// unseen (a key tapped twice within one frame is two taps), or another key
+// of its form went down. The new press is tied to every key the ended one
+// may still be, so it ends only once all of them are up.
+// Repeats: where the display sends a held key's repeats as presses alone
+// (Keyboard::repeatsArePresses), a key down sends no press before its
+// release, so a press is a repeat, which reaches no screen, when a key held
+// in its form has had no release since that can be its own, or when every
+// key that can give it is surely down with no such release since (a repeat
+// in the form other modifier keys give it now); one that may be either
+// waits for the next look (isNewPress). Elsewhere the window drops the
+// display's repeats while their key is down; repeats it handles after the
+// key came up arrive as a release and a press, which nothing handed over
+// tells from a tap.
 // A held key that ends reaches the screen as its press's form, unless
 // another held key of the same form is still down (two keys giving one
 // character, Ctrl+I beside Tab, with no display), or it was pressed for
@@ -58,7 +65,10 @@ public:
         bool byEvents = false;
         // The key held in its form ended: the form in which its release
         // reaches the screen, before the press.
-        std::optional<Key> released;
+        std::optional<Key> released{};
+        // Held back: a repeat of a key held, which reaches no screen, or a
+        // press that may be one, which the next look decides (frame).
+        bool heldBack = false;
     };
     // A press arrived in that form with those modifier keys (GLUT_ACTIVE_*):
     // with a display, the keys held in its form end.
@@ -69,10 +79,17 @@ public:
     // A release arrived in that form with those modifiers: the form to hand
     // to the screen now, if any (only for keys known by their events).
     std::optional<Key> release(const Key& form, int modifiers, Keyboard& keyboard);
-    // The start of a frame: while anything is held, the keyboard is asked
-    // once which keys are down. The forms to hand to the screen, in the
-    // order of their presses.
-    std::vector<Key> frame(Keyboard& keyboard);
+    struct Frame {
+        // The keys come up: the forms to hand to the screen, in the order of
+        // their presses.
+        std::vector<Key> released;
+        // Presses held back that were keys going down, on their way to the
+        // screen after the releases; each is held once it reached one.
+        std::vector<Press> pressed;
+    };
+    // The start of a frame: while anything is held, or a press is held
+    // back, the keyboard is asked once which keys are down.
+    Frame frame(Keyboard& keyboard);
     // Every key held now was pressed for a screen that is no longer
     // current: its release goes nowhere.
     void leaveScreen();
@@ -87,10 +104,28 @@ private:
         bool forScreen;
         // Whether a look at the keyboard has narrowed its keys yet.
         bool placed = false;
+        // A release that can be of one of its keys came since its press.
+        bool mayBeUp = false;
+        // The keys it is surely on: its only key, or those the last look
+        // found down for it.
+        Keyboard::Keys surelyDown;
+    };
+    // A press held back until the next look: it came from a key that went
+    // down if one of its fresh keys is down then.
+    struct Undecided {
+        Key form;
+        Keyboard::Keys keys;
+        // The keys it may be that were not surely down at the press.
+        Keyboard::Keys fresh;
     };
     bool matches(const Held& held, const Key& form, const Keyboard::Keys& keys) const;
+    bool isNewPress(const Press& press);
+    void endHeldInItsForm(Press& press);
+    void mayHaveComeUp(const Key& form, int modifiers, Keyboard& keyboard);
     // Removes the held key: its form, when the screen is to receive it.
     std::optional<Key> end(size_t index);
 
     // In the order of their presses.
-    std::vector<Held> held_;};
+    std::vector<Held> held_;
+    std::vector<Undecided> undecided_;
+};

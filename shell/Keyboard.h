@@ -30,6 +30,10 @@ public:
     virtual Keys keysGiving(const KeyForm& form, int modifiers) = 0;
     // Whether keysDown can answer; sends the display nothing.
     virtual bool tellsKeysDown() = 0;
+    // Whether the display sends a held key's repeats as presses alone, with
+    // no release between them, and the key's one release when it comes up;
+    // sends the display nothing.
+    virtual bool repeatsArePresses() = 0;
     // The keys down at this moment, wherever the keyboard focus is: one
     // round trip to the display. False when it cannot tell.
     virtual bool keysDown(Keys& down) = 0;

@@ -206,6 +206,29 @@ TEST_F(ReleaseTest, SpaceTappedTwiceWithinAFrameFiresTwoCharges) {
     EXPECT_FALSE(charging());
 }
 
+// 'e' held over the display's repeats (sent as presses alone, as the
+// window asks) launches one decoy, in slow frames too; with Ctrl down
+// meanwhile its repeats are Ctrl+E, which ejects nothing.
+TEST_F(ReleaseTest, EHeldOverItsRepeatsLaunchesOneDecoy) {
+    start();
+    frames(1);
+    shelltest::fakeKeyboard().setRepeatsArePresses(true);
+    using shelltest::press;
+    using shelltest::release;
+    using shelltest::repeat;
+    const shelltest::KeyEvent nextFrame = shelltest::frame();
+    const int decoys = player()->getDecoys();
+    shelltest::sendKeys({press("e"), repeat("e"), repeat("e"), nextFrame, repeat("e"), repeat("e"), nextFrame});
+    EXPECT_EQ(player()->getDecoys(), decoys - 1) << "held";
+    ship* held = player();
+    shelltest::sendKeys({press("Control_L"), repeat("e"), repeat("e"), nextFrame, repeat("e"), release("e"), nextFrame,
+                         release("Control_L"), nextFrame});
+    ASSERT_NE(engine().getMission(), nullptr) << "ejected";
+    ASSERT_EQ(player(), held) << "ejected";
+    EXPECT_FALSE(held->isDead());
+    EXPECT_EQ(player()->getDecoys(), decoys - 1) << "with Ctrl";
+}
+
 INSTANTIATE_TEST_SUITE_P(Keys, Releases, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<ReleaseCase>& info) {
                              return std::string(info.param.name);

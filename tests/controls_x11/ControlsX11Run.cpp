@@ -6,6 +6,10 @@
 //   "charge shots N multiplier M silent-while-held yes|no"
 //   "double-tap shots N": space tapped twice within one frame
 //   "afterburner held-frames N off-while-held N after-release on|off"
+//   "lag e decoys N", "lag tab presses CODES releases CODES off-while-held
+//   N after-release on|off", "lag e-with-ctrl presses CODES releases
+//   CODES": keys held over the display's repeats while the game runs slow
+//   frames, and the characters the screen received
 //   "release NAME held yes|no [kept yes|no] stopped yes|no", one per key
 //   let go in another form than it was pressed in, or where the toolkit
 //   never hands its release over ("kept": acting still after other keys
@@ -71,6 +75,7 @@ public:
         return keys;
     }
     bool tellsKeysDown() override { return keyboard_.tellsKeysDown(); }
+    bool repeatsArePresses() override { return keyboard_.repeatsArePresses(); }
     bool keysDown(Keys& down) override {
         bool told = false;
         const long requests = requestsToTheGamesDisplay([&] { told = keyboard_.keysDown(down); });
@@ -124,16 +129,42 @@ CountingWindow& window() {
     return w;
 }
 
-// The mission screen that runs the script after each of its frames.
+// The mission screen that runs the script after each of its frames, then
+// sleeps while the script has it run slow frames; it keeps the characters
+// it receives while the script asks, and then passes on none of them if
+// the script says so.
 class ScriptedEngine : public GameEngine {
 public:
     void idle() override {
         window().counting.endFrame();
         GameEngine::idle();
         if (step) step();
+        if (lagMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(lagMs));
+    }
+    void keyboard(unsigned char key, int x, int y) override {
+        if (keeping) pressed.push_back(key);
+        if (!swallowing) GameEngine::keyboard(key, x, y);
+    }
+    void keyboardUp(unsigned char key, int x, int y) override {
+        if (keeping) released.push_back(key);
+        if (!swallowing) GameEngine::keyboardUp(key, x, y);
+    }
+    // The characters kept, with that code when it is not 0.
+    static std::string list(const std::vector<int>& keys, int code = 0) {
+        std::string text;
+        for (int key : keys)
+            if (code == 0 || key == code) text += (text.empty() ? "" : " ") + std::to_string(key);
+        return text.empty() ? "none" : text;
     }
     std::function<void()> step;
+    int lagMs = 0;
+    bool keeping = false;
+    bool swallowing = false;
+    std::vector<int> pressed;
+    std::vector<int> released;
 };
+
+ScriptedEngine& scripted() { return dynamic_cast<ScriptedEngine&>(*GameEngine::instance()); }
 
 class Screens : public shelltest::ProgramScreens {
 public:
@@ -291,6 +322,93 @@ public:
             if (secondsSince(since_) < 0.3) return false;
             std::cout << "afterburner held-frames " << heldFrames_ << " off-while-held " << offWhileHeld_
                       << " after-release " << (player()->isAfterburning() ? "on" : "off") << std::endl;
+            return true;
+        });
+        // Slow frames (250 ms each), with the display repeating a held key
+        // every 50 ms from 150 ms on: the key held over its repeats is one
+        // press and one release. Each key is let go 200 ms into a frame,
+        // behind the repeats of that frame.
+        auto letGoLate = [this](const char* name) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            keys_.key(name, false);
+            keys_.sync();
+        };
+        // 'e' launches a decoy at each press.
+        steps_.push_back([this] {
+            scripted().lagMs = 250;
+            decoysBefore_ = player()->getDecoys();
+            keys_.key("e", true);
+            return true;
+        });
+        steps_.push_back([this, letGoLate] {
+            if (secondsSince(since_) < 1.2) return false;
+            letGoLate("e");
+            return true;
+        });
+        steps_.push_back([this] {
+            if (secondsSince(since_) < 0.8) return false;
+            std::cout << "lag e decoys " << decoysBefore_ - player()->getDecoys() << std::endl;
+            ScriptedEngine& engine = scripted();
+            engine.pressed.clear();
+            engine.released.clear();
+            engine.keeping = true;
+            burning_ = false;
+            heldFrames_ = 0;
+            offWhileHeld_ = 0;
+            keys_.key("Tab", true);
+            return true;
+        });
+        // Tab: the afterburner burns from the first frame to the release,
+        // and goes out once.
+        steps_.push_back([this, letGoLate] {
+            if (player()->isAfterburning()) {
+                burning_ = true;
+                ++heldFrames_;
+            } else if (burning_) {
+                ++offWhileHeld_;
+            }
+            if (secondsSince(since_) < 1.2) return false;
+            letGoLate("Tab");
+            return true;
+        });
+        steps_.push_back([this] {
+            if (secondsSince(since_) < 0.8) return false;
+            ScriptedEngine& engine = scripted();
+            std::cout << "lag tab presses " << ScriptedEngine::list(engine.pressed, 9) << " releases "
+                      << ScriptedEngine::list(engine.released, 9) << " off-while-held " << offWhileHeld_
+                      << " after-release " << (player()->isAfterburning() ? "on" : "off") << std::endl;
+            // 'e' again, and Ctrl down while it is held: its repeats are
+            // Ctrl+E (5), which would eject; the screen passes none of them
+            // on here.
+            engine.pressed.clear();
+            engine.released.clear();
+            engine.swallowing = true;
+            keys_.key("e", true);
+            return true;
+        });
+        steps_.push_back([this] {
+            if (secondsSince(since_) < 0.6) return false;
+            keys_.key("Control_L", true);
+            return true;
+        });
+        steps_.push_back([this, letGoLate] {
+            if (secondsSince(since_) < 0.6) return false;
+            letGoLate("e");
+            return true;
+        });
+        steps_.push_back([this] {
+            if (secondsSince(since_) < 0.3) return false;
+            keys_.key("Control_L", false);
+            return true;
+        });
+        steps_.push_back([this] {
+            if (secondsSince(since_) < 0.8) return false;
+            ScriptedEngine& engine = scripted();
+            std::cout << "lag e-with-ctrl presses " << ScriptedEngine::list(engine.pressed) << " releases "
+                      << ScriptedEngine::list(engine.released) << std::endl;
+            engine.keeping = false;
+            engine.swallowing = false;
+            engine.lagMs = 0;
             return true;
         });
         // Keys let go with a modifier key down, or after another key was
@@ -530,6 +648,7 @@ private:
     bool labelBefore_ = false;
     bool releaseHeld_ = false;
     bool releaseKept_ = false;
+    int decoysBefore_ = 0;
     std::string wheelBefore_;
 };
 

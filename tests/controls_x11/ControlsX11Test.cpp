@@ -36,7 +36,9 @@ TEST(ControlsThroughTheDisplay, KeysWheelAndPointerReachTheShip) {
     // The rows of keys and the display's cost, for the log.
     std::istringstream lines(out);
     for (std::string line; std::getline(lines, line);)
-        if (line.rfind("release ", 0) == 0 || line.rfind("keymap ", 0) == 0 || line.rfind("double-tap ", 0) == 0) std::cout << line << std::endl;
+        if (line.rfind("release ", 0) == 0 || line.rfind("keymap ", 0) == 0 || line.rfind("double-tap ", 0) == 0 ||
+            line.rfind("lag ", 0) == 0)
+            std::cout << line << std::endl;
 
     // Space held past the charge time: one salvo of the two chargeable guns, at full
     // charge, nothing while held (the display's repeats are not presses).
@@ -60,6 +62,14 @@ TEST(ControlsThroughTheDisplay, KeysWheelAndPointerReachTheShip) {
     EXPECT_GT(held, 3) << out;
     EXPECT_EQ(offWhileHeld, 0) << out;
     EXPECT_EQ(after, "off") << out;
+
+    // Keys held over the display's repeats while the game runs slow
+    // frames: one press and one release each. 'e' launches one decoy; the
+    // afterburner burns from Tab's press to its release and goes out once;
+    // Ctrl down while 'e' is held makes no Ctrl+E of its repeats.
+    EXPECT_EQ(lineStarting(out, "lag e decoys"), "lag e decoys 1") << out;
+    EXPECT_EQ(lineStarting(out, "lag tab"), "lag tab presses 9 releases 9 off-while-held 0 after-release off") << out;
+    EXPECT_EQ(lineStarting(out, "lag e-with-ctrl"), "lag e-with-ctrl presses 101 releases 101") << out;
 
     // Keys let go with Shift or Ctrl down (the display then gives them
     // another character, or for Tab none at all), after another key was

@@ -16,8 +16,9 @@ public:
 
     bool isOpen() const { return display_ != nullptr; }
     // The display's key auto-repeat stays on while the game runs (its window
-    // drops the repeats itself); this makes sure it is on, with a quick rate
-    // (the old rate comes back at the end).
+    // asks for the repeats as presses alone and drops them); this makes sure
+    // it is on, with a quick rate: a held key repeats from 150 ms on, every
+    // 50 ms (the old rate comes back at the end).
     void repeatOn();
     bool autoRepeatOn();
     // A key by the display's name for it ("space", "Tab", "Control_L"), as

@@ -277,6 +277,103 @@ TEST_F(DispatchTest, ATapRepeatedWithinAFrameReachesTheScreenAsTwoTaps) {
     EXPECT_EQ(shelltest::entriesStartingWith(log, "splash special"), (Log{"splash specialUp 100 0 0"}));
 }
 
+// A display that sends a held key's repeats as presses alone (as the
+// window asks it to): the screen receives one press and one release for a
+// key held over its repeats, in slow frames or fast, whatever modifier
+// keys go down meanwhile; a tap before the hold is a press of its own; and
+// a second key of the held one's form, held beside it, adds no press.
+struct RepeatCase {
+    const char* name;
+    std::vector<shelltest::KeyEvent> events;
+    // The key events the screen receives, in order.
+    Log received;
+};
+
+class RepeatTest : public DispatchTest, public ::testing::WithParamInterface<RepeatCase> {};
+
+TEST_P(RepeatTest, AKeyHeldOverItsRepeatsIsOnePress) {
+    window.keys.setRepeatsArePresses(true);
+    log.clear();
+    shelltest::sendKeys(GetParam().events);
+    Log received;
+    for (const std::string& entry : log)
+        if (entry.rfind("splash keyboard", 0) == 0 || entry.rfind("splash special", 0) == 0) received.push_back(entry);
+    EXPECT_EQ(received, GetParam().received);
+}
+
+using shelltest::repeat;
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, RepeatTest,
+    ::testing::Values(
+        RepeatCase{"ACharacter",
+                   {press("e"), repeat("e"), repeat("e"), frame(), repeat("e"), frame(), repeat("e"), release("e"),
+                    frame()},
+                   {"splash keyboard 101 0 0", up('e')}},
+        RepeatCase{"ASpecialKey",
+                   {press("Left"), repeat("Left"), repeat("Left"), frame(), repeat("Left"), release("Left"), frame()},
+                   {"splash special 100 0 0", "splash specialUp 100 0 0"}},
+        // Ctrl down while 'e' is held: its repeats come as Ctrl+E (5).
+        RepeatCase{"UnderCtrl",
+                   {press("e"), frame(), press("Control_L"), repeat("e"), repeat("e"), frame(), repeat("e"),
+                    release("e"), frame(), release("Control_L"), frame()},
+                   {"splash keyboard 101 0 0", "splash special 114 0 0", up('e'), "splash specialUp 114 0 0"}},
+        // Shift down before any frame has looked at the keyboard: 'E'.
+        RepeatCase{"UnderShiftWithinTheFirstFrame",
+                   {press("e"), press("Shift_L"), repeat("e"), repeat("e"), release("Shift_L"), repeat("e"),
+                    release("e"), frame()},
+                   {"splash keyboard 101 0 0", "splash special 112 0 0", up('e'), "splash specialUp 112 0 0"}},
+        // Space held as Ctrl goes down repeats as 0, which '2' and '`'
+        // give with Ctrl too: the next frame finds neither down.
+        RepeatCase{"UnderCtrlAsAnotherKeysCode",
+                   {press("space"), frame(), press("Control_L"), repeat("space"), frame(), repeat("space"),
+                    release("space"), frame(), release("Control_L"), frame()},
+                   {"splash keyboard 32 0 0", "splash special 114 0 0", up(' '), "splash specialUp 114 0 0"}},
+        // The pad's 4 held (Left) as Num Lock goes on repeats as '4'.
+        RepeatCase{"AsNumLockGoesOn",
+                   {press("KP_4"), frame(), press("Num_Lock"), release("Num_Lock"), repeat("KP_4"), frame(),
+                    repeat("KP_4"), frame(), release("KP_4"), frame()},
+                   {"splash special 100 0 0", "splash special 109 0 0", "splash specialUp 109 0 0",
+                    "splash specialUp 100 0 0"}},
+        // But '4' pressed while the pad's 4 is held as Left is a press: the
+        // next frame finds its key down, and it reaches the screen then,
+        // after F1 pressed meanwhile (and comes up after it).
+        RepeatCase{"AnotherKeyOfARepeatsForm",
+                   {press("KP_4"), frame(), press("4"), press("F1"), frame(), release("4"), release("F1"), frame(),
+                    release("KP_4"), frame()},
+                   {"splash special 100 0 0", "splash special 1 0 0", "splash keyboard 52 0 0",
+                    "splash specialUp 1 0 0", up('4'), "splash specialUp 100 0 0"}},
+        // Tapped, then pressed again and held, within one frame: two
+        // presses.
+        RepeatCase{"AfterATapWithinAFrame",
+                   {press("space"), release("space"), press("space"), repeat("space"), repeat("space"), frame(),
+                    repeat("space"), release("space"), frame()},
+                   {"splash keyboard 32 0 0", up(' '), "splash keyboard 32 0 0", up(' ')}},
+        // The pad's 4 (Left, Num Lock off) pressed beside Left: one press,
+        // and its release once both are up.
+        RepeatCase{"BesideASecondKeyOfItsForm",
+                   {press("Left"), frame(), press("KP_4"), repeat("KP_4"), frame(), release("Left"), frame(),
+                    release("KP_4"), frame()},
+                   {"splash special 100 0 0", "splash specialUp 100 0 0"}}),
+    [](const ::testing::TestParamInfo<RepeatCase>& info) { return std::string(info.param.name); });
+
+// A key held from the screen before repeats into no screen: space that
+// left the menu for a movie, held on, does not skip it.
+TEST_F(DispatchTest, AKeyHeldFromTheScreenBeforeRepeatsIntoNoScreen) {
+    window.keys.setRepeatsArePresses(true);
+    manager.advance();  // past the splash screen
+    screens.menu->onKeyboard = [&] {
+        manager.addMovie("a.avi", "a.wav");
+        manager.advance();
+    };
+    log.clear();
+    shelltest::sendKeys({press("space"), repeat("space"), frame(), repeat("space"), repeat("space"), frame(),
+                         release("space"), frame()});
+    EXPECT_EQ(shelltest::entriesStartingWith(log, "menu keyboard"), Log{"menu keyboard 32"});
+    EXPECT_TRUE(shelltest::entriesStartingWith(log, "movie a.avi keyboard").empty())
+        << shelltest::entriesStartingWith(log, "movie a.avi keyboard").front();
+}
+
 // The display is asked which keys are down only while a key is held, and
 // once a frame; never at a press or a release.
 TEST_F(DispatchTest, TheDisplayIsAskedOnlyWhileAKeyIsHeldAndOnceAFrame) {

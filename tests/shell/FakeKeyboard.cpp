@@ -298,6 +298,11 @@ void FakeKeyboard::press(const std::string& name) {
     }
 }
 
+void FakeKeyboard::repeat(const std::string& name) {
+    const int code = codeOf(name);
+    if (down_[static_cast<size_t>(code)] && repeatsArePresses_) send(code, true);
+}
+
 void FakeKeyboard::release(const std::string& name) {
     const int code = codeOf(name);
     if (!down_[static_cast<size_t>(code)]) return;

@@ -26,6 +26,14 @@ public:
     // on the release of their next press.
     void press(const std::string& name);
     void release(const std::string& name);
+    // The display repeats a key held down. When it sends repeats as presses
+    // alone (setRepeatsArePresses), the window gets a press in the form the
+    // key gives now; otherwise it sends a release and a press, which the
+    // toolkit drops while the key is down, and nothing arrives.
+    void repeat(const std::string& name);
+    // Whether the display sends a held key's repeats as presses alone, with
+    // its one release when it comes up; off until a test turns it on.
+    void setRepeatsArePresses(bool on) { repeatsArePresses_ = on; }
     // The keyboard focus goes to another window, or comes back: the keys
     // still go down and up, but their events do not reach this window.
     void setFocusAway(bool away) { focusAway_ = away; }
@@ -44,6 +52,7 @@ public:
 
     Keys keysGiving(const KeyForm& form, int modifiers) override;
     bool tellsKeysDown() override { return physical_; }
+    bool repeatsArePresses() override { return physical_ && repeatsArePresses_; }
     bool keysDown(Keys& down) override;
     // How often keysDown was asked while it could tell (the display's round
     // trips).
@@ -66,6 +75,7 @@ private:
     bool numUnlockAtRelease_ = false;
     bool physical_ = false;
     bool focusAway_ = false;
+    bool repeatsArePresses_ = false;
     int looks_ = 0;
     Sink sink_;
 };

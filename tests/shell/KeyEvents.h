@@ -15,10 +15,10 @@
 namespace shelltest {
 
 struct KeyEvent {
-    enum Kind { Down, Up, SpecialDown, SpecialUp, Frame, Press, Release, FocusAway, FocusBack } kind;
+    enum Kind { Down, Up, SpecialDown, SpecialUp, Frame, Press, Release, Repeat, FocusAway, FocusBack } kind;
     int code;
     int modifiers;
-    // Press and Release: the key's name ("Tab", "Shift_L", "KP_8").
+    // Press, Release and Repeat: the key's name ("Tab", "Shift_L", "KP_8").
     const char* name = nullptr;
 };
 
@@ -31,6 +31,8 @@ inline KeyEvent frame() { return {KeyEvent::Frame, 0, 0}; }
 // A key of the keyboard goes down, or up.
 inline KeyEvent press(const char* name) { return {KeyEvent::Press, 0, 0, name}; }
 inline KeyEvent release(const char* name) { return {KeyEvent::Release, 0, 0, name}; }
+// The display repeats a key held down (FakeKeyboard::repeat).
+inline KeyEvent repeat(const char* name) { return {KeyEvent::Repeat, 0, 0, name}; }
 // The keyboard focus goes to another window, or comes back.
 inline KeyEvent focusAway() { return {KeyEvent::FocusAway, 0, 0}; }
 inline KeyEvent focusBack() { return {KeyEvent::FocusBack, 0, 0}; }
@@ -65,6 +67,9 @@ inline void sendKeys(const std::vector<KeyEvent>& events) {
                 break;
             case KeyEvent::Release:
                 fakeKeyboard().release(e.name);
+                break;
+            case KeyEvent::Repeat:
+                fakeKeyboard().repeat(e.name);
                 break;
             case KeyEvent::FocusAway:
                 fakeKeyboard().setFocusAway(true);
