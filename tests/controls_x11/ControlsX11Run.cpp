@@ -149,6 +149,13 @@ public:
         if (keeping) released.push_back(key);
         if (!swallowing) GameEngine::keyboardUp(key, x, y);
     }
+    // Keeps the characters from now on, none before; passes them on or not.
+    void keepFromNow(bool passOn) {
+        pressed.clear();
+        released.clear();
+        keeping = true;
+        swallowing = !passOn;
+    }
     // The characters kept, with that code when it is not 0.
     static std::string list(const std::vector<int>& keys, int code = 0) {
         std::string text;
@@ -307,13 +314,7 @@ public:
             return true;
         });
         steps_.push_back([this] {
-            ship* p = player();
-            if (p->isAfterburning()) {
-                burning_ = true;
-                ++heldFrames_;
-            } else if (burning_) {
-                ++offWhileHeld_;
-            }
+            watchAfterburner();
             if (secondsSince(since_) < 1.0) return false;
             keys_.key("Tab", false);
             return true;
@@ -348,10 +349,7 @@ public:
         steps_.push_back([this] {
             if (secondsSince(since_) < 0.8) return false;
             std::cout << "lag e decoys " << decoysBefore_ - player()->getDecoys() << std::endl;
-            ScriptedEngine& engine = scripted();
-            engine.pressed.clear();
-            engine.released.clear();
-            engine.keeping = true;
+            scripted().keepFromNow(true);
             burning_ = false;
             heldFrames_ = 0;
             offWhileHeld_ = 0;
@@ -361,12 +359,7 @@ public:
         // Tab: the afterburner burns from the first frame to the release,
         // and goes out once.
         steps_.push_back([this, letGoLate] {
-            if (player()->isAfterburning()) {
-                burning_ = true;
-                ++heldFrames_;
-            } else if (burning_) {
-                ++offWhileHeld_;
-            }
+            watchAfterburner();
             if (secondsSince(since_) < 1.2) return false;
             letGoLate("Tab");
             return true;
@@ -380,9 +373,7 @@ public:
             // 'e' again, and Ctrl down while it is held: its repeats are
             // Ctrl+E (5), which would eject; the screen passes none of them
             // on here.
-            engine.pressed.clear();
-            engine.released.clear();
-            engine.swallowing = true;
+            engine.keepFromNow(false);
             keys_.key("e", true);
             return true;
         });
@@ -612,6 +603,15 @@ private:
             } else {
                 keys_.restoreKeys();
             }
+        }
+    }
+    // A frame with Tab held: burning, or out after it burned.
+    void watchAfterburner() {
+        if (player()->isAfterburning()) {
+            burning_ = true;
+            ++heldFrames_;
+        } else if (burning_) {
+            ++offWhileHeld_;
         }
     }
     // From that many frames into the step on, every key has been let go
