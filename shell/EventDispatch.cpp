@@ -17,20 +17,20 @@ std::exception_ptr& kept() {
     return exception;
 }
 
-// The keys whose press the current screen received and whose release is
-// still to come. A key's release goes only to the screen that received its
-// press: a press that changes the screen (a key ends a movie, and the
-// briefing follows) must not reach the next screen with its release (which
-// would end the briefing unseen). A change of screen forgets them all. The
-// release reaches the screen in the form its press did, whatever modifier
-// keys went down or up in between, so what a press started its release
-// ends.
+// The keys held down, each tied to the screen that received its press and
+// to the keys of the keyboard that can have given it (HeldKeys). A key's
+// release goes only to the screen that received its press: a press that
+// changes the screen (a key ends a movie, and the briefing follows) must not
+// reach the next screen with its release (which would end the briefing
+// unseen), so a change of screen leaves every key held then to come up
+// unseen. The release reaches the screen in the form its press did,
+// whatever modifier keys went down or up in between, so what a press
+// started its release ends; and it comes once the display has the key up,
+// even when the toolkit never hands it over (the focus went to another
+// window, or the display gave it a symbol the toolkit drops).
 struct HeldByScreen {
     GlutHandler* screen = nullptr;
     HeldKeys keys;
-    // Shift went down while Tab was held: Tab's release may never come
-    // (GameWindow::tabKeyIsUp).
-    bool tabUnderShift = false;
 };
 
 HeldByScreen& held() {
@@ -38,31 +38,50 @@ HeldByScreen& held() {
     return keys;
 }
 
-// The screen current now; the held keys are forgotten when it is another
-// than at the last event.
+Keyboard& keyboard() { return GameWindow::current().keyboard(); }
+
+// The screen current now; the keys held are left to come up unseen when it
+// is another than at the last event.
 GlutHandler& currentScreen() {
     GlutHandler* screen = GameFlowManager::instance()->getCurrentHandler();
     HeldByScreen& keys = held();
     if (screen != keys.screen) {
         keys.screen = screen;
-        keys.keys.clear();
-        keys.tabUnderShift = false;
+        keys.keys.leaveScreen();
     }
     return *screen;
 }
 
-// After a press: its key is held by the screen that received it only when
-// that screen is still the current one.
-bool stillCurrent(GlutHandler& screen) { return &currentScreen() == &screen; }
-
 // A release, in the form its key's press arrived in.
-void releaseAs(GlutHandler& screen, const std::optional<HeldKeys::Key>& pressed, int x, int y) {
+void releaseAs(GlutHandler& screen, const std::optional<KeyForm>& pressed, int x, int y) {
     if (!pressed) return;
     if (pressed->special) {
         screen.specialUp(pressed->code, x, y);
     } else {
         screen.keyboardUp(static_cast<unsigned char>(pressed->code), x, y);
     }
+}
+
+// A press on its way to the screen: the key held in its form, if any,
+// comes up first (HeldKeys); the press goes to the screen current after
+// that, and its key is held by that screen only when it is still the
+// current one afterwards.
+void deliver(GlutHandler& screen, const HeldKeys::Press& press, int x, int y) {
+    releaseAs(screen, press.released, x, y);
+    GlutHandler& receiver = currentScreen();
+    if (press.form.special) {
+        receiver.special(press.form.code, x, y);
+    } else {
+        receiver.keyboard(static_cast<unsigned char>(press.form.code), x, y);
+    }
+    held().keys.hold(press, &currentScreen() == &receiver);
+}
+
+// A press; a repeat of a key held goes nowhere, and one that may be a
+// repeat waits for the next frame.
+void pressAs(GlutHandler& screen, const KeyForm& form, int modifiers, int x, int y) {
+    const HeldKeys::Press press = held().keys.press(form, modifiers, keyboard());
+    if (!press.heldBack) deliver(screen, press, x, y);
 }
 
 // Runs one event, unless an earlier event failed; keeps what it throws.
@@ -85,6 +104,19 @@ void dispatch(Work work) {
 
 constexpr int kLastButton = 2;
 
+// The keys the display has up, held still, come up before the frame; each
+// reaches the screen only while it is the one that received the presses (a
+// release may change the screen). Then the presses held back that the
+// display has as keys gone down.
+void keysAtTheFrame(GlutHandler& screen) {
+    const HeldKeys::Frame frame = held().keys.frame(keyboard());
+    for (const KeyForm& form : frame.released) {
+        if (&currentScreen() != &screen) break;
+        releaseAs(screen, form, 0, 0);
+    }
+    for (const HeldKeys::Press& press : frame.pressed) deliver(currentScreen(), press, 0, 0);
+}
+
 }  // namespace
 
 void onDisplay() {
@@ -101,51 +133,29 @@ void onKeyboard(unsigned char key, int x, int y) { keyPressed(key, glutGetModifi
 void onKeyboardUp(unsigned char key, int x, int y) { keyReleased(key, glutGetModifiers(), x, y); }
 
 void keyPressed(unsigned char key, int modifiers, int x, int y) {
-    dispatch([=](GlutHandler& screen) {
-        screen.keyboard(key, x, y);
-        if (stillCurrent(screen)) held().keys.press(key, modifiers);
-    });
+    dispatch([=](GlutHandler& screen) { pressAs(screen, {false, key}, modifiers, x, y); });
 }
 
 void keyReleased(unsigned char key, int modifiers, int x, int y) {
-    dispatch([=](GlutHandler& screen) { releaseAs(screen, held().keys.release(key, modifiers), x, y); });
-}
-
-void onSpecial(int key, int x, int y) {
     dispatch([=](GlutHandler& screen) {
-        screen.special(key, x, y);
-        if (!stillCurrent(screen)) return;
-        HeldByScreen& h = held();
-        h.keys.pressSpecial(key);
-        if ((key == GLUT_KEY_SHIFT_L || key == GLUT_KEY_SHIFT_R) && h.keys.holdsTab()) h.tabUnderShift = true;
+        releaseAs(screen, held().keys.release({false, key}, modifiers, keyboard()), x, y);
     });
 }
 
-void onSpecialUp(int key, int x, int y) {
-    dispatch([=](GlutHandler& screen) { releaseAs(screen, held().keys.releaseSpecial(key), x, y); });
+// What a special key gives does not depend on the modifier keys.
+void onSpecial(int key, int x, int y) {
+    dispatch([=](GlutHandler& screen) { pressAs(screen, {true, key}, 0, x, y); });
 }
 
-// A Tab held from before Shift went down: once the display has the key up,
-// its release, which the toolkit never hands over, reaches the screen
-// before the frame.
-void letGoOfATabLostUnderShift(GlutHandler& screen) {
-    HeldByScreen& h = held();
-    if (!h.tabUnderShift) return;
-    if (!h.keys.holdsTab()) {
-        h.tabUnderShift = false;
-        return;
-    }
-    if (!GameWindow::current().tabKeyIsUp()) return;
-    h.tabUnderShift = false;
-    releaseAs(screen, h.keys.release('\t', 0), 0, 0);
+void onSpecialUp(int key, int x, int y) {
+    dispatch([=](GlutHandler& screen) { releaseAs(screen, held().keys.release({true, key}, 0, keyboard()), x, y); });
 }
 
 void onIdle() {
     guarded([] {
         Timer::tick();
-        GlutHandler& screen = currentScreen();
-        letGoOfATabLostUnderShift(screen);
-        // The release may have changed the screen.
+        keysAtTheFrame(currentScreen());
+        // A release may have changed the screen.
         currentScreen().idle();
         glutReportErrors();
     });

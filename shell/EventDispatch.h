@@ -9,8 +9,14 @@
 // release of a key whose press changed the screen (or that was pressed
 // before the screen came) goes nowhere. A release reaches the screen as the
 // character its press did, whatever modifier keys went down or up between
-// them: 'q' pressed and let go with Shift down comes up as 'q', not 'Q'
-// (HeldKeys tells the key from the character and the modifiers).
+// them: 'q' pressed and let go with Shift down comes up as 'q', not 'Q'. It
+// comes when the display has the key up, at the latest before the next
+// frame, even when the toolkit never hands it over; and not while the key
+// is still down (HeldKeys, with the window's Keyboard). A press in the form
+// of a key held reaches the screen after that key's release: a key tapped
+// twice within one frame is two taps. A repeat of a key held reaches no
+// screen, and a press that may be one reaches it at the next frame, if its
+// key is down then.
 //
 // No C++ exception may travel through the toolkit's C frames: a callback
 // keeps the first exception that reaches it, asks the main loop to return
@@ -28,8 +34,10 @@ void keyPressed(unsigned char key, int modifiers, int x, int y);
 void keyReleased(unsigned char key, int modifiers, int x, int y);
 void onSpecial(int key, int x, int y);
 void onSpecialUp(int key, int x, int y);
-// Ticks the frame clock, runs the screen's idle step, then reports pending
-// toolkit errors.
+// Ticks the frame clock, lets go of the keys held that the display has up
+// and hands over the presses held back whose keys it has down (asking it
+// only while a key is held or a press held back), runs the screen's idle
+// step, then reports pending toolkit errors.
 void onIdle();
 // State 0: mouseDown, 1: mouseUp, anything else nothing. Only buttons 0 to 2
 // are passed on: the wheel's clicks (3 to 6) are no buttons.

@@ -4,7 +4,6 @@
 #include <GL/glxew.h>
 #include <GL/freeglut.h>
 #include <X11/Xlib.h>
-#include <X11/keysym.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -56,8 +55,17 @@ void GlutGameWindow::open(int& argc, char** argv) {
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL);
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
     if (this == &toolkitWindow()) std::atexit(restoreAtExit);
-    // A held key is one press and one release: the display sends no
-    // repeats, and each window drops any that come.
+    // A held key is one press and one release. The display's auto-repeat
+    // stays on (the installed toolkit leaves it alone: this only asks the
+    // toolkit to drop repeats for every window, as glutIgnoreKeyRepeat does
+    // for each). Each new window asks the display for repeats as presses
+    // alone (DisplayKeyboard), which the toolkit then hands over and the
+    // event dispatch drops. Where the display refuses, it sends a repeat as
+    // a release and a press at one moment, and the toolkit drops the pair
+    // when it asks the display at the release and finds the key still down;
+    // pairs it handles after the key came up (the game a frame behind)
+    // arrive as a release and a press. The display's setting is noted so
+    // that restoreDesktop can put it back should a toolkit switch it off.
     serverRepeatWasOn_ = serverAutoRepeatOn();
     glutSetKeyRepeat(GLUT_KEY_REPEAT_OFF);
     keyRepeatTurnedOff_ = true;
@@ -118,6 +126,7 @@ void GlutGameWindow::prepareNewWindow() {
         std::fprintf(stderr, "Error: %s\n", reinterpret_cast<const char*>(glewGetErrorString(status)));
     }
     glutIgnoreKeyRepeat(1);
+    keyboard_.askForRepeatsAsPresses();
     if (cursor_ >= 0) glutSetCursor(cursor_);
     registerCallbacks();
 }
@@ -160,14 +169,4 @@ void GlutGameWindow::close() {
     restoreDesktop();
     if (glutGet(GLUT_INIT_STATE)) glutExit();
     window_ = 0;
-}
-
-bool GlutGameWindow::tabKeyIsUp() {
-    Display* display = glXGetCurrentDisplay();
-    if (!display) return false;
-    const KeyCode tab = XKeysymToKeycode(display, XK_Tab);
-    if (tab == 0) return false;
-    char down[32] = {};
-    XQueryKeymap(display, down);
-    return (static_cast<unsigned char>(down[tab / 8]) & (1u << (tab % 8))) == 0;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/Settings.h"
+#include "shell/DisplayKeyboard.h"
+#include "shell/Keyboard.h"
 
 // The one window the game draws into, in the toolkit's game mode when the
 // display can switch to the asked mode ("WxH:BPP", else "WxH"); otherwise
@@ -41,20 +43,18 @@ public:
     virtual void setSwapInterval(int interval) = 0;
     // The pointer's shape (a toolkit cursor constant), kept for new windows.
     virtual void setCursor(int cursor) = 0;
-    // Leaves game mode and puts back the key auto-repeat the display had.
-    // Also run at exit, whatever ends the process.
+    // Leaves game mode and puts back the display's key auto-repeat, were it
+    // switched off (the installed toolkit leaves it on). Also run at exit,
+    // whatever ends the process.
     virtual void restoreDesktop() = 0;
     // Restores the desktop, then lets the toolkit's main loop return.
     virtual void leaveMainLoop() = 0;
     // At the program's end: restores the desktop, destroys the window with
     // its GL context and lets go of the display.
     virtual void close() = 0;
-    // Whether the display has the Tab key up now; false when it cannot
-    // tell. With Shift down the display gives Tab a symbol that the toolkit
-    // hands over as neither a character nor a special key, so the release
-    // of a Tab held from before Shift never comes: the event dispatch asks
-    // here instead.
-    virtual bool tabKeyIsUp() = 0;
+    // The keyboard behind the window's key events (the event dispatch asks
+    // it which keys can have given a character, and which are down).
+    virtual Keyboard& keyboard() = 0;
 };
 
 // The toolkit's window.
@@ -68,7 +68,7 @@ public:
     void restoreDesktop() override;
     void leaveMainLoop() override;
     void close() override;
-    bool tabKeyIsUp() override;
+    Keyboard& keyboard() override { return keyboard_; }
 
     // Test hook: the full-screen window is destroyed and made anew at every
     // switch, as leaving and entering game mode does.
@@ -88,4 +88,5 @@ private:
     int cursor_ = -1;
     bool keyRepeatTurnedOff_ = false;
     bool serverRepeatWasOn_ = true;
+    DisplayKeyboard keyboard_;
 };

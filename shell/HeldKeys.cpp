@@ -1,175 +1,167 @@
 #include "shell/HeldKeys.h"
 
-#include <GL/freeglut.h>
-
-#include <cstddef>
-
-namespace {
-
-// Keys whose own code is a control code (Tab, Backspace, Enter, Esc,
-// Delete) are named past the characters, so none shares a name with the
-// letter whose Ctrl form has the same code.
-constexpr int kOwnCode = 256;
-
-// The names of the keys a character may have come from.
-struct KeyNames {
-    int names[6] = {};
-    int count = 0;
-    void add(int name) { names[count++] = name; }
-    bool has(int name) const {
-        for (int i = 0; i < count; ++i)
-            if (names[i] == name) return true;
-        return false;
+HeldKeys::Press HeldKeys::press(const Key& form, int modifiers, Keyboard& keyboard) {
+    Press press{form, keyboard.keysGiving(form, modifiers)};
+    press.byEvents = !keyboard.tellsKeysDown() || press.keys.none();
+    if (press.byEvents) return press;
+    if (keyboard.repeatsArePresses() && !isNewPress(press)) {
+        press.heldBack = true;
+        return press;
     }
-    bool meets(const KeyNames& other) const {
-        for (int i = 0; i < count; ++i)
-            if (other.has(names[i])) return true;
-        return false;
+    endHeldInItsForm(press);
+    return press;
+}
+
+// The keys held in the press's form end: their release reaches the screen
+// before the press (when they were pressed for it), which is tied to every
+// key they may still be.
+void HeldKeys::endHeldInItsForm(Press& press) {
+    bool forScreen = false;
+    for (size_t i = held_.size(); i-- > 0;) {
+        const Held& held = held_[i];
+        if (!(held.form == press.form)) continue;
+        press.keys |= held.keys;
+        forScreen = forScreen || held.forScreen;
+        held_.erase(held_.begin() + static_cast<std::ptrdiff_t>(i));
     }
-};
+    if (forScreen) press.released = press.form;
+}
 
-bool isControlCode(unsigned char c) { return c < 32 || c == 127; }
-
-int lowerCase(int c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
-
-bool isLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-// Printable, neither a letter nor space: its Shift form depends on the
-// layout.
-bool isSymbol(unsigned char c) { return c > ' ' && c < 127 && !isLetter(c); }
-
-bool shifted(int modifiers) { return (modifiers & GLUT_ACTIVE_SHIFT) != 0; }
-
-bool withCtrl(int modifiers) { return (modifiers & GLUT_ACTIVE_CTRL) != 0; }
-
-// The keys that give this character with these modifiers, each named by
-// the character it gives alone (a letter in lower case) or by its own
-// code. With Ctrl the display turns '@' to '_' and '`' to '~' (letters
-// included) into codes 0 to 31, space and '2' into 0, '3' to '7' into 27
-// to 31, '/' into 31 and '8' into 127; keys with a code of their own keep
-// it.
-KeyNames keysGiving(unsigned char c, int modifiers) {
-    KeyNames keys;
-    if (!isControlCode(c)) {
-        keys.add(lowerCase(c));
-        return keys;
+// With repeats sent as presses, a key down sends no press before its
+// release. A press is a repeat when a key held in its form has had no
+// release since that can be its own (a second key of that form pressed
+// beside it is as well held by that one, tied to both), or when every key
+// that can give it is surely down with no release since: a repeat in the
+// form that other modifier keys give its key now ('e' held as Ctrl goes
+// down repeats as Ctrl+E). When some of its keys are surely down and others
+// may have gone down now (space held as Ctrl goes down repeats as 0, which
+// '2' gives with Ctrl too; a key held while the layout changes), the next
+// look decides: it is a press if one of the others is down then.
+bool HeldKeys::isNewPress(const Press& press) {
+    for (Held& held : held_) {
+        if (held.form == press.form && held.keys.any() && !held.mayBeUp) {
+            held.keys |= press.keys;
+            return false;
+        }
     }
-    keys.add(kOwnCode + c);
-    if (!withCtrl(modifiers)) return keys;
-    if (c == 127) {
-        keys.add('8');
-    } else if (c == 0) {
-        keys.add(' ');
-        keys.add('2');
-        keys.add('@');
-        keys.add('`');
-    } else if (c <= 26) {
-        keys.add('a' + c - 1);
-    } else {
-        keys.add(c + 64);              // '[' '\' ']' '^' '_'
-        keys.add('3' + (c - 27));      // '3' to '7'
-        if (c < 31) keys.add(c + 96);  // '{' '|' '}' '~'
-        if (c == 31) keys.add('/');
+    Keyboard::Keys sure;
+    for (const Held& held : held_)
+        if (!held.mayBeUp) sure |= held.surelyDown;
+    const Keyboard::Keys fresh = press.keys & ~sure;
+    if (fresh.none()) return false;
+    if ((press.keys & sure).none()) return true;
+    for (Undecided& undecided : undecided_) {
+        if (undecided.form == press.form) {
+            undecided.keys |= press.keys;
+            undecided.fresh |= fresh;
+            return false;
+        }
     }
-    return keys;
+    undecided_.push_back({press.form, press.keys, fresh});
+    return false;
 }
 
-// The number pad's keys as digits (Num Lock on) and as the toolkit's
-// special keys (Num Lock off, or on with Shift): '0' Insert, '1' End, '2'
-// down, '3' Page Down, '4' left, '5' the centre, '6' right, '7' Home, '8'
-// up, '9' Page Up, '.' Delete.
-constexpr struct {
-    unsigned char digit;
-    int special;
-} kNumberPad[] = {{'0', GLUT_KEY_INSERT}, {'1', GLUT_KEY_END},   {'2', GLUT_KEY_DOWN},  {'3', GLUT_KEY_PAGE_DOWN},
-                  {'4', GLUT_KEY_LEFT},   {'5', GLUT_KEY_BEGIN}, {'6', GLUT_KEY_RIGHT}, {'7', GLUT_KEY_HOME},
-                  {'8', GLUT_KEY_UP},     {'9', GLUT_KEY_PAGE_UP}, {'.', GLUT_KEY_DELETE}};
-
-// The other form of a number-pad key, or -1.
-int padSpecialOf(unsigned char digit) {
-    for (const auto& key : kNumberPad)
-        if (key.digit == digit) return key.special;
-    return -1;
-}
-
-int padDigitOf(int special) {
-    for (const auto& key : kNumberPad)
-        if (key.special == special) return key.digit;
-    return -1;
-}
-
-}  // namespace
-
-// The same character, and for a control code Ctrl alike (9 is Tab alone,
-// Tab or Ctrl+I with Ctrl); the same special key.
-bool HeldKeys::Held::sameForm(const Key& other, int otherModifiers) const {
-    if (!(key == other)) return false;
-    return key.special || !isControlCode(static_cast<unsigned char>(key.code)) ||
-           withCtrl(modifiers) == withCtrl(otherModifiers);
-}
-
-void HeldKeys::press(unsigned char key, int modifiers) {
-    // A second press in the same form (a repeat) is the same key.
-    const Key pressed{false, key};
-    if (find([&](const Held& held) { return held.sameForm(pressed, modifiers); }) < 0)
-        held_.push_back({pressed, modifiers});
-}
-
-void HeldKeys::pressSpecial(int key) {
-    const Key pressed{true, key};
-    if (find([&](const Held& held) { return held.key == pressed; }) < 0) held_.push_back({pressed, 0});
-}
-
-std::optional<HeldKeys::Key> HeldKeys::release(unsigned char key, int modifiers) {
-    // The form it was pressed in first, then any key that can give this
-    // character, then the number pad's other form, then a symbol key
-    // pressed in the other Shift state; the latest press first, as a key
-    // tapped while others are held comes up before them.
-    const Key released{false, key};
-    int index = find([&](const Held& held) { return held.sameForm(released, modifiers); });
-    if (index < 0) {
-        const KeyNames names = keysGiving(key, modifiers);
-        index = find([&](const Held& held) {
-            return !held.key.special &&
-                   keysGiving(static_cast<unsigned char>(held.key.code), held.modifiers).meets(names);
-        });
+void HeldKeys::hold(const Press& press, bool forScreen) {
+    if (press.heldBack) return;
+    // Known by its events alone: a repeat is the key held.
+    if (press.byEvents) {
+        for (const Held& held : held_)
+            if (held.forScreen == forScreen && matches(held, press.form, press.keys) && held.form == press.form) return;
     }
-    if (index < 0) {
-        const Key pad{true, padSpecialOf(key)};
-        if (pad.code >= 0) index = find([&](const Held& held) { return held.key == pad; });
+    // A press that only one key can give is surely that key.
+    const Keyboard::Keys surelyDown = press.keys.count() == 1 ? press.keys : Keyboard::Keys();
+    held_.push_back({press.form, press.keys, forScreen, false, false, surelyDown});
+}
+
+// Tied to a key that can give the release; a held key whose keys the
+// keyboard could not tell, and a release it cannot place, by the form.
+bool HeldKeys::matches(const Held& held, const Key& form, const Keyboard::Keys& keys) const {
+    if (held.keys.none() || keys.none()) return held.form == form;
+    return (held.keys & keys).any();
+}
+
+std::optional<HeldKeys::Key> HeldKeys::release(const Key& form, int modifiers, Keyboard& keyboard) {
+    if (keyboard.tellsKeysDown()) {
+        if (keyboard.repeatsArePresses()) mayHaveComeUp(form, modifiers, keyboard);
+        // Keys tied to keys of the keyboard come up at the look; only those
+        // it could not name go by their events.
+        for (size_t i = held_.size(); i-- > 0;)
+            if (held_[i].keys.none() && held_[i].form == form) return end(i);
+        return std::nullopt;
     }
-    if (index < 0 && isSymbol(key)) {
-        index = find([&](const Held& held) {
-            return !held.key.special && isSymbol(static_cast<unsigned char>(held.key.code)) &&
-                   shifted(held.modifiers) != shifted(modifiers);
-        });
-    }
-    return take(index);
-}
-
-std::optional<HeldKeys::Key> HeldKeys::releaseSpecial(int key) {
-    const Key released{true, key};
-    int index = find([&](const Held& held) { return held.key == released; });
-    const Key pad{false, padDigitOf(key)};
-    if (index < 0 && pad.code >= 0) index = find([&](const Held& held) { return held.key == pad; });
-    return take(index);
-}
-
-bool HeldKeys::holdsTab() const {
-    const Key tab{false, '\t'};
-    return find([&](const Held& held) { return held.sameForm(tab, 0); }) >= 0;
-}
-
-template <class Test>
-int HeldKeys::find(Test test) const {
+    const Keyboard::Keys keys = keyboard.keysGiving(form, modifiers);
     for (size_t i = held_.size(); i-- > 0;)
-        if (test(held_[i])) return static_cast<int>(i);
-    return -1;
+        if (matches(held_[i], form, keys)) return end(i);
+    return std::nullopt;
 }
 
-std::optional<HeldKeys::Key> HeldKeys::take(int index) {
-    if (index < 0) return std::nullopt;
-    const Key pressed = held_[static_cast<size_t>(index)].key;
-    held_.erase(held_.begin() + index);
-    return pressed;
+// Every held key this release can be of may be up now: its next press is
+// a press again. One that no key gives may be of any of them.
+void HeldKeys::mayHaveComeUp(const Key& form, int modifiers, Keyboard& keyboard) {
+    bool open = false;
+    for (const Held& held : held_) open = open || (held.keys.any() && !held.mayBeUp);
+    if (!open) return;
+    const Keyboard::Keys keys = keyboard.keysGiving(form, modifiers);
+    for (Held& held : held_)
+        if (keys.none() || (held.keys & keys).any()) held.mayBeUp = true;
+}
+
+HeldKeys::Frame HeldKeys::frame(Keyboard& keyboard) {
+    Frame result;
+    bool tied = !undecided_.empty();
+    for (const Held& held : held_) tied = tied || held.keys.any();
+    if (!tied) return result;
+    std::vector<Undecided> undecided;
+    undecided.swap(undecided_);
+    Keyboard::Keys down;
+    if (!keyboard.keysDown(down)) return result;
+    // The keys that older held keys are tied to alone.
+    Keyboard::Keys taken;
+    std::vector<bool> up(held_.size(), false);
+    for (size_t i = 0; i < held_.size(); ++i) {
+        Held& held = held_[i];
+        if (held.keys.none()) continue;
+        Keyboard::Keys now = held.keys & down;
+        if (!held.placed) {
+            const Keyboard::Keys free = now & ~taken;
+            if (free.any()) now = free;
+            held.placed = true;
+        }
+        held.keys = now;
+        held.surelyDown = now;
+        up[i] = now.none();
+        if (now.count() == 1) taken |= now;
+    }
+    for (size_t i = held_.size(); i-- > 0;)
+        if (up[i]) {
+            // Ended from the latest down, so the forms come out in reverse.
+            if (std::optional<Key> form = end(i)) result.released.insert(result.released.begin(), *form);
+        }
+    // A press held back is a key gone down when one of the keys it may be,
+    // other than those surely held, is down: it is tied to those.
+    for (const Undecided& maybe : undecided) {
+        Press press{maybe.form, maybe.fresh & down};
+        if (press.keys.none()) continue;
+        endHeldInItsForm(press);
+        result.pressed.push_back(press);
+    }
+    return result;
+}
+
+std::optional<HeldKeys::Key> HeldKeys::end(size_t index) {
+    const Held ended = held_[index];
+    held_.erase(held_.begin() + static_cast<std::ptrdiff_t>(index));
+    if (!ended.forScreen) return std::nullopt;
+    for (const Held& other : held_)
+        if (other.forScreen && other.form == ended.form) return std::nullopt;
+    return ended.form;
+}
+
+void HeldKeys::leaveScreen() {
+    for (Held& held : held_) held.forScreen = false;
+}
+
+void HeldKeys::clear() {
+    held_.clear();
+    undecided_.clear();
 }

@@ -4,26 +4,41 @@
 // script after each frame that sends the next events, watches what they
 // did and prints one line per check:
 //   "charge shots N multiplier M silent-while-held yes|no"
+//   "double-tap shots N": space tapped twice within one frame
 //   "afterburner held-frames N off-while-held N after-release on|off"
-//   "release NAME held yes|no stopped yes|no", one per key let go in
-//   another form than it was pressed in
+//   "lag e decoys N", "lag tab presses CODES releases CODES off-while-held
+//   N after-release on|off", "lag e-with-ctrl presses CODES releases
+//   CODES": keys held over the display's repeats while the game runs slow
+//   frames, and the characters the screen received
+//   "release NAME held yes|no [kept yes|no] stopped yes|no", one per key
+//   let go in another form than it was pressed in, or where the toolkit
+//   never hands its release over ("kept": acting still after other keys
+//   came and went)
 //   "navigation label before B after B cockpit B"
 //   "order log <entries>"
 //   "wheel changed nothing yes|no"
 //   "cursor X Y expected X Y"
 //   "ejected yes|no"
-// and, when the mission has ended, "Mission ended with status S".
+// and, when the mission has ended, "Mission ended with status S" and
+//   "keymap looks N max-per-frame M quiet-frames Q looks-when-quiet L
+//   requests-per-look A-B lookups K lookup-requests R": how often the event
+//   dispatch asked the display which keys are down (at most once a frame,
+//   never in the frames well after every key was let go) and what that and
+//   its look-ups of a key's codes cost in requests to the display.
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
 #include <functional>
 #include <iostream>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -31,6 +46,7 @@
 #include "cockpit/Cockpit.h"
 #include "cockpit/cutscenes/CutScene.h"
 #include "mission/RunningMission.h"
+#include "shell/EventDispatch.h"
 #include "shell/GameEngine.h"
 #include "shell/GameFlowManager.h"
 #include "shell/GameWindow.h"
@@ -47,15 +63,115 @@ using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-// The mission screen that runs the script after each of its frames.
+// The display's keyboard, counted: how often, and at what cost in requests,
+// the event dispatch asks it.
+class CountingKeyboard : public Keyboard {
+public:
+    explicit CountingKeyboard(Keyboard& keyboard) : keyboard_(keyboard) {}
+    Keys keysGiving(const KeyForm& form, int modifiers) override {
+        Keys keys;
+        ++lookups;
+        lookupRequests += requestsToTheGamesDisplay([&] { keys = keyboard_.keysGiving(form, modifiers); });
+        return keys;
+    }
+    bool tellsKeysDown() override { return keyboard_.tellsKeysDown(); }
+    bool repeatsArePresses() override { return keyboard_.repeatsArePresses(); }
+    bool keysDown(Keys& down) override {
+        bool told = false;
+        const long requests = requestsToTheGamesDisplay([&] { told = keyboard_.keysDown(down); });
+        ++looks;
+        ++looksThisFrame;
+        fewestRequests = std::min(fewestRequests, requests);
+        mostRequests = std::max(mostRequests, requests);
+        return told;
+    }
+    // At the screen's idle step, after the dispatch's look of the frame.
+    void endFrame() {
+        mostPerFrame = std::max(mostPerFrame, looksThisFrame);
+        if (quiet) {
+            ++quietFrames;
+            looksWhenQuiet += looksThisFrame;
+        }
+        looksThisFrame = 0;
+        quiet = false;
+    }
+    void print() const {
+        std::cout << "keymap looks " << looks << " max-per-frame " << mostPerFrame << " quiet-frames " << quietFrames
+                  << " looks-when-quiet " << looksWhenQuiet << " requests-per-look " << fewestRequests << "-"
+                  << mostRequests << " lookups " << lookups << " lookup-requests " << lookupRequests << std::endl;
+    }
+
+    // Set by the script: the next frame comes well after every key was let go.
+    bool quiet = false;
+
+private:
+    Keyboard& keyboard_;
+    int lookups = 0;
+    long lookupRequests = 0;
+    int looks = 0;
+    int looksThisFrame = 0;
+    int mostPerFrame = 0;
+    int quietFrames = 0;
+    int looksWhenQuiet = 0;
+    long fewestRequests = LONG_MAX;
+    long mostRequests = 0;
+};
+
+// The toolkit's window with its keyboard counted.
+class CountingWindow : public GlutGameWindow {
+public:
+    Keyboard& keyboard() override { return counting; }
+    CountingKeyboard counting{GlutGameWindow::keyboard()};
+};
+
+CountingWindow& window() {
+    static CountingWindow w;
+    return w;
+}
+
+// The mission screen that runs the script after each of its frames, then
+// sleeps while the script has it run slow frames; it keeps the characters
+// it receives while the script asks, and then passes on none of them if
+// the script says so.
 class ScriptedEngine : public GameEngine {
 public:
     void idle() override {
+        window().counting.endFrame();
         GameEngine::idle();
         if (step) step();
+        if (lagMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(lagMs));
+    }
+    void keyboard(unsigned char key, int x, int y) override {
+        if (keeping) pressed.push_back(key);
+        if (!swallowing) GameEngine::keyboard(key, x, y);
+    }
+    void keyboardUp(unsigned char key, int x, int y) override {
+        if (keeping) released.push_back(key);
+        if (!swallowing) GameEngine::keyboardUp(key, x, y);
+    }
+    // Keeps the characters from now on, none before; passes them on or not.
+    void keepFromNow(bool passOn) {
+        pressed.clear();
+        released.clear();
+        keeping = true;
+        swallowing = !passOn;
+    }
+    // The characters kept, with that code when it is not 0.
+    static std::string list(const std::vector<int>& keys, int code = 0) {
+        std::string text;
+        for (int key : keys)
+            if (code == 0 || key == code) text += (text.empty() ? "" : " ") + std::to_string(key);
+        return text.empty() ? "none" : text;
     }
     std::function<void()> step;
+    int lagMs = 0;
+    bool keeping = false;
+    bool swallowing = false;
+    std::vector<int> pressed;
+    std::vector<int> released;
 };
+
+ScriptedEngine& scripted() { return dynamic_cast<ScriptedEngine&>(*GameEngine::instance()); }
 
 class Screens : public shelltest::ProgramScreens {
 public:
@@ -89,6 +205,33 @@ std::vector<weapon*> playerShots() {
 }
 
 const char* yesNo(bool v) { return v ? "yes" : "no"; }
+
+// One thing the script does at the display: a key goes down or up, or the
+// keyboard focus moves.
+struct Action {
+    enum Kind { Key, Away, Back, Remap, Restore } kind;
+    const char* name;
+    bool down;
+    // Remap: the key's two new symbols.
+    const char* first = nullptr;
+    const char* second = nullptr;
+};
+
+Action down(const char* name) { return {Action::Key, name, true}; }
+Action up(const char* name) { return {Action::Key, name, false}; }
+Action focusAway() { return {Action::Away, nullptr, false}; }
+Action focusBack() { return {Action::Back, nullptr, false}; }
+// The layout changes: the key gives these two symbols, alone and with
+// Shift; and back.
+Action remap(const char* name, const char* first, const char* second) {
+    return {Action::Remap, name, false, first, second};
+}
+Action restoreLayout() { return {Action::Restore, nullptr, false}; }
+
+std::vector<Action> join(std::vector<Action> a, const std::vector<Action>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
 
 // The steps of the script: each runs once per frame until it returns true.
 class EventScript {
@@ -144,19 +287,34 @@ public:
                       << yesNo(!firedWhileHeld_) << std::endl;
             return true;
         });
+        // Space tapped twice within one frame: the taps are sent from the
+        // mission's idle step, which then holds the frame past the gun's
+        // refire delay (220 ms), so both charges can fire.
+        steps_.push_back([this] {
+            shots_.clear();
+            before_.clear();
+            for (weapon* s : playerShots()) before_.insert(s);
+            keys_.key("space", true);
+            keys_.key("space", false);
+            keys_.key("space", true);
+            keys_.key("space", false);
+            keys_.sync();
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            return true;
+        });
+        steps_.push_back([this] {
+            collectShots();
+            if (secondsSince(since_) < 0.5) return false;
+            std::cout << "double-tap shots " << shots_.size() << std::endl;
+            return true;
+        });
         // Tab held for a second.
         steps_.push_back([this] {
             keys_.key("Tab", true);
             return true;
         });
         steps_.push_back([this] {
-            ship* p = player();
-            if (p->isAfterburning()) {
-                burning_ = true;
-                ++heldFrames_;
-            } else if (burning_) {
-                ++offWhileHeld_;
-            }
+            watchAfterburner();
             if (secondsSince(since_) < 1.0) return false;
             keys_.key("Tab", false);
             return true;
@@ -167,57 +325,207 @@ public:
                       << " after-release " << (player()->isAfterburning() ? "on" : "off") << std::endl;
             return true;
         });
+        // Slow frames (250 ms each), with the display repeating a held key
+        // every 50 ms from 150 ms on: the key held over its repeats is one
+        // press and one release. Each key is let go 200 ms into a frame,
+        // behind the repeats of that frame.
+        auto letGoLate = [this](const char* name) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            keys_.key(name, false);
+            keys_.sync();
+        };
+        // 'e' launches a decoy at each press.
+        steps_.push_back([this] {
+            scripted().lagMs = 250;
+            decoysBefore_ = player()->getDecoys();
+            keys_.key("e", true);
+            return true;
+        });
+        steps_.push_back([this, letGoLate] {
+            if (secondsSince(since_) < 1.2) return false;
+            letGoLate("e");
+            return true;
+        });
+        steps_.push_back([this] {
+            if (secondsSince(since_) < 0.8) return false;
+            std::cout << "lag e decoys " << decoysBefore_ - player()->getDecoys() << std::endl;
+            scripted().keepFromNow(true);
+            burning_ = false;
+            heldFrames_ = 0;
+            offWhileHeld_ = 0;
+            keys_.key("Tab", true);
+            return true;
+        });
+        // Tab: the afterburner burns from the first frame to the release,
+        // and goes out once.
+        steps_.push_back([this, letGoLate] {
+            watchAfterburner();
+            if (secondsSince(since_) < 1.2) return false;
+            letGoLate("Tab");
+            return true;
+        });
+        steps_.push_back([this] {
+            if (secondsSince(since_) < 0.8) return false;
+            ScriptedEngine& engine = scripted();
+            std::cout << "lag tab presses " << ScriptedEngine::list(engine.pressed, 9) << " releases "
+                      << ScriptedEngine::list(engine.released, 9) << " off-while-held " << offWhileHeld_
+                      << " after-release " << (player()->isAfterburning() ? "on" : "off") << std::endl;
+            // 'e' again, and Ctrl down while it is held: its repeats are
+            // Ctrl+E (5), which would eject; the screen passes none of them
+            // on here.
+            engine.keepFromNow(false);
+            keys_.key("e", true);
+            return true;
+        });
+        steps_.push_back([this] {
+            if (secondsSince(since_) < 0.6) return false;
+            keys_.key("Control_L", true);
+            return true;
+        });
+        steps_.push_back([this, letGoLate] {
+            if (secondsSince(since_) < 0.6) return false;
+            letGoLate("e");
+            return true;
+        });
+        steps_.push_back([this] {
+            if (secondsSince(since_) < 0.3) return false;
+            keys_.key("Control_L", false);
+            return true;
+        });
+        steps_.push_back([this] {
+            if (secondsSince(since_) < 0.8) return false;
+            ScriptedEngine& engine = scripted();
+            std::cout << "lag e-with-ctrl presses " << ScriptedEngine::list(engine.pressed) << " releases "
+                      << ScriptedEngine::list(engine.released) << std::endl;
+            engine.keeping = false;
+            engine.swallowing = false;
+            engine.lagMs = 0;
+            return true;
+        });
         // Keys let go with a modifier key down, or after another key was
-        // tapped: each held control stops on its key's release.
+        // tapped, or with the focus on another window: each held control
+        // stops once its key is up, and not while it is down.
         struct Release {
             const char* name;
-            std::vector<std::pair<const char*, bool>> hold, letGo;
+            std::vector<Action> hold, letGo;
             bool (*acting)();
+            // Sent while the control is held; it must act still after them.
+            std::vector<Action> meanwhile = {};
+            // Sent once the row is done.
+            std::vector<Action> after = {};
         };
-        using Keys = std::vector<std::pair<const char*, bool>>;
+        auto afterburning = [] { return player()->isAfterburning(); };
+        auto rollNegative = [] { return player()->getRoll() < 0.0f; };
+        auto rollPositive = [] { return player()->getRoll() > 0.0f; };
+        auto yawLeft = [] { return player()->getYaw() > 0.0f; };
+        auto pitchUp = [] { return player()->getPitch() > 0.0f; };
+        auto charging = [] { return player()->isCharging(); };
+        const std::vector<Action> numLock = {down("Num_Lock"), up("Num_Lock")};
         const Release releases[] = {
-            {"tab-while-i-tapped", Keys{{"Tab", true}, {"i", true}, {"i", false}}, Keys{{"Tab", false}},
-             [] { return player()->isAfterburning(); }},
+            {"tab-while-i-tapped", {down("Tab"), down("i"), up("i")}, {up("Tab")}, afterburning},
             // With Shift down, Tab's release never reaches the toolkit's
             // callbacks: the display is asked.
-            {"tab-with-shift", Keys{{"Tab", true}}, Keys{{"Shift_L", true}, {"Tab", false}, {"Shift_L", false}},
-             [] { return player()->isAfterburning(); }},
-            {"q-with-shift", Keys{{"q", true}}, Keys{{"Shift_L", true}, {"q", false}, {"Shift_L", false}},
-             [] { return player()->getRoll() < 0.0f; }},
-            {"w-with-ctrl", Keys{{"w", true}}, Keys{{"Control_L", true}, {"w", false}, {"Control_L", false}},
-             [] { return player()->getRoll() > 0.0f; }},
-            {"space-with-ctrl", Keys{{"space", true}},
-             Keys{{"Control_L", true}, {"space", false}, {"Control_L", false}}, [] { return player()->isCharging(); }},
+            {"tab-with-shift", {down("Tab")}, {down("Shift_L"), up("Tab"), up("Shift_L")}, afterburning},
+            {"q-with-shift", {down("q")}, {down("Shift_L"), up("q"), up("Shift_L")}, rollNegative},
+            {"w-with-ctrl", {down("w")}, {down("Control_L"), up("w"), up("Control_L")}, rollPositive},
+            {"space-with-ctrl", {down("space")}, {down("Control_L"), up("space"), up("Control_L")}, charging},
             // With Num Lock on, Shift makes the number pad's 9 Page Up;
             // let go after Shift it comes up as '9'.
-            {"pad-page-up-shift-first",
-             Keys{{"Num_Lock", true}, {"Num_Lock", false}, {"Shift_L", true}, {"KP_Prior", true}},
-             Keys{{"Shift_L", false}, {"KP_Prior", false}, {"Num_Lock", true}, {"Num_Lock", false}},
-             [] { return player()->getRoll() > 0.0f; }},
+            {"pad-page-up-shift-first", join(numLock, {down("Shift_L"), down("KP_Prior")}),
+             join({up("Shift_L"), up("KP_Prior")}, numLock), rollPositive},
+            // Ctrl, Tab, Shift, then Tab let go: the toolkit drops it.
+            {"ctrl-tab-then-shift", {down("Control_L"), down("Tab"), down("Shift_L")},
+             {up("Tab"), up("Shift_L"), up("Control_L")}, afterburning},
+            // Tab let go with Ctrl down is 9, as Ctrl+I gives, and space 0,
+            // as Ctrl+2 gives: neither ends the key held beside it.
+            {"tab-with-ctrl-while-i-held", {down("Tab"), down("i")},
+             {down("Control_L"), up("Tab"), up("Control_L"), up("i")}, afterburning},
+            {"space-with-ctrl-while-2-held", {down("space"), down("2")},
+             {down("Control_L"), up("space"), up("Control_L"), up("2")}, charging},
+            // Num Lock on, Shift and the pad's 8 (Up) or 7 (Home), let go
+            // with Ctrl down: 127 and 31.
+            {"pad-8-with-ctrl", join(numLock, {down("Shift_L"), down("KP_8")}),
+             join({up("Shift_L"), down("Control_L"), up("KP_8"), up("Control_L")}, numLock), pitchUp},
+            {"pad-7-with-ctrl", join(numLock, {down("Shift_L"), down("KP_7")}),
+             join({up("Shift_L"), down("Control_L"), up("KP_7"), up("Control_L")}, numLock), rollNegative},
+            // The focus goes to another window, the key comes up there: the
+            // control is out before the focus comes back.
+            {"tab-focus-elsewhere", {down("Tab")}, {focusAway(), up("Tab")}, afterburning, {}, {focusBack()}},
+            {"left-focus-elsewhere", {down("Left")}, {focusAway(), up("Left")}, yawLeft, {}, {focusBack()}},
+            // Left held keeps turning while Shift+4 is tapped and let go
+            // after Shift (the pad's 4 gives Left too).
+            {"left-while-shift-4", {down("Left")}, {up("Left")}, yawLeft,
+             {down("Shift_L"), down("4"), up("Shift_L"), up("4")}},
+            // Two keys that give one form: it acts until both are up.
+            {"tab-beside-ctrl-i", {down("Control_L"), down("i"), down("Tab")}, {up("Tab"), up("Control_L")},
+             afterburning, {up("i")}},
+            {"left-beside-pad-4", {down("Left"), down("KP_4")}, {up("KP_4")}, yawLeft, {up("Left")}},
+            // A '4' pressed while the focus was elsewhere and let go here is
+            // no release of the pad's 4 (Left) held.
+            {"pad-left-while-stray-4", {focusAway(), down("4"), focusBack(), down("KP_4")}, {up("KP_4")}, yawLeft,
+             {up("4")}},
+            // The layout changes while 'q' is held, so that its key comes up
+            // as 'a'.
+            {"q-while-the-layout-changes", {down("q")}, {up("q")}, rollNegative, {remap("q", "a", "A")},
+             {restoreLayout()}},
         };
+        // The arrows steer only without mouse steering.
+        steps_.push_back([] {
+            Settings::instance()->setMouse(false);
+            return true;
+        });
         for (const Release& r : releases) {
             steps_.push_back([this, r] {
-                for (const auto& k : r.hold) keys_.key(k.first, k.second);
+                // Each row from a clean start: every key is up, and nothing
+                // the rows before left held or acting counts.
+                clearPendingEventException();
+                GameEngine::instance()->clearControls();
+                player()->stopRotation();
+                send(r.hold);
                 return true;
             });
             steps_.push_back([this, r] {
                 if (secondsSince(since_) < 0.3) return false;
                 releaseHeld_ = r.acting();
-                for (const auto& k : r.letGo) keys_.key(k.first, k.second);
+                send(r.meanwhile);
+                return true;
+            });
+            if (!r.meanwhile.empty()) {
+                steps_.push_back([this] {
+                    if (secondsSince(since_) < 0.3) return false;
+                    player()->stopRotation();
+                    return true;
+                });
+                steps_.push_back([this, r] {
+                    if (secondsSince(since_) < 0.2) return false;
+                    releaseKept_ = r.acting();
+                    return true;
+                });
+            }
+            steps_.push_back([this, r] {
+                send(r.letGo);
                 return true;
             });
             steps_.push_back([this] {
+                quietAfter(3);
                 if (secondsSince(since_) < 0.3) return false;
                 player()->stopRotation();
                 return true;
             });
             steps_.push_back([this, r] {
+                quietAfter(0);
                 if (secondsSince(since_) < 0.2) return false;
-                std::cout << "release " << r.name << " held " << yesNo(releaseHeld_) << " stopped "
-                          << yesNo(!r.acting()) << std::endl;
+                std::cout << "release " << r.name << " held " << yesNo(releaseHeld_);
+                if (!r.meanwhile.empty()) std::cout << " kept " << yesNo(releaseKept_);
+                std::cout << " stopped " << yesNo(!r.acting()) << std::endl;
+                send(r.after);
                 return true;
             });
         }
+        steps_.push_back([] {
+            Settings::instance()->setMouse(true);
+            return true;
+        });
         // Ctrl+N.
         steps_.push_back([this] {
             labelBefore_ = GameEngine::instance()->isNavLabelVisible();
@@ -282,6 +590,35 @@ public:
     }
 
 private:
+    void send(const std::vector<Action>& actions) {
+        for (const Action& a : actions) {
+            if (a.kind == Action::Key) {
+                keys_.key(a.name, a.down);
+            } else if (a.kind == Action::Away) {
+                keys_.focusElsewhere();
+            } else if (a.kind == Action::Back) {
+                keys_.focusBack();
+            } else if (a.kind == Action::Remap) {
+                keys_.remap(a.name, a.first, a.second);
+            } else {
+                keys_.restoreKeys();
+            }
+        }
+    }
+    // A frame with Tab held: burning, or out after it burned.
+    void watchAfterburner() {
+        if (player()->isAfterburning()) {
+            burning_ = true;
+            ++heldFrames_;
+        } else if (burning_) {
+            ++offWhileHeld_;
+        }
+    }
+    // From that many frames into the step on, every key has been let go
+    // long enough for the dispatch to have seen it.
+    void quietAfter(int frames) {
+        if (frames_ >= frames) window().counting.quiet = true;
+    }
     static int width() { return GameEngine::instance()->getWidth(); }
     static int height() { return GameEngine::instance()->getHeight(); }
     void collectShots() {
@@ -310,6 +647,8 @@ private:
     int offWhileHeld_ = 0;
     bool labelBefore_ = false;
     bool releaseHeld_ = false;
+    bool releaseKept_ = false;
+    int decoysBefore_ = 0;
     std::string wheelBefore_;
 };
 
@@ -347,7 +686,10 @@ int main(int, char** argv) {
         };
     };
     installScreenFactory(&screens);
+    GameWindow::install(&window());
     const int result = shelltest::runGame(argv[0]);
+    window().counting.print();
+    GameWindow::install(nullptr);
     installMissionScreenParts(nullptr);
     return result;
 }

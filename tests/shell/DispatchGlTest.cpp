@@ -136,8 +136,13 @@ TEST_P(ReleaseFormTest, TheScreenReceivesTheFormOfThePress) {
     EXPECT_EQ(released, GetParam().released);
 }
 
+using shelltest::focusAway;
+using shelltest::focusBack;
+using shelltest::frame;
 using shelltest::keyDown;
 using shelltest::keyUp;
+using shelltest::press;
+using shelltest::release;
 constexpr int kShift = GLUT_ACTIVE_SHIFT;
 constexpr int kCtrl = GLUT_ACTIVE_CTRL;
 
@@ -172,18 +177,54 @@ INSTANTIATE_TEST_SUITE_P(
                         {"splash specialUp 100 0 0", up('8')}},
         // With Shift down the display gives Tab a symbol the toolkit drops:
         // a Tab held from before Shift comes up at the next frame once the
-        // display has it up; a Tab held alone stays held over frames.
+        // display has it up; a Tab held alone stays held over frames (F1,
+        // tapped while it is held, comes up first). The keys come up at the
+        // frame after their release, in the order of their presses.
         ReleaseFormCase{"TabLostUnderShiftComesUpAtTheNextFrame",
-                        {keyDown(9), shelltest::specialDown(GLUT_KEY_SHIFT_L), shelltest::frame(),
-                         shelltest::specialUp(GLUT_KEY_SHIFT_L), keyDown(9), shelltest::specialDown(GLUT_KEY_SHIFT_R),
-                         shelltest::specialUp(GLUT_KEY_SHIFT_R), shelltest::frame()},
-                        {up(9), "splash specialUp 112 0 0", "splash specialUp 113 0 0", up(9)}},
+                        {press("Tab"), press("Shift_L"), release("Tab"), frame(), release("Shift_L"), frame(),
+                         press("Tab"), press("Shift_R"), frame(), release("Tab"), frame(), release("Shift_R"),
+                         frame()},
+                        {up(9), "splash specialUp 112 0 0", up(9), "splash specialUp 113 0 0"}},
         ReleaseFormCase{"TabHeldAloneStaysHeldOverFrames",
-                        {keyDown(9), shelltest::frame(), shelltest::frame(), keyUp(9), keyDown(9),
-                         shelltest::specialDown(GLUT_KEY_SHIFT_L), shelltest::specialUp(GLUT_KEY_SHIFT_L), keyUp(9),
-                         shelltest::frame(), keyDown(9, kCtrl), shelltest::specialDown(GLUT_KEY_SHIFT_L),
-                         shelltest::frame(), keyUp(9, kCtrl)},
-                        {up(9), "splash specialUp 112 0 0", up(9), up(9)}},
+                        {press("Tab"), frame(), frame(), press("F1"), release("F1"), frame(), release("Tab"), frame(),
+                         press("Tab"), press("Shift_L"), frame(), release("Shift_L"), frame(), release("Tab"),
+                         frame(), press("Control_L"), press("Tab"), press("Shift_L"), frame(), frame(),
+                         release("Shift_L"), frame(), press("F1"), release("F1"), frame(), release("Tab"), frame(),
+                         release("Control_L"), frame()},
+                        {"splash specialUp 1 0 0", up(9), "splash specialUp 112 0 0", up(9), "splash specialUp 112 0 0",
+                         "splash specialUp 1 0 0", up(9), "splash specialUp 114 0 0"}},
+        // Ctrl+Tab let go under Shift comes up at the next frame.
+        ReleaseFormCase{"CtrlTabLostUnderShiftComesUpAtTheNextFrame",
+                        {press("Control_L"), press("Tab"), press("Shift_L"), frame(), release("Tab"),
+                         release("Shift_L"), release("Control_L"), frame()},
+                        {"splash specialUp 114 0 0", up(9), "splash specialUp 112 0 0"}},
+        // Tab let go with Ctrl down comes up as 9, as Ctrl+I would: it ends
+        // Tab, not the 'i' held beside it; the same for space and '2',
+        // which both give 0 with Ctrl.
+        ReleaseFormCase{"TabLetGoWithCtrlWhileIHeld",
+                        {press("Tab"), press("i"), press("Control_L"), release("Tab"), frame(), release("Control_L"),
+                         release("i"), frame()},
+                        {up(9), up('i'), "splash specialUp 114 0 0"}},
+        ReleaseFormCase{"SpaceLetGoWithCtrlWhileTwoHeld",
+                        {press("space"), press("2"), press("Control_L"), release("space"), frame(),
+                         release("Control_L"), release("2"), frame()},
+                        {up(' '), up('2'), "splash specialUp 114 0 0"}},
+        // A key let go while the focus is on another window comes up at the
+        // next frame.
+        ReleaseFormCase{"TabLetGoWithTheFocusElsewhere",
+                        {press("Tab"), frame(), focusAway(), release("Tab"), frame(), focusBack()},
+                        {up(9)}},
+        // Two keys that give one form: the second one's press comes after
+        // a release, and it comes up once, when the last of them does (F1
+        // tapped between shows when).
+        ReleaseFormCase{"TabBesideCtrlI",
+                        {press("Control_L"), press("i"), frame(), press("Tab"), frame(), release("i"), frame(),
+                         press("F1"), release("F1"), frame(), release("Tab"), release("Control_L"), frame()},
+                        {up(9), "splash specialUp 1 0 0", "splash specialUp 114 0 0", up(9)}},
+        ReleaseFormCase{"LeftBesideThePadsFour",
+                        {press("Left"), frame(), press("KP_4"), frame(), release("Left"), frame(), press("F1"),
+                         release("F1"), frame(), release("KP_4"), frame()},
+                        {"splash specialUp 100 0 0", "splash specialUp 1 0 0", "splash specialUp 100 0 0"}},
         ReleaseFormCase{"ReleasesWithoutAPressGoNowhere",
                         {keyDown('1'), keyUp('2'), keyUp('!'), keyUp(9), shelltest::specialUp(GLUT_KEY_UP),
                          keyUp('1'), keyDown('q'), keyUp('!', kShift), keyUp(9, kCtrl), keyUp(0, kCtrl), keyUp('q')},
@@ -194,13 +235,161 @@ INSTANTIATE_TEST_SUITE_P(
 // has the key up: while the player holds it, it stays held.
 TEST_F(DispatchTest, ATabLostUnderShiftComesUpOnlyOnceTheDisplayHasItUp) {
     log.clear();
-    window.tabUp = false;
-    shelltest::sendKeys({shelltest::keyDown(9), shelltest::specialDown(GLUT_KEY_SHIFT_L), shelltest::frame(),
-                         shelltest::frame()});
+    shelltest::sendKeys({press("Tab"), press("Shift_L"), frame(), frame()});
     EXPECT_TRUE(shelltest::entriesStartingWith(log, "splash keyboardUp").empty());
-    window.tabUp = true;
-    shelltest::sendKeys({shelltest::frame(), shelltest::frame()});
+    shelltest::sendKeys({release("Tab"), frame(), frame()});
     EXPECT_EQ(shelltest::entriesStartingWith(log, "splash keyboardUp"), Log{up(9)});
+}
+
+// A key held from the screen before comes up unseen, and comes up for
+// itself only: space held into the movie room and let go there with Ctrl
+// down (0, as Ctrl+2 gives) leaves the '2' pressed there held.
+TEST_F(DispatchTest, AKeyHeldFromTheScreenBeforeEndsNoKeyOfThisOne) {
+    manager.advance();  // past the splash screen
+    screens.menu->onKeyboard = [&] {
+        manager.addMovie("a.avi", "a.wav");
+        manager.advance();
+    };
+    log.clear();
+    shelltest::sendKeys({press("space"), press("2"), press("Control_L"), release("space"), frame()});
+    EXPECT_TRUE(shelltest::entriesStartingWith(log, "movie a.avi keyboardUp").empty());
+    shelltest::sendKeys({release("Control_L"), release("2"), frame()});
+    EXPECT_EQ(shelltest::entriesStartingWith(log, "movie a.avi keyboardUp"), Log{"movie a.avi keyboardUp 50 0 0"});
+}
+
+// A key tapped twice within one frame reaches the screen as two taps: the
+// second press ends the first (whose release the display has not shown
+// yet) before it arrives, and the frame after brings the last release.
+// Two keys of one form held together give a release and a press back to
+// back, and come up once, when the last of them does.
+TEST_F(DispatchTest, ATapRepeatedWithinAFrameReachesTheScreenAsTwoTaps) {
+    log.clear();
+    shelltest::sendKeys({press("space"), release("space"), press("space"), release("space"), frame(), frame()});
+    EXPECT_EQ(shelltest::entriesStartingWith(log, "splash keyboard"),
+              (Log{"splash keyboard 32 0 0", "splash keyboardUp 32 0 0", "splash keyboard 32 0 0",
+                   "splash keyboardUp 32 0 0"}));
+    log.clear();
+    shelltest::sendKeys({press("Left"), frame(), press("KP_4"), frame(), release("Left"), frame()});
+    EXPECT_EQ(shelltest::entriesStartingWith(log, "splash special"),
+              (Log{"splash special 100 0 0", "splash specialUp 100 0 0", "splash special 100 0 0"}));
+    log.clear();
+    shelltest::sendKeys({release("KP_4"), frame()});
+    EXPECT_EQ(shelltest::entriesStartingWith(log, "splash special"), (Log{"splash specialUp 100 0 0"}));
+}
+
+// A display that sends a held key's repeats as presses alone (as the
+// window asks it to): the screen receives one press and one release for a
+// key held over its repeats, in slow frames or fast, whatever modifier
+// keys go down meanwhile; a tap before the hold is a press of its own; and
+// a second key of the held one's form, held beside it, adds no press.
+struct RepeatCase {
+    const char* name;
+    std::vector<shelltest::KeyEvent> events;
+    // The key events the screen receives, in order.
+    Log received;
+};
+
+class RepeatTest : public DispatchTest, public ::testing::WithParamInterface<RepeatCase> {};
+
+TEST_P(RepeatTest, AKeyHeldOverItsRepeatsIsOnePress) {
+    window.keys.setRepeatsArePresses(true);
+    log.clear();
+    shelltest::sendKeys(GetParam().events);
+    Log received;
+    for (const std::string& entry : log)
+        if (entry.rfind("splash keyboard", 0) == 0 || entry.rfind("splash special", 0) == 0) received.push_back(entry);
+    EXPECT_EQ(received, GetParam().received);
+}
+
+using shelltest::repeat;
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, RepeatTest,
+    ::testing::Values(
+        RepeatCase{"ACharacter",
+                   {press("e"), repeat("e"), repeat("e"), frame(), repeat("e"), frame(), repeat("e"), release("e"),
+                    frame()},
+                   {"splash keyboard 101 0 0", up('e')}},
+        RepeatCase{"ASpecialKey",
+                   {press("Left"), repeat("Left"), repeat("Left"), frame(), repeat("Left"), release("Left"), frame()},
+                   {"splash special 100 0 0", "splash specialUp 100 0 0"}},
+        // Ctrl down while 'e' is held: its repeats come as Ctrl+E (5).
+        RepeatCase{"UnderCtrl",
+                   {press("e"), frame(), press("Control_L"), repeat("e"), repeat("e"), frame(), repeat("e"),
+                    release("e"), frame(), release("Control_L"), frame()},
+                   {"splash keyboard 101 0 0", "splash special 114 0 0", up('e'), "splash specialUp 114 0 0"}},
+        // Shift down before any frame has looked at the keyboard: 'E'.
+        RepeatCase{"UnderShiftWithinTheFirstFrame",
+                   {press("e"), press("Shift_L"), repeat("e"), repeat("e"), release("Shift_L"), repeat("e"),
+                    release("e"), frame()},
+                   {"splash keyboard 101 0 0", "splash special 112 0 0", up('e'), "splash specialUp 112 0 0"}},
+        // Space held as Ctrl goes down repeats as 0, which '2' and '`'
+        // give with Ctrl too: the next frame finds neither down.
+        RepeatCase{"UnderCtrlAsAnotherKeysCode",
+                   {press("space"), frame(), press("Control_L"), repeat("space"), frame(), repeat("space"),
+                    release("space"), frame(), release("Control_L"), frame()},
+                   {"splash keyboard 32 0 0", "splash special 114 0 0", up(' '), "splash specialUp 114 0 0"}},
+        // The pad's 4 held (Left) as Num Lock goes on repeats as '4'.
+        RepeatCase{"AsNumLockGoesOn",
+                   {press("KP_4"), frame(), press("Num_Lock"), release("Num_Lock"), repeat("KP_4"), frame(),
+                    repeat("KP_4"), frame(), release("KP_4"), frame()},
+                   {"splash special 100 0 0", "splash special 109 0 0", "splash specialUp 109 0 0",
+                    "splash specialUp 100 0 0"}},
+        // But '4' pressed while the pad's 4 is held as Left is a press: the
+        // next frame finds its key down, and it reaches the screen then,
+        // after F1 pressed meanwhile (and comes up after it).
+        RepeatCase{"AnotherKeyOfARepeatsForm",
+                   {press("KP_4"), frame(), press("4"), press("F1"), frame(), release("4"), release("F1"), frame(),
+                    release("KP_4"), frame()},
+                   {"splash special 100 0 0", "splash special 1 0 0", "splash keyboard 52 0 0",
+                    "splash specialUp 1 0 0", up('4'), "splash specialUp 100 0 0"}},
+        // Tapped, then pressed again and held, within one frame: two
+        // presses.
+        RepeatCase{"AfterATapWithinAFrame",
+                   {press("space"), release("space"), press("space"), repeat("space"), repeat("space"), frame(),
+                    repeat("space"), release("space"), frame()},
+                   {"splash keyboard 32 0 0", up(' '), "splash keyboard 32 0 0", up(' ')}},
+        // The pad's 4 (Left, Num Lock off) pressed beside Left: one press,
+        // and its release once both are up.
+        RepeatCase{"BesideASecondKeyOfItsForm",
+                   {press("Left"), frame(), press("KP_4"), repeat("KP_4"), frame(), release("Left"), frame(),
+                    release("KP_4"), frame()},
+                   {"splash special 100 0 0", "splash specialUp 100 0 0"}}),
+    [](const ::testing::TestParamInfo<RepeatCase>& info) { return std::string(info.param.name); });
+
+// A key held from the screen before repeats into no screen: space that
+// left the menu for a movie, held on, does not skip it.
+TEST_F(DispatchTest, AKeyHeldFromTheScreenBeforeRepeatsIntoNoScreen) {
+    window.keys.setRepeatsArePresses(true);
+    manager.advance();  // past the splash screen
+    screens.menu->onKeyboard = [&] {
+        manager.addMovie("a.avi", "a.wav");
+        manager.advance();
+    };
+    log.clear();
+    shelltest::sendKeys({press("space"), repeat("space"), frame(), repeat("space"), repeat("space"), frame(),
+                         release("space"), frame()});
+    EXPECT_EQ(shelltest::entriesStartingWith(log, "menu keyboard"), Log{"menu keyboard 32"});
+    EXPECT_TRUE(shelltest::entriesStartingWith(log, "movie a.avi keyboard").empty())
+        << shelltest::entriesStartingWith(log, "movie a.avi keyboard").front();
+}
+
+// The display is asked which keys are down only while a key is held, and
+// once a frame; never at a press or a release.
+TEST_F(DispatchTest, TheDisplayIsAskedOnlyWhileAKeyIsHeldAndOnceAFrame) {
+    shelltest::FakeKeyboard& keys = window.keys;
+    shelltest::sendKeys({press("q"), release("q"), frame()});
+    const int start = keys.looks();
+    shelltest::sendKeys({frame(), frame(), frame()});
+    EXPECT_EQ(keys.looks(), start) << "nothing held";
+    shelltest::sendKeys({press("Tab"), press("q"), press("Shift_L"), release("q"), press("w")});
+    EXPECT_EQ(keys.looks(), start) << "presses and releases";
+    shelltest::sendKeys({frame(), frame(), frame()});
+    EXPECT_EQ(keys.looks(), start + 3) << "three frames with keys held";
+    shelltest::sendKeys({release("Tab"), release("w"), release("Shift_L"), frame()});
+    EXPECT_EQ(keys.looks(), start + 4) << "the frame that lets them go";
+    shelltest::sendKeys({frame(), frame()});
+    EXPECT_EQ(keys.looks(), start + 4) << "nothing held";
 }
 
 // The clock is ticked before the screen's idle step, and GL errors left by

@@ -1,9 +1,12 @@
 // The game's start path with a splash screen that holds the space bar for a
 // second through the display (its keyboard auto-repeat switched on), then
 // prints how many presses and releases arrived and leaves. With
-// "--allow-repeat" the toolkit and the window take repeated keys, to show
-// that the display did repeat the held key.
+// "--allow-repeat" the toolkit and the window take repeated keys, and the
+// display sends them as a release and a press each (not as the presses
+// alone the window asks for, which the event dispatch takes for the key
+// held), to show that the display did repeat the held key.
 #include <GL/freeglut.h>
+#include <GL/glx.h>
 #include <X11/Xlib.h>
 #include <X11/XKBlib.h>
 #include <X11/extensions/XTest.h>
@@ -66,6 +69,7 @@ int main(int argc, char** argv) {
             if (allowRepeat) {
                 glutSetKeyRepeat(GLUT_KEY_REPEAT_ON);
                 glutIgnoreKeyRepeat(0);
+                XkbSetDetectableAutoRepeat(glXGetCurrentDisplay(), False, nullptr);
             }
             sendSpace(true);
             phase = 1;

@@ -13,6 +13,7 @@
 #include "shell/MenuScreen.h"
 #include "shell/MissionScreen.h"
 #include "shell/ScreenFactory.h"
+#include "tests/shell/FakeKeyboard.h"
 
 // Screens, a screen factory and a window that write what they are asked to
 // do into one log, in order.
@@ -157,14 +158,15 @@ public:
     void restoreDesktop() override { log_.push_back("window restore"); }
     void leaveMainLoop() override { log_.push_back("window leave"); }
     void close() override { log_.push_back("window close"); }
-    bool tabKeyIsUp() override { return tabUp; }
+    Keyboard& keyboard() override { return keys; }
 
     // The size of a full-screen window that could not switch modes; 0: the
     // window shows every mode as asked.
     int windowWidth = 0;
     int windowHeight = 0;
-    // What the display says of the Tab key: up, as nobody holds it.
-    bool tabUp = true;
+    // The keyboard under the window: the test's events alone until a test
+    // presses its keys.
+    FakeKeyboard keys;
 
 private:
     Log& log_;

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <bitset>
+
+// A key as a screen receives it from the toolkit: a character, or a special
+// key's code (GLUT_KEY_*).
+struct KeyForm {
+    bool special;
+    // The character, or the special key's code.
+    int code;
+    bool operator==(const KeyForm& other) const { return special == other.special && code == other.code; }
+};
+
+// The keyboard behind the toolkit's key events, as the display knows it:
+// its keys are named by the display's key codes (below 256). The toolkit
+// hands over characters and special keys, and what a key gives depends on
+// the modifier keys, the lock keys and the layout at that moment; the
+// display itself knows which keys are down. The event dispatch ties each
+// key it holds to the keys that can have given it, and asks here whether
+// they are still down.
+class Keyboard {
+public:
+    using Keys = std::bitset<256>;
+
+    virtual ~Keyboard() = default;
+
+    // The keys that can give this form with these modifier keys
+    // (GLUT_ACTIVE_*) held, whatever the lock keys and the layout's group;
+    // none when it cannot tell. Sends the display nothing.
+    virtual Keys keysGiving(const KeyForm& form, int modifiers) = 0;
+    // Whether keysDown can answer; sends the display nothing.
+    virtual bool tellsKeysDown() = 0;
+    // Whether the display sends a held key's repeats as presses alone, with
+    // no release between them, and the key's one release when it comes up;
+    // sends the display nothing.
+    virtual bool repeatsArePresses() = 0;
+    // The keys down at this moment, wherever the keyboard focus is: one
+    // round trip to the display. False when it cannot tell.
+    virtual bool keysDown(Keys& down) = 0;
+};
