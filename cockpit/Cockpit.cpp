@@ -2,11 +2,13 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <iostream>
 
 #include "audio/SoundFactory.h"
 #include "world/Camera.h"
 #include "cockpit/CommMenu.h"
+#include "cockpit/TextOverlay.h"
 #include "world/ship/HudLayout.h"
 #include "core/Constants.h"
 #include "core/GLError.h"
@@ -25,8 +27,6 @@
 
 namespace {
 
-// Windows wider than this use the large font.
-constexpr float kLargeFontAbove = 800.0f;
 // cos 45°, the slant of the radar cross's spokes.
 constexpr float kDiagonal = 0.707106f;
 
@@ -115,7 +115,7 @@ Cockpit::Cockpit(ship* player) : player_(player), viewCone_(640.0f, 480.0f, 45.0
         if (!detailsOff_) oval_ = loadHudImage(layout_->oval, kBlack);
 
         FontSet* fonts = FontSet::getInstance();
-        font_ = w_ > kLargeFontAbove ? fonts->getLargeFont() : fonts->getSmallFont();
+        font_ = largeHudFont(w_, h_) ? fonts->getLargeFont() : fonts->getSmallFont();
 
         if (!detailsOff_) {
             // The mesh belongs to the mesh registry.
@@ -127,7 +127,9 @@ Cockpit::Cockpit(ship* player) : player_(player), viewCone_(640.0f, 480.0f, 45.0
         throw;
     }
 
-    commVideoEllipse_ = std::make_unique<Ellipse>(76.0f, 76.0f, 0.1f * w_ + 64.0f, 0.9f * h_ - 64.0f);
+    commVideoEllipseCentre_ = HudPoint{0.1f * w_ + 64.0f, 0.9f * h_ - 64.0f};
+    commVideoEllipse_ =
+        std::make_unique<Ellipse>(76.0f, 76.0f, commVideoEllipseCentre_.x, commVideoEllipseCentre_.y);
     checkGLError(__LINE__, "Cockpit");
 }
 
@@ -213,11 +215,13 @@ void Cockpit::drawShipHud() {
     drawShipStatus(player_, 0.29f * w_, 0.15f * h_);
     drawWarnings();
     drawNavIndicator();
+    HudPoint commMenuAt, damageReportAt;
+    placeLeftBlocks(&commMenuAt, &damageReportAt);
     if (CommMenu::getInstance()->isOverridden())
-        drawScriptCommMenu();
+        drawScriptCommMenu(commMenuAt);
     else if (commMenuShown_)
-        drawCommMenu();
-    if (damageReportShown_) drawDamageReport();
+        drawCommMenu(commMenuAt);
+    if (damageReportShown_) drawDamageReport(damageReportAt);
     if (navNameShown_) drawNavigationLine();
 
     hudColor.apply();
@@ -291,20 +295,29 @@ void Cockpit::drawGauges() {
 }
 
 void Cockpit::drawWeaponsBlock() {
-    const float gx = 0.82f * w_;
     const float gy = decoyBlockLine(0.15f * h_);
-    hudColor.apply();
     const bool allGuns = player_->isAllGunsSelected();
     const std::string gun = player_->getGunName();
+    const std::string missile = player_->getMissileName();
+    const float decoyWidth = static_cast<float>(imageWidth(decoy_.get()));
+    // At 0.82 of the width, or as far left as its widest line needs.
+    const std::string gunLine = allGuns                               ? std::string("Full Guns")
+                                : player_->isSelectedGunUnlimited() ? gun
+                                                                    : hudLine("%s : %d", gun.c_str(),
+                                                                              player_->getSelectedGunAmmo());
+    const float widest = std::max({textWidth(gunLine.c_str()),
+                                   textWidth(hudLine("%d %s", player_->getMissileAmmo(), missile.c_str()).c_str()),
+                                   decoyWidth + textWidth(hudLine("%d Decoys", player_->getDecoys()).c_str())});
+    const float gx = blockLeftOfRightEdge(0.82f * w_, widest, w_);
+    hudColor.apply();
     if (allGuns)
         font_->drawString(gx, gy, "Full Guns");
     else if (player_->isSelectedGunUnlimited())
         font_->printf(gx, gy, "%s", gun.c_str());
     else
         font_->printf(gx, gy, "%s : %d", gun.c_str(), player_->getSelectedGunAmmo());
-    const std::string missile = player_->getMissileName();
     font_->printf(gx, gy - 60.0f, "%d %s", player_->getMissileAmmo(), missile.c_str());
-    font_->printf(gx + static_cast<float>(imageWidth(decoy_.get())), gy - 85.0f, "%d Decoys", player_->getDecoys());
+    font_->printf(gx + decoyWidth, gy - 85.0f, "%d Decoys", player_->getDecoys());
     drawHudImage(decoy_.get(), gx, gy - 90.0f);
     if (!detailsOff_) {
         ScreenImage* gunIcon = allGuns ? fullGuns_.get() : player_->getGunGroupIcon();
@@ -332,28 +345,34 @@ void Cockpit::updateWarningSounds() {
 }
 
 void Cockpit::drawNavigationLine() {
-    const float gx = 0.82f * w_;
-    hudColor.apply();
-    font_->drawString(gx, h_ / 2.0f, "Nav Selected");
     Mission* mission = Mission::getInstance();
     const std::string name = mission ? mission->getNextNavName() : std::string();
+    const float indent = textWidth("W");
+    const float gx = blockLeftOfRightEdge(0.82f * w_, std::max(textWidth("Nav Selected"), indent + textWidth(name.c_str())),
+                                          w_);
+    hudColor.apply();
+    font_->drawString(gx, h_ / 2.0f, "Nav Selected");
     glColor3f(0.0f, 1.0f, 0.0f);
-    font_->drawString(gx + textWidth("W"), h_ / 2.0f - lineHeight(), name.c_str());
+    font_->drawString(gx + indent, h_ / 2.0f - lineHeight(), name.c_str());
 }
 
-void Cockpit::drawSpeedsAndTime() {
+std::vector<HudText> Cockpit::speedAndTimeTexts() {
     const float wv = textWidth("Vel:999");
     const float wq = textWidth("Q");
     const float wt = textWidth("Time 0:00:00");
     const float y = 0.9f * h_ - wq / 2.0f;
-    hudColor.apply();
-    font_->printf(0.4f * w_ - wv / 2.0f, y, "Set:%3.f", player_->getDesiredSpeed() * inverseDistanceFactor);
-    font_->printf(0.6f * w_ - wv / 2.0f, y, "Vel:%3.f", player_->getSpeed() * inverseDistanceFactor);
     Mission* mission = Mission::getInstance();
     const uint32_t start = mission ? mission->getStartTime() : Timer::now();
-    const std::string time = missionTimeText(Timer::now() - start);
-    font_->drawString(0.5f * w_ - wt / 2.0f, y + 32.0f, time.c_str());
+    return {
+        {0.4f * w_ - wv / 2.0f, y, hudLine("Set:%3.f", player_->getDesiredSpeed() * inverseDistanceFactor), hudColor},
+        {0.6f * w_ - wv / 2.0f, y, hudLine("Vel:%3.f", player_->getSpeed() * inverseDistanceFactor), hudColor},
+        {0.5f * w_ - wt / 2.0f, lineBelowTop(y + 32.0f, lineHeight(), h_), missionTimeText(Timer::now() - start),
+         hudColor},
+    };
+}
 
+void Cockpit::drawSpeedsAndTime() {
+    drawTexts(speedAndTimeTexts());
     if (!detailsOff_ && oval_) {
         const float ow = static_cast<float>(oval_->getWidth());
         const float oh = static_cast<float>(oval_->getHeight());
@@ -361,4 +380,65 @@ void Cockpit::drawSpeedsAndTime() {
         drawHudImage(oval_.get(), 0.4f * w_ - ow / 2.0f, 0.9f * h_ - oh / 2.0f, true);
         drawHudImage(oval_.get(), 0.5f * w_ - ow / 2.0f, 0.9f * h_ - oh / 4.0f, true);
     }
+}
+
+void Cockpit::drawTexts(const std::vector<HudText>& texts, HudPoint offset) {
+    for (const HudText& t : texts) {
+        t.color.apply();
+        font_->drawString(t.x + offset.x, t.y + offset.y, t.text.c_str());
+    }
+}
+
+std::vector<HudBox> Cockpit::textBoxes(const std::vector<HudText>& texts, HudPoint offset) const {
+    std::vector<HudBox> boxes;
+    const float lh = lineHeight();
+    for (const HudText& t : texts)
+        if (!t.text.empty())
+            boxes.push_back(textLineBox(t.x + offset.x, t.y + offset.y, textWidth(t.text.c_str()), lh));
+    return boxes;
+}
+
+void Cockpit::placeLeftBlocks(HudPoint* commMenu, HudPoint* damageReport) {
+    *commMenu = HudPoint();
+    *damageReport = HudPoint();
+    const std::vector<HudText> menu = shownCommMenuTexts();
+    const std::vector<HudText> report = damageReportShown_ ? damageReportTexts() : std::vector<HudText>();
+    if (menu.empty() && report.empty()) return;
+
+    // What stays where it is: the text overlay (its band too, which would
+    // tint what lies under it), the comm video, the caption, speeds and
+    // time, the frame-rate and debug lines, the player's status display.
+    std::vector<HudBox> keepApart;
+    const float lh = lineHeight();
+    TextOverlay* overlay = TextOverlay::getInstance();
+    if (overlay->isEnabled()) {
+        const std::vector<HudBox> boxes = overlay->boxes(w_, h_);
+        keepApart.insert(keepApart.end(), boxes.begin(), boxes.end());
+    }
+    HudBox label, video;
+    if (commVideoBoxes(&label, &video)) keepApart.insert(keepApart.end(), {label, video});
+    for (const std::vector<HudText>& other : {radioCaptionTexts(0.4f * w_ - 64.0f), speedAndTimeTexts()}) {
+        const std::vector<HudBox> boxes = textBoxes(other);
+        keepApart.insert(keepApart.end(), boxes.begin(), boxes.end());
+    }
+    if (frameRateShown_)
+        keepApart.push_back(textLineBox(w_ / 64.0f, 0.8f * h_, textWidth("999 frames per second"), lh));
+    Mission* mission = Mission::getInstance();
+    const std::string debug = mission ? mission->getDebugText() : std::string();
+    if (!debug.empty()) keepApart.push_back(textLineBox(w_ / 3.0f, 0.8f * h_, textWidth(debug.c_str()), lh));
+    if (ScreenImage* image = player_->getImage()) {
+        // The picture with its two bars on either side.
+        const float bars = 24.0f * s_;
+        const float iw = static_cast<float>(image->getWidth()) / 2.0f + bars;
+        const float ih = static_cast<float>(image->getHeight()) / 2.0f + bars;
+        keepApart.push_back(HudBox{0.29f * w_ - iw, 0.15f * h_ - ih, 0.29f * w_ + iw, 0.15f * h_ + ih});
+    }
+    // Left of the crosshair's picture, inside the window.
+    TransparentImage* crosshair = crosshairs_[CROSSHAIR_ALL_GUNS].get();
+    const HudBox area{0.0f, 0.0f, w_ / 2.0f - static_cast<float>(imageWidth(crosshair)) / 2.0f, h_};
+
+    *commMenu = placeTextBlock(textBoxes(menu), keepApart, area);
+    const std::vector<HudBox> menuBoxes = textBoxes(menu, *commMenu);
+    keepApart.insert(keepApart.end(), menuBoxes.begin(), menuBoxes.end());
+    *damageReport = placeTextBlock(textBoxes(report), keepApart, area);
 }

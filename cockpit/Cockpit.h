@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cockpit/HudGeometry.h"
 #include "cockpit/HudImage.h"
@@ -20,6 +21,15 @@ class Targetable;
 class TransparentImage;
 class Turret;
 class ship;
+
+// One line of the display's text: where it is anchored, what it says and
+// in which colour.
+struct HudText {
+    float x = 0.0f;
+    float y = 0.0f;
+    std::string text;
+    Color color;
+};
 
 // The player's head-up display: cockpit model, radar, gauges, target block
 // and view, weapons block, status displays, warnings, comm menus, damage
@@ -85,7 +95,11 @@ public:
     void drawTargetView(float windowWidth, float windowHeight);
     void drawWeaponsBlock();
     void drawWarnings();
+    // At 0.82 of the width, or as far left as its longer line needs to
+    // stay inside the window.
     void drawNavigationLine();
+    // The time line rises 32 pixels above the speeds, less where its line
+    // would pass the top of the window.
     void drawSpeedsAndTime();
     void drawShipStatus(Targetable* object, float x, float y);
     void drawVerticalGauge(float value, float max, float x1, float y1, float x2, float y2, const Color& a,
@@ -93,13 +107,23 @@ public:
     void drawHorizontalGauge(float value, float max, float x1, float y1, float x2, float y2, const Color& a,
                              const Color& b, bool baseFirst, bool tapered);
     static Color damageColor(float damage) { return damageColorOf(damage); }
-    void drawDamageReport();
-    void drawScriptCommMenu();
-    void drawCommMenu();
+    // The blocks at the left edge, at their own places moved by offset.
+    void drawDamageReport(HudPoint offset = HudPoint());
+    void drawScriptCommMenu(HudPoint offset = HudPoint());
+    void drawCommMenu(HudPoint offset = HudPoint());
+    // Where the comm menu and the damage report go this frame, as offsets
+    // from their own places: they stay there unless they would leave the
+    // window (or reach the crosshair) or meet the text overlay, the comm
+    // video, the caption, speeds and time, the player's status display or
+    // each other; then they move to the nearest place clear of all that
+    // (placeTextBlock), the comm menu first. Needs the frame's window size
+    // (beginHud).
+    void placeLeftBlocks(HudPoint* commMenu, HudPoint* damageReport);
     // The radio caption, when there is one and captions are on, in a box
     // from x to the right edge of the middle oval.
     void drawRadioCaption(float x);
     void drawCommCaption(float x, float y, float width);
+    // The comm video, its frame fitted into the 128 x 128 box.
     void drawCommVideo();
     void drawSpeakerHighlight();
 
@@ -145,6 +169,23 @@ private:
     void drawOffscreenArrow(Targetable* target);
     float lineHeight() const;
     float textWidth(const char* text) const;
+    // The lines of the blocks, at their own places.
+    std::vector<HudText> damageReportTexts();
+    std::vector<HudText> commMenuTexts();
+    std::vector<HudText> scriptCommMenuTexts();
+    // The menu shown this frame: the script's, the built-in one or none.
+    std::vector<HudText> shownCommMenuTexts();
+    std::vector<HudText> speedAndTimeTexts();
+    // The caption's lines in a box from x of that width, the first at y.
+    std::vector<HudText> captionTexts(float x, float y, float width);
+    // The caption of drawRadioCaption, none when it shows nothing.
+    std::vector<HudText> radioCaptionTexts(float x);
+    void drawTexts(const std::vector<HudText>& texts, HudPoint offset = HudPoint());
+    // What the lines cover (textLineBox), moved by offset.
+    std::vector<HudBox> textBoxes(const std::vector<HudText>& texts, HudPoint offset = HudPoint()) const;
+    // The comm video's speaker label and the rest of it (box, brackets,
+    // ellipse and decorations); false without a video.
+    bool commVideoBoxes(HudBox* label, HudBox* frame);
 
     float w_ = 0.0f;
     float h_ = 0.0f;
@@ -176,6 +217,7 @@ private:
     float s2_ = 1.0f;
     std::unique_ptr<Ellipse> targetViewEllipse_;
     std::unique_ptr<Ellipse> commVideoEllipse_;
+    HudPoint commVideoEllipseCentre_;
     ViewCone viewCone_;
     HudLayout* layout_;
     bool navNameShown_ = true;

@@ -2,6 +2,7 @@
 // speaker's video and the highlight around the speaking ship.
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ namespace {
 
 constexpr float kVideoSide = 128.0f;
 constexpr float kVideoBorder = 16.0f;
+// The ellipse around the box.
+constexpr float kVideoEllipseRadius = 76.0f;
 // Without an oval picture the caption box is laid out as if it were this wide.
 constexpr float kNoOvalWidth = 128.0f;
 
@@ -54,13 +57,14 @@ void Cockpit::drawSideDecorations(float x, float y, float width, float height) {
 
 float Cockpit::ovalWidth() const { return oval_ ? static_cast<float>(oval_->getWidth()) : kNoOvalWidth; }
 
-void Cockpit::drawRadioCaption(float x) {
-    if (RadioMessages::get()->getCaption().empty() || !Settings::instance()->isCaptions()) return;
-    COLOR_GREEN.apply();
-    drawCommCaption(x, 0.65f * h_, (0.6f * w_ + ovalWidth() / 2.0f) - x);
+std::vector<HudText> Cockpit::radioCaptionTexts(float x) {
+    if (RadioMessages::get()->getCaption().empty() || !Settings::instance()->isCaptions()) return {};
+    return captionTexts(x, 0.65f * h_, (0.6f * w_ + ovalWidth() / 2.0f) - x);
 }
 
-void Cockpit::drawCommCaption(float x, float y, float width) {
+void Cockpit::drawRadioCaption(float x) { drawTexts(radioCaptionTexts(x)); }
+
+std::vector<HudText> Cockpit::captionTexts(float x, float y, float width) {
     // Built whole: no length limit, and lines are drawn as they are, never
     // as formats.
     RadioMessages* radio = RadioMessages::get();
@@ -69,8 +73,35 @@ void Cockpit::drawCommCaption(float x, float y, float width) {
     const std::vector<std::string> lines =
         wrapWords(text, width, [font](const std::string& piece) { return font->stringWidth(piece.c_str()); });
     const float lh = lineHeight();
-    for (size_t n = 0; n < lines.size(); ++n)
-        font_->drawString(x, y - static_cast<float>(n) * lh, lines[n].c_str());
+    std::vector<HudText> texts;
+    for (size_t n = 0; n < lines.size(); ++n) texts.push_back({x, y - static_cast<float>(n) * lh, lines[n], COLOR_GREEN});
+    return texts;
+}
+
+void Cockpit::drawCommCaption(float x, float y, float width) {
+    // In the colour current when called.
+    for (const HudText& line : captionTexts(x, y, width)) font_->drawString(line.x, line.y, line.text.c_str());
+}
+
+bool Cockpit::commVideoBoxes(HudBox* label, HudBox* frame) {
+    RadioMessages* radio = RadioMessages::get();
+    if (!radio->getVideo()) return false;
+    const float x = 0.1f * w_;
+    const float y = 0.9f * h_ - kVideoSide;
+    const float b = kVideoBorder;
+    const std::string text = "[" + radio->getSpeaker() + "]";
+    const float width = textWidth(text.c_str());
+    *label = textLineBox(x + kVideoSide / 2.0f - width / 2.0f, y - 2.0f * b, width, lineHeight());
+    const HudPoint c = commVideoEllipseCentre_;
+    float left = std::min(x - b, c.x - kVideoEllipseRadius);
+    float right = std::max(x + kVideoSide + b, c.x + kVideoEllipseRadius);
+    if (!detailsOff_) {
+        left = std::min(left, x - static_cast<float>(imageWidth(leftDecoration_.get())));
+        right = std::max(right, x + kVideoSide + static_cast<float>(imageWidth(rightDecoration_.get())));
+    }
+    *frame = HudBox{left, std::min(y, c.y - kVideoEllipseRadius), right,
+                    std::max(y + kVideoSide, c.y + kVideoEllipseRadius)};
+    return true;
 }
 
 void Cockpit::drawCommVideo() {
@@ -84,8 +115,11 @@ void Cockpit::drawCommVideo() {
     const float y = 0.9f * h_ - kVideoSide;
     const float b = kVideoBorder;
     side.apply();
+    // The frame itself, not the canvas it may be centred on, fitted into the
+    // box: a 128 x 128 video fills it pixel for pixel, a 320 x 240 one shows
+    // 128 x 96 across its middle.
     if (ScreenImage* frame = video->getImage()) {
-        drawHudImage(frame, x, y);
+        drawHudImageInBox(frame, x, y, kVideoSide, kVideoSide);
         side.apply();
     }
     drawBoxFrame(x, y, kVideoSide, kVideoSide, b);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 
 namespace {
@@ -18,6 +19,30 @@ constexpr float kGaugeWidth = 1024.0f;
 
 // How far below its line a block draws the decoy icon.
 constexpr float kDecoyIconDepth = 90.0f;
+
+// Windows wider than this use the large font.
+constexpr float kLargeFontAbove = 800.0f;
+
+// A line's box reaches this much of a line height below its anchor.
+constexpr float kLineBelow = 0.25f;
+
+// Pixels kept between a moved block and what it keeps clear of.
+constexpr float kBlockGap = 2.0f;
+
+bool clearOf(const std::vector<HudBox>& lines, float dx, float dy, const std::vector<HudBox>& boxes) {
+    for (const HudBox& line : lines) {
+        const HudBox at = line.moved(dx, dy);
+        for (const HudBox& box : boxes)
+            if (at.meets(box)) return false;
+    }
+    return true;
+}
+
+bool allInside(const std::vector<HudBox>& lines, float dx, float dy, const HudBox& area) {
+    for (const HudBox& line : lines)
+        if (!line.moved(dx, dy).inside(area)) return false;
+    return true;
+}
 
 }  // namespace
 
@@ -46,6 +71,56 @@ HudScale hudScale(int modeWidth, int modeHeight) {
 }
 
 float decoyBlockLine(float y) { return std::max(y, kDecoyIconDepth); }
+
+bool largeHudFont(float windowWidth, float windowHeight) {
+    return std::min(windowWidth, windowHeight * (kHudWidth / kHudWidestHeight)) > kLargeFontAbove;
+}
+
+HudBox textLineBox(float x, float y, float width, float lineHeight) {
+    return HudBox{x, y - kLineBelow * lineHeight, x + width, y + (1.0f - kLineBelow) * lineHeight};
+}
+
+float lineBelowTop(float y, float lineHeight, float windowHeight) {
+    return std::min(y, windowHeight - (1.0f - kLineBelow) * lineHeight);
+}
+
+float blockLeftOfRightEdge(float x, float widest, float windowWidth) { return std::min(x, windowWidth - widest); }
+
+HudPoint placeTextBlock(const std::vector<HudBox>& lines, const std::vector<HudBox>& keepApart, const HudBox& area) {
+    HudPoint offset;
+    if (lines.empty() || (allInside(lines, 0.0f, 0.0f, area) && clearOf(lines, 0.0f, 0.0f, keepApart)))
+        return offset;
+    HudBox block = lines.front();
+    for (const HudBox& line : lines) {
+        block.left = std::min(block.left, line.left), block.right = std::max(block.right, line.right);
+        block.bottom = std::min(block.bottom, line.bottom), block.top = std::max(block.top, line.top);
+    }
+    const std::vector<HudBox>& around = keepApart;
+
+    // Columns: its own, then just right of each box, left to right.
+    std::vector<float> columns{0.0f};
+    for (const HudBox& box : around)
+        if (box.right + kBlockGap > block.left) columns.push_back(box.right + kBlockGap - block.left);
+    std::sort(columns.begin() + 1, columns.end());
+    for (float dx : columns) {
+        // Heights: its own, against the area's floor and ceiling, and just
+        // above or below each box; the nearest first.
+        std::vector<float> heights{0.0f, area.bottom - block.bottom, area.top - block.top};
+        for (const HudBox& box : around) {
+            heights.push_back(box.top + kBlockGap - block.bottom);
+            heights.push_back(box.bottom - kBlockGap - block.top);
+        }
+        std::stable_sort(heights.begin(), heights.end(),
+                         [](float a, float b) { return std::fabs(a) < std::fabs(b); });
+        for (float dy : heights)
+            if (allInside(lines, dx, dy, area) && clearOf(lines, dx, dy, around)) {
+                offset.x = dx;
+                offset.y = dy;
+                return offset;
+            }
+    }
+    return offset;
+}
 
 bool radarPoint(const Vec3& offset, const Vec3& forward, const Vec3& up, const Vec3& side,
                 const RadarRings& rings, HudPoint* point) {
@@ -90,6 +165,16 @@ CrosshairKind chooseCrosshair(bool allGuns, bool turretView, bool chargeable, bo
     if (chargeable) return CROSSHAIR_CHARGEABLE;
     if (unlimited) return CROSSHAIR_UNLIMITED;
     return CROSSHAIR_LIMITED;
+}
+
+std::string hudLine(const char* format, ...) {
+    char text[256];
+    va_list args;
+    va_start(args, format);
+    const int length = std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    if (length < 0 || length > 255) return std::string();
+    return text;
 }
 
 std::string missionTimeText(uint32_t elapsedMs) {

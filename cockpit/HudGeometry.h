@@ -43,6 +43,51 @@ struct HudScale {
 };
 HudScale hudScale(int modeWidth, int modeHeight);
 
+// Whether the display and the text overlay use the large font: when the
+// window is wider than 800 pixels, counting a window wider than 25:14 as
+// a 25:14 window of its height (as hudScale sizes it), so a short, wide
+// window gets the small font its height has room for.
+bool largeHudFont(float windowWidth, float windowHeight);
+
+// A rectangle of the display.
+struct HudBox {
+    float left = 0.0f;
+    float bottom = 0.0f;
+    float right = 0.0f;
+    float top = 0.0f;
+
+    HudBox moved(float dx, float dy) const { return HudBox{left + dx, bottom + dy, right + dx, top + dy}; }
+    // Whether the two share more than an edge.
+    bool meets(const HudBox& other) const {
+        return left < other.right && other.left < right && bottom < other.top && other.bottom < top;
+    }
+    bool inside(const HudBox& area) const {
+        return left >= area.left && right <= area.right && bottom >= area.bottom && top <= area.top;
+    }
+};
+
+// What one line of text of that width drawn at (x, y) covers: one line
+// height, a quarter of it below the anchor. That holds the ink of the
+// printable characters of both game fonts (3 and 5 pixels below the
+// anchor, 11 and 16 above, at line heights of 15 and 24).
+HudBox textLineBox(float x, float y, float width, float lineHeight);
+
+// The anchor height of a line at y, lowered as far as its line would pass
+// the top of the window.
+float lineBelowTop(float y, float lineHeight, float windowHeight);
+
+// The left edge of a block at x whose widest line is that wide, moved left
+// as far as the line would pass the right edge of the window.
+float blockLeftOfRightEdge(float x, float widest, float windowWidth);
+
+// Where a block of text lines goes, as an offset from its own place. It
+// stays where it is when every line lies inside area and clear of every
+// box in keepApart (other text, and pictures it must not be drawn over or
+// under). Otherwise it moves to the nearest height clear of them in the
+// first column that has one: its own, then those just right of each box.
+// Where no place is clear it stays.
+HudPoint placeTextBlock(const std::vector<HudBox>& lines, const std::vector<HudBox>& keepApart, const HudBox& area);
+
 // The line of a block whose decoy icon sits 90 pixels below it (the
 // weapons block's gun line, the turret display's decoy line): y, raised
 // where the icon would leave the bottom of the window. The decoy line's
@@ -72,6 +117,9 @@ enum CrosshairKind { CROSSHAIR_ALL_GUNS, CROSSHAIR_UNLIMITED, CROSSHAIR_LIMITED,
 extern const char* const CROSSHAIR_FILES[4];
 // All guns or a turret first, then a chargeable gun, then an unlimited one.
 CrosshairKind chooseCrosshair(bool allGuns, bool turretView, bool chargeable, bool unlimited);
+
+// A line as printf formats it; empty (nothing drawn) past 255 characters.
+std::string hudLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // "Time h:mm:ss" of the milliseconds since the mission started.
 std::string missionTimeText(uint32_t elapsedMs);

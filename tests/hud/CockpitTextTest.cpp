@@ -4,6 +4,8 @@
 // is 10 pixels a character and 12 a line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -122,8 +124,11 @@ TEST_F(CockpitGlTest, TheGunLineNamesAllGunsAnUnlimitedGunOrTheAmmunitionLeft) {
         dropCockpit();
         font.drawn.clear();
         cockpit().drawWeaponsBlock();
-        // gx = 0.82 W, gy = 0.15 H; the decoy picture is 16 pixels wide.
-        expectLines(font, {{c.gunLine, 656, 90, kText}, {"4 Hawk", 656, 30, kText}, {"6 Decoys", 672, 5, kText}});
+        // gx = 0.82 W, gy = 0.15 H; the decoy picture is 16 pixels wide. A
+        // line that would pass the right edge (the limited gun's, 160
+        // pixels wide in this font) moves the block left.
+        const float gx = std::min(656.0f, 800.0f - 10.0f * static_cast<float>(c.gunLine.size()));
+        expectLines(font, {{c.gunLine, gx, 90, kText}, {"4 Hawk", gx, 30, kText}, {"6 Decoys", gx + 16, 5, kText}});
         EXPECT_EQ(font.drawn[0].formatted, c.formatted) << c.what;
         World::instance()->clear();
     }

@@ -1,6 +1,6 @@
 // The head-up display over one mission frame, saved as screenshots:
-//   hud_scene --out shot.png [--turret] [--size WIDTHxHEIGHT]
-//   hud_scene --data DIR [--out-dir OUT]
+//   hud_scene --out shot.png [--turret] [--size WIDTHxHEIGHT] [--video WIDTHxHEIGHT] [--panels LIST]
+//   hud_scene --data DIR [--out-dir OUT] [--size WIDTHxHEIGHT] [--video WIDTHxHEIGHT] [--panels LIST]
 // The player targets an enemy ahead and to the right with a Dart locked on
 // it; a friend flies behind, a neutral exactly abeam (see HudSceneLayout.h).
 // Fuel and energy are at half, the front shield is down; the enemy speaks,
@@ -11,7 +11,14 @@
 // turret display and a capital ship as target into OUT (default: the
 // current folder) as hud_ship.png, hud_turret.png and hud_capital.png.
 // The window measures 800 x 600 for an 800x600 mode; --size gives both
-// another size.
+// another size. --video makes the comm video a real AVI movie of that size
+// (the video tests' pattern: grey frames with a white band along the top
+// and a red block at the bottom left) instead of the flat colour (with
+// --data, "comm_enemy.avi" of DIR by default). --panels shows the listed
+// blocks, any of menu (the built-in comm menu), damage (the damage report,
+// with every system of the ship damaged) and messages (three lines of the
+// text overlay), or none of them; without it the damage report of the
+// undamaged ship shows, as a new display has it.
 #include <GL/glew.h>
 #include <unistd.h>
 
@@ -42,6 +49,7 @@
 #include "graphics/TextureFactory.h"
 #include "graphics/Thruster.h"
 #include "graphics/WindowSize.h"
+#include "cockpit/TextOverlay.h"
 #include "mission/CommQueue.h"
 #include "tests/hud/CockpitFixture.h"
 #include "tests/hud/HudSceneLayout.h"
@@ -50,9 +58,12 @@
 #include "tests/support/RecordingMission.h"
 #include "tests/support/SceneProgram.h"
 #include "tests/support/TestSupport.h"
+#include "tests/video/TestAvi.h"
 #include "video/Movie.h"
+#include "video/MovieFactory.h"
 #include "world/World.h"
 #include "world/effects/EjectPod.h"
+#include "world/ship/DamageableSystem.h"
 #include "world/ship/CapitalShip.h"
 #include "world/ship/Ship.h"
 #include "world/ship/ShipFactory.h"
@@ -65,10 +76,49 @@ namespace {
 using namespace hudscene;
 
 int usage() {
-    std::cout << "usage: hud_scene --out shot.png [--turret] [--size WIDTHxHEIGHT]\n"
-                 "       hud_scene --data DIR [--out-dir OUT]"
+    std::cout << "usage: hud_scene --out shot.png [--turret] [--size WIDTHxHEIGHT] [--video WIDTHxHEIGHT] "
+                 "[--panels LIST]\n"
+                 "       hud_scene --data DIR [--out-dir OUT] [--size WIDTHxHEIGHT] [--video WIDTHxHEIGHT] "
+                 "[--panels LIST]\n"
+                 "LIST: none, or any of menu,damage,messages"
               << std::endl;
     return 2;
+}
+
+// What the scene shows besides the display's fixed parts.
+struct SceneOptions {
+    // The size of an AVI comm video; 0 for the flat colour.
+    int videoWidth = 0;
+    int videoHeight = 0;
+    // With --data: the demo's own comm video.
+    bool demoVideo = false;
+    bool menu = false;
+    bool damageReport = true;
+    bool damaged = false;
+    bool messages = false;
+};
+SceneOptions options;
+
+// Reads --panels; false for a word it does not know.
+bool readPanels(const std::string& list) {
+    options.damageReport = false;
+    if (list == "none") return true;
+    size_t begin = 0;
+    while (begin <= list.size()) {
+        size_t end = list.find(',', begin);
+        if (end == std::string::npos) end = list.size();
+        const std::string word = list.substr(begin, end - begin);
+        if (word == "menu")
+            options.menu = true;
+        else if (word == "damage")
+            options.damageReport = options.damaged = true;
+        else if (word == "messages")
+            options.messages = true;
+        else
+            return false;
+        begin = end + 1;
+    }
+    return true;
 }
 
 // The window's size, and the mode's.
@@ -117,7 +167,7 @@ class Scene {
 public:
     explicit Scene(bool fixture) {
         mission_.setHasFriendlies(true);
-        mission_.setNextNavName("Nav 2");
+        mission_.setNextNavName("Harrow Drift");
         mission_.setNextNav(true, Vec3(300.0f, 0.0f, 1000.0f));
 
         // The player: two mass drivers and four Darts, with a rear turret
@@ -152,10 +202,37 @@ public:
         enemy_->setPilot("Vex");
         player_->setTarget(enemy_);
 
+        if (options.damaged) {
+            std::vector<DamageableSystem*> systems;
+            player_->getRepairOrder(systems);
+            float part = 0.2f;
+            for (DamageableSystem* system : systems) {
+                system->damage(part * system->getMaxHitPoints());
+                part = part < 0.8f ? part + 0.2f : 1.0f;
+            }
+        }
+
         // The enemy speaks, with a video.
-        frame_ = videoFrame();
-        movie_ = std::make_unique<StillMovie>(frame_.get());
-        CommQueue::push(&voice_, movie_.get(), "Vex", -1, kCaption, enemy_);
+        Movie* video = nullptr;
+        if (options.videoWidth > 0) {
+            testavi::AviOptions avi;
+            avi.width = options.videoWidth;
+            avi.height = options.videoHeight;
+            testavi::writeVideoAvi("comm.avi", avi);
+            video = MovieFactory::getInstance().getMovie("comm.avi");
+        } else if (options.demoVideo) {
+            video = MovieFactory::getInstance().getMovie("comm_enemy.avi");
+        } else {
+            frame_ = videoFrame();
+            movie_ = std::make_unique<StillMovie>(frame_.get());
+            video = movie_.get();
+        }
+        CommQueue::push(&voice_, video, "Vex", -1, kCaption, enemy_);
+
+        if (options.messages) {
+            TextOverlay::getInstance()->setText("Harrow Drift: raiders ahead\nDestroy every Vesk fighter\nThen press A");
+            TextOverlay::getInstance()->setEnabled(true);
+        }
 
         Camera::setTarget(player_.get());
         Camera::setCurrent(CockpitCamera::getInstance());
@@ -164,6 +241,8 @@ public:
 
     ~Scene() {
         CommQueue::clear();
+        MovieFactory::getInstance().clear();
+        TextOverlay::getInstance()->setEnabled(false);
         cockpit_.reset();
         World::instance()->clear();
         Camera::setTarget(nullptr);
@@ -201,6 +280,8 @@ public:
             Camera::setCurrent(CockpitCamera::getInstance());
         }
         display.setTurretView(turret, turret ? manned : nullptr);
+        display.setCommMenuVisible(options.menu);
+        display.setDamageReportVisible(options.damageReport);
 
         testsupport::beginMissionFrame(sceneSize.width, sceneSize.height);
         Camera::getCurrent()->apply();
@@ -208,6 +289,8 @@ public:
         World::instance()->draw();
         player_->updateLeadIndicator();
         if (Camera::getCurrent()->showsCockpit()) display.draw();
+        // The mission screen draws the overlay last.
+        if (TextOverlay::getInstance()->isEnabled()) TextOverlay::getInstance()->draw();
         glFinish();
     }
 
@@ -275,6 +358,12 @@ int main(int argc, char** argv) {
             outDir = argv[++i];
         else if (std::strcmp(argv[i], "--turret") == 0)
             turret = true;
+        else if (std::strcmp(argv[i], "--video") == 0 && i + 1 < argc &&
+                 std::sscanf(argv[++i], "%dx%d", &options.videoWidth, &options.videoHeight) == 2 &&
+                 options.videoWidth > 0 && options.videoHeight > 0)
+            continue;
+        else if (std::strcmp(argv[i], "--panels") == 0 && i + 1 < argc && readPanels(argv[++i]))
+            continue;
         else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc &&
                  std::sscanf(argv[++i], "%dx%d", &sceneSize.width, &sceneSize.height) == 2 && sceneSize.width > 0 &&
                  sceneSize.height > 0)
@@ -284,6 +373,7 @@ int main(int argc, char** argv) {
     }
     const bool fixture = data.empty();
     if (fixture == out.empty()) return usage();
+    options.demoVideo = !fixture && options.videoWidth == 0;
 
     namespace fs = std::filesystem;
     const fs::path previous = fs::current_path();
