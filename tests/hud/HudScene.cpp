@@ -1,6 +1,6 @@
 // The head-up display over one mission frame, saved as screenshots:
-//   hud_scene --out shot.png [--turret] [--size WIDTHxHEIGHT] [--video WIDTHxHEIGHT] [--panels LIST]
-//   hud_scene --data DIR [--out-dir OUT] [--size WIDTHxHEIGHT] [--video WIDTHxHEIGHT] [--panels LIST]
+//   hud_scene --out shot.png [--turret] [--size WxH] [--video WxH|none] [--panels LIST]
+//   hud_scene --data DIR [--out-dir OUT] [--size WxH] [--video WxH|none] [--panels LIST]
 // The player targets an enemy ahead and to the right with a Dart locked on
 // it; a friend flies behind, a neutral exactly abeam (see HudSceneLayout.h).
 // Fuel and energy are at half, the front shield is down; the enemy speaks,
@@ -76,9 +76,9 @@ namespace {
 using namespace hudscene;
 
 int usage() {
-    std::cout << "usage: hud_scene --out shot.png [--turret] [--size WIDTHxHEIGHT] [--video WIDTHxHEIGHT] "
+    std::cout << "usage: hud_scene --out shot.png [--turret] [--size WIDTHxHEIGHT] [--video WIDTHxHEIGHT|none] "
                  "[--panels LIST]\n"
-                 "       hud_scene --data DIR [--out-dir OUT] [--size WIDTHxHEIGHT] [--video WIDTHxHEIGHT] "
+                 "       hud_scene --data DIR [--out-dir OUT] [--size WIDTHxHEIGHT] [--video WIDTHxHEIGHT|none] "
                  "[--panels LIST]\n"
                  "LIST: none, or any of menu,damage,messages"
               << std::endl;
@@ -92,6 +92,8 @@ struct SceneOptions {
     int videoHeight = 0;
     // With --data: the demo's own comm video.
     bool demoVideo = false;
+    // --video none: the enemy speaks without a video.
+    bool noVideo = false;
     bool menu = false;
     bool damageReport = true;
     bool damaged = false;
@@ -222,7 +224,7 @@ public:
             video = MovieFactory::getInstance().getMovie("comm.avi");
         } else if (options.demoVideo) {
             video = MovieFactory::getInstance().getMovie("comm_enemy.avi");
-        } else {
+        } else if (!options.noVideo) {
             frame_ = videoFrame();
             movie_ = std::make_unique<StillMovie>(frame_.get());
             video = movie_.get();
@@ -358,6 +360,8 @@ int main(int argc, char** argv) {
             outDir = argv[++i];
         else if (std::strcmp(argv[i], "--turret") == 0)
             turret = true;
+        else if (std::strcmp(argv[i], "--video") == 0 && i + 1 < argc && std::strcmp(argv[i + 1], "none") == 0)
+            options.noVideo = true, ++i;
         else if (std::strcmp(argv[i], "--video") == 0 && i + 1 < argc &&
                  std::sscanf(argv[++i], "%dx%d", &options.videoWidth, &options.videoHeight) == 2 &&
                  options.videoWidth > 0 && options.videoHeight > 0)
@@ -373,7 +377,7 @@ int main(int argc, char** argv) {
     }
     const bool fixture = data.empty();
     if (fixture == out.empty()) return usage();
-    options.demoVideo = !fixture && options.videoWidth == 0;
+    options.demoVideo = !fixture && options.videoWidth == 0 && !options.noVideo;
 
     namespace fs = std::filesystem;
     const fs::path previous = fs::current_path();

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -52,10 +53,11 @@ struct Picture : testsupport::Screenshot {
 };
 
 int runScene(const testsupport::TempDir& dir, const std::string& shot, bool turret, std::string& output,
-             const std::string& size = "") {
+             const std::string& size = "", const std::vector<std::string>& more = {}) {
     std::vector<std::string> args = {HUD_SCENE_PROGRAM, "--out", dir.file(shot)};
     if (turret) args.push_back("--turret");
     if (!size.empty()) args.insert(args.end(), {"--size", size});
+    args.insert(args.end(), more.begin(), more.end());
     return testsupport::runProgram(args, dir.file(shot + ".log"), output);
 }
 
@@ -321,6 +323,228 @@ TEST_F(HudScenePixels, InTheRearTurretTheArrowPointsWhereTheTargetIsSeenFromIt) 
     // On the ship's display the enemy is in view: no arrow there.
     EXPECT_EQ(ship_.count(x - 8, y - 8, x + 8, y + 8, kArrow, 16), 0);
     EXPECT_EQ(ship_.count(mirrored - 8, y - 8, mirrored + 8, y + 8, kArrow, 16), 0);
+}
+
+// ------------------------------------------------------- shapes and blocks
+
+// Frames of hud_scene run with more arguments, by name.
+class HudSceneFrames : public ::testing::Test {
+protected:
+    struct Run {
+        std::string name;
+        std::string size;
+        std::vector<std::string> args;
+    };
+    static void runAll(const std::vector<Run>& runs) {
+        dir_ = new testsupport::TempDir;
+        for (const Run& r : runs) {
+            std::string output;
+            const int status = runScene(*dir_, r.name + ".png", false, output, r.size, r.args);
+            EXPECT_EQ(status, 0) << r.name << ": " << output;
+            EXPECT_EQ(output.find("GL error"), std::string::npos) << r.name << ": " << output;
+            testsupport::readScreenshot(dir_->file(r.name + ".png"), frames_[r.name]);
+        }
+    }
+    static void TearDownTestSuite() {
+        delete dir_;
+        dir_ = nullptr;
+        frames_.clear();
+    }
+    static const Picture& frame(const std::string& name) { return frames_[name]; }
+    static inline testsupport::TempDir* dir_ = nullptr;
+    static inline std::map<std::string, Picture> frames_;
+};
+
+// The pixels that differ between two frames of one size, y up.
+struct Mask {
+    int width = 0, height = 0;
+    std::vector<bool> on;
+    int left = 1 << 30, bottom = 1 << 30, right = -1, top = -1, count = 0;
+    bool at(int x, int y) const {
+        return x >= 0 && y >= 0 && x < width && y < height && on[static_cast<size_t>(y) * width + x];
+    }
+};
+
+Mask differing(const Picture& a, const Picture& b) {
+    Mask m;
+    m.width = a.width;
+    m.height = a.height;
+    m.on.assign(static_cast<size_t>(a.width) * a.height, false);
+    if (a.width != b.width || a.height != b.height || a.rgb.empty() || b.rgb.empty()) return m;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            if (a.at(x, y) != b.at(x, y)) {
+                m.on[static_cast<size_t>(y) * a.width + x] = true;
+                m.left = std::min(m.left, x), m.right = std::max(m.right, x);
+                m.bottom = std::min(m.bottom, y), m.top = std::max(m.top, y);
+                ++m.count;
+            }
+    return m;
+}
+
+// Pixels of a that are not at the same place of b, once both are moved to
+// the corner of their boxes.
+int sameShapeMisses(const Mask& a, const Mask& b) {
+    int misses = 0;
+    for (int y = a.bottom; y <= a.top; ++y)
+        for (int x = a.left; x <= a.right; ++x)
+            if (a.at(x, y) != b.at(x - a.left + b.left, y - a.bottom + b.bottom)) ++misses;
+    for (int y = b.bottom; y <= b.top; ++y)
+        for (int x = b.left; x <= b.right; ++x)
+            if (b.at(x, y) && !a.at(x - b.left + a.left, y - b.bottom + a.bottom)) ++misses;
+    return misses;
+}
+
+// Pixels of a with a pixel of b on them or next to them.
+int touching(const Mask& a, const Mask& b) {
+    int n = 0;
+    for (int y = a.bottom; y <= a.top; ++y)
+        for (int x = a.left; x <= a.right; ++x) {
+            if (!a.at(x, y)) continue;
+            bool near = false;
+            for (int dy = -1; dy <= 1 && !near; ++dy)
+                for (int dx = -1; dx <= 1 && !near; ++dx) near = b.at(x + dx, y + dy);
+            n += near;
+        }
+    return n;
+}
+
+// The comm video of a movie 320 pixels wide, the demo's kind: its frame,
+// fitted into the 128-pixel box (128 x 96 across its middle), shows its
+// red corner block and white top band there, and nothing else of the
+// frame changes from the same frame without a video but the box, its
+// brackets, ellipse and the speaker's name: the time line and the speed
+// displays above the box are the same pixels.
+class HudSceneVideo : public HudSceneFrames {
+protected:
+    static void SetUpTestSuite() {
+        std::vector<Run> runs;
+        for (const char* size : {"640x480", "1920x1080"}) {
+            runs.push_back({std::string("wide-") + size, size, {"--video", "320x240"}});
+            runs.push_back({std::string("none-") + size, size, {"--video", "none"}});
+        }
+        runAll(runs);
+    }
+};
+
+TEST_F(HudSceneVideo, AFrame320WideFitsItsBoxAndCoversNothingElse) {
+    for (const auto& [w, h] : {std::pair{640, 480}, std::pair{1920, 1080}}) {
+        const std::string size = std::to_string(w) + "x" + std::to_string(h);
+        SCOPED_TRACE(size);
+        const Picture& wide = frame("wide-" + size);
+        const Picture& none = frame("none-" + size);
+        ASSERT_EQ(wide.width, w);
+        ASSERT_EQ(none.width, w);
+        const int x = static_cast<int>(0.1f * w), y = static_cast<int>(0.9f * h) - 128;
+        // The box, its brackets 16 out, the ellipse of radius 76 around its
+        // centre (fixed when the display was made, in the same window) and
+        // the name 32 below it.
+        const int left = x - 16 - 1, right = x + 128 + 16 + 1;
+        const int bottom = y - 32 - 6, top = y + 64 + 76 + 2;
+        const Mask changed = differing(wide, none);
+        int outside = 0;
+        std::string where;
+        for (int py = 0; py < h; ++py)
+            for (int px = 0; px < w; ++px)
+                if (changed.at(px, py) && (px < left || px > right || py < bottom || py > top)) {
+                    if (++outside <= 5) where += " " + std::to_string(px) + "," + std::to_string(py);
+                }
+        EXPECT_EQ(outside, 0) << "pixels changed outside the video's box, brackets, ellipse and name:" << where;
+
+        // The time line and both speeds are there, and the same.
+        int text = 0, differ = 0;
+        for (int py = static_cast<int>(0.9f * h) - 12; py < h; ++py)
+            for (int px = static_cast<int>(0.35f * w); px < static_cast<int>(0.65f * w); ++px) {
+                text += lit(wide.at(px, py));
+                differ += wide.at(px, py) != none.at(px, py);
+            }
+        EXPECT_GT(text, 200);
+        EXPECT_EQ(differ, 0) << "the time line and the speeds changed";
+
+        // The picture: 128 x 96 from 16 rows up; its red block at the
+        // bottom left, its white band along the top; the box's rows above
+        // and below it as they are without a video.
+        const Rgb red{255, 0, 0}, white{255, 255, 255};
+        EXPECT_TRUE(near(wide.at(x + 5, y + 16 + 5), red, 40)) << show(wide.at(x + 5, y + 16 + 5));
+        EXPECT_TRUE(near(wide.at(x + 64, y + 112 - 4), white, 40)) << show(wide.at(x + 64, y + 112 - 4));
+        EXPECT_FALSE(near(wide.at(x + 64, y + 112 + 4), white, 40));
+        for (int py : {y + 6, y + 10, y + 118, y + 122})
+            for (int px : {x + 34, x + 64, x + 94})
+                EXPECT_EQ(wide.at(px, py), none.at(px, py)) << px << "," << py;
+    }
+}
+
+// A short 32:9 window and a 1:2 portrait one with the mission messages,
+// the comm menu and the damage report (every system damaged: seven lines)
+// shown at once: each block is whole (the same pixels as where it shows
+// whole in a 640x480 window, with the same font), inside the window and
+// apart from the others; the time line keeps clear of the top edge and the
+// navigation line of the right edge.
+class HudSceneBlocks : public HudSceneFrames {
+protected:
+    static void SetUpTestSuite() {
+        std::vector<Run> runs;
+        for (const char* size : {"1280x360", "480x900"}) {
+            runs.push_back({std::string("none-") + size, size, {"--panels", "none"}});
+            runs.push_back({std::string("messages-") + size, size, {"--panels", "messages"}});
+            runs.push_back({std::string("menu-") + size, size, {"--panels", "menu,messages"}});
+            runs.push_back({std::string("all-") + size, size, {"--panels", "menu,damage,messages"}});
+        }
+        for (const char* panels : {"none", "menu", "damage"})
+            runs.push_back({std::string("whole-") + panels, "640x480", {"--panels", panels}});
+        runAll(runs);
+    }
+};
+
+TEST_F(HudSceneBlocks, MessagesCommMenuAndDamageReportAreWholeInsideAndApart) {
+    const Mask wholeMenu = differing(frame("whole-menu"), frame("whole-none"));
+    const Mask wholeReport = differing(frame("whole-damage"), frame("whole-none"));
+    ASSERT_GT(wholeMenu.count, 300);
+    ASSERT_GT(wholeReport.count, 300);
+    for (const char* size : {"1280x360", "480x900"}) {
+        SCOPED_TRACE(size);
+        const std::string s = size;
+        // Each block alone: what it adds to the frame before it.
+        const Mask messages = differing(frame("messages-" + s), frame("none-" + s));
+        const Mask menu = differing(frame("menu-" + s), frame("messages-" + s));
+        const Mask report = differing(frame("all-" + s), frame("menu-" + s));
+        ASSERT_GT(messages.count, 300);
+        EXPECT_EQ(sameShapeMisses(menu, wholeMenu), 0) << "the comm menu is not whole";
+        EXPECT_EQ(sameShapeMisses(report, wholeReport), 0) << "the damage report is not whole";
+        for (const Mask* block : {&messages, &menu, &report}) {
+            EXPECT_GE(block->left, 1);
+            EXPECT_GE(block->bottom, 1);
+            EXPECT_LE(block->right, block->width - 2);
+            EXPECT_LE(block->top, block->height - 2);
+        }
+        EXPECT_EQ(touching(menu, messages), 0) << "the comm menu meets the messages";
+        EXPECT_EQ(touching(report, messages), 0) << "the damage report meets the messages";
+        EXPECT_EQ(touching(report, menu), 0) << "the damage report meets the comm menu";
+    }
+
+    // The time line, centred, stays below the top row; the navigation
+    // line ("Harrow Drift" one line below H/2) left of the right column.
+    const Picture& wide = frame("all-1280x360");
+    int topRow = 0, time = 0;
+    for (int x = 512; x < 768; ++x) {
+        topRow += lit(wide.at(x, 359));
+        for (int y = 330; y < 359; ++y) time += lit(wide.at(x, y));
+    }
+    EXPECT_EQ(topRow, 0) << "the time line is cut at the top";
+    EXPECT_GT(time, 100);
+    // The name in green shows as many pixels as in a 640x480 window.
+    auto green = [](const Picture& p, int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                const Rgb c = p.at(x, y);
+                n += c[1] > 40 && c[0] < c[1] / 2 && c[2] < c[1] / 2;
+            }
+        return n;
+    };
+    const int whole = green(frame("whole-none"), 520, 215, 639, 235);
+    EXPECT_GT(whole, 100);
+    EXPECT_EQ(green(frame("all-480x900"), 360, 425, 479, 445), whole) << "the navigation line is cut at the right";
 }
 
 }  // namespace
