@@ -285,3 +285,61 @@ TEST_F(HudGeometry, ALongCaptionLosesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The large font where the window, counted as 25:14 of its height when
+// wider, is wider than 800 pixels: the common modes keep their font, short
+// wide windows take the small one.
+TEST_F(HudGeometry, TheLargeFontNeedsTheWidthAndTheHeightForIt) {
+    struct Case {
+        float w, h;
+        bool large;
+    } cases[] = {{800, 600, false},  {801, 600, true},   {640, 480, false},  {1280, 720, true}, {854, 480, true},
+                 {1366, 768, true},  {1280, 360, false}, {1920, 540, true},  {3840, 1080, true}, {480, 900, false},
+                 {2560, 1080, true}, {1432, 448, false}, {1434, 449, true}};
+    for (const Case& c : cases) EXPECT_EQ(largeHudFont(c.w, c.h), c.large) << c.w << "x" << c.h;
+}
+
+TEST_F(HudGeometry, LinesKeepInsideTheTopAndTheRightEdge) {
+    // A line's box: a quarter of the line height below its anchor.
+    const HudBox box = textLineBox(10, 100, 50, 20);
+    EXPECT_FLOAT_EQ(box.bottom, 95);
+    EXPECT_FLOAT_EQ(box.top, 115);
+    EXPECT_FLOAT_EQ(box.right, 60);
+    EXPECT_FLOAT_EQ(lineBelowTop(459, 15, 480), 459);  // 640x480: as it was
+    EXPECT_FLOAT_EQ(lineBelowTop(351, 15, 360), 348.75f);
+    EXPECT_FLOAT_EQ(blockLeftOfRightEdge(524.8f, 93, 640), 524.8f);
+    EXPECT_FLOAT_EQ(blockLeftOfRightEdge(393.6f, 93, 480), 387);
+}
+
+// A block stays where it is when it is inside and clear; else it goes to
+// the nearest clear height of its own column, else to the first column to
+// the right that has room; where nothing is clear it stays.
+TEST_F(HudGeometry, ATextBlockMovesOnlyAsFarAsItMust) {
+    const HudBox area{0, 0, 400, 300};
+    const std::vector<HudBox> block{{10, 100, 110, 115}, {10, 85, 90, 100}};  // two lines, 85 to 115
+    struct Case {
+        const char* what;
+        std::vector<HudBox> keepApart;
+        float dx, dy;
+    } cases[] = {
+        {"clear", {{200, 0, 300, 300}}, 0, 0},
+        {"a box just below: up above it", {{0, 0, 400, 90}}, 0, 7},
+        {"a box just above: down below it", {{0, 112, 400, 300}}, 0, -5},
+        {"no room in its column: right of the box", {{0, 0, 150, 120}, {0, 120, 150, 300}}, 142, 0},
+        {"nothing clear anywhere", {{0, 0, 400, 300}}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const HudPoint at = placeTextBlock(block, c.keepApart, area);
+        EXPECT_FLOAT_EQ(at.x, c.dx);
+        EXPECT_FLOAT_EQ(at.y, c.dy);
+    }
+    // A block past the top comes down inside.
+    const HudPoint in = placeTextBlock({{10, 290, 110, 310}}, {}, area);
+    EXPECT_FLOAT_EQ(in.x, 0);
+    EXPECT_FLOAT_EQ(in.y, -10);
+}
+
+}  // namespace
