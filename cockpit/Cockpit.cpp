@@ -67,9 +67,6 @@ Cockpit::Cockpit(ship* player) : player_(player), viewCone_(640.0f, 480.0f, 45.0
     outerRing_ = std::make_unique<Circle>(radar_.cx, radar_.cy, radar_.outer);
     middleRing_ = std::make_unique<Circle>(radar_.cx, radar_.cy, radar_.middle);
     innerRing_ = std::make_unique<Circle>(radar_.cx, radar_.cy, radar_.inner);
-    const float a = 0.25f * h_;
-    const float b = 0.75f * a;
-    targetViewEllipse_ = std::make_unique<Ellipse>(0.6f * a, 0.6f * b, 0.9f * w_ - a / 2.0f, 0.9f * h_ - b / 2.0f);
     autopilotImage_.setFile(layout_->autopilot);
     ejectImage_.setFile(layout_->eject);
     lockImage_.setFile(layout_->lock);
@@ -127,7 +124,13 @@ Cockpit::Cockpit(ship* player) : player_(player), viewCone_(640.0f, 480.0f, 45.0
         throw;
     }
 
-    commVideoEllipseCentre_ = HudPoint{0.1f * w_ + 64.0f, 0.9f * h_ - 64.0f};
+    // Both ellipses where their boxes are in this window, which needs the
+    // font and the pictures above.
+    const TargetViewBox view = targetViewBox();
+    targetViewEllipse_ = std::make_unique<Ellipse>(0.6f * view.a, 0.6f * view.b, view.x0 + view.a / 2.0f,
+                                                   view.y0 + view.b / 2.0f);
+    const HudPoint video = commVideoCorner();
+    commVideoEllipseCentre_ = HudPoint{video.x + 64.0f, video.y + 64.0f};
     commVideoEllipse_ =
         std::make_unique<Ellipse>(76.0f, 76.0f, commVideoEllipseCentre_.x, commVideoEllipseCentre_.y);
     checkGLError(__LINE__, "Cockpit");
@@ -167,6 +170,8 @@ bool Cockpit::isInView(Object3d* object) {
 float Cockpit::lineHeight() const { return static_cast<float>(font_->textHeight("")); }
 
 float Cockpit::textWidth(const char* text) const { return static_cast<float>(font_->stringWidth(text)); }
+
+float Cockpit::textGap() const { return textWidth("n"); }
 
 void Cockpit::beginHud() {
     const WindowSize window = currentWindowSize();
@@ -215,8 +220,9 @@ void Cockpit::drawShipHud() {
     drawShipStatus(player_, 0.29f * w_, 0.15f * h_);
     drawWarnings();
     drawNavIndicator();
+    const HudPoint captionAt = placeCaption();
     HudPoint commMenuAt, damageReportAt;
-    placeLeftBlocks(&commMenuAt, &damageReportAt);
+    placeLeftBlocks(captionAt, &commMenuAt, &damageReportAt);
     if (CommMenu::getInstance()->isOverridden())
         drawScriptCommMenu(commMenuAt);
     else if (commMenuShown_)
@@ -231,7 +237,7 @@ void Cockpit::drawShipHud() {
     if (!debug.empty()) font_->drawString(w_ / 3.0f, 0.8f * h_, debug.c_str());
 
     drawSpeedsAndTime();
-    drawRadioCaption(0.4f * w_ - 64.0f);
+    drawRadioCaption(0.4f * w_ - 64.0f, captionAt);
     if (Settings::instance()->isMouse()) drawHudImageCentred(pointer_.get(), static_cast<float>(pointerX_),
                                                             static_cast<float>(pointerY_));
     drawCommVideo();
@@ -371,6 +377,25 @@ std::vector<HudText> Cockpit::speedAndTimeTexts() {
     };
 }
 
+std::vector<HudBox> Cockpit::speedDisplayBoxes() {
+    // Set, Vel and the time at the widths that centre them, whatever they
+    // read this frame.
+    const std::vector<HudText> lines = speedAndTimeTexts();
+    const float widths[] = {textWidth("Vel:999"), textWidth("Vel:999"), textWidth("Time 0:00:00")};
+    std::vector<HudBox> boxes;
+    for (size_t i = 0; i < lines.size(); ++i)
+        boxes.push_back(textLineBox(lines[i].x, lines[i].y, widths[i], lineHeight()));
+    if (!detailsOff_ && oval_) {
+        const float ow = static_cast<float>(oval_->getWidth());
+        const float oh = static_cast<float>(oval_->getHeight());
+        for (float x : {0.4f * w_, 0.6f * w_})
+            boxes.push_back(HudBox{x - ow / 2.0f, 0.9f * h_ - oh / 2.0f, x + ow / 2.0f, 0.9f * h_ + oh / 2.0f});
+        boxes.push_back(HudBox{0.5f * w_ - ow / 2.0f, 0.9f * h_ - oh / 4.0f, 0.5f * w_ + ow / 2.0f,
+                               0.9f * h_ + 0.75f * oh});
+    }
+    return boxes;
+}
+
 void Cockpit::drawSpeedsAndTime() {
     drawTexts(speedAndTimeTexts());
     if (!detailsOff_ && oval_) {
@@ -398,47 +423,55 @@ std::vector<HudBox> Cockpit::textBoxes(const std::vector<HudText>& texts, HudPoi
     return boxes;
 }
 
-void Cockpit::placeLeftBlocks(HudPoint* commMenu, HudPoint* damageReport) {
+std::vector<HudBox> Cockpit::fixedParts() {
+    std::vector<HudBox> parts;
+    TextOverlay* overlay = TextOverlay::getInstance();
+    if (overlay->isEnabled()) {
+        const std::vector<HudBox> boxes = overlay->boxes(w_, h_);
+        parts.insert(parts.end(), boxes.begin(), boxes.end());
+    }
+    const std::vector<HudBox> video = commVideoBoxes();
+    parts.insert(parts.end(), video.begin(), video.end());
+    if (player_->getTarget()) parts.push_back(targetViewReach());
+    const std::vector<HudBox> speeds = speedDisplayBoxes();
+    parts.insert(parts.end(), speeds.begin(), speeds.end());
+    const float lh = lineHeight();
+    if (frameRateShown_) parts.push_back(textLineBox(w_ / 64.0f, 0.8f * h_, textWidth("999 frames per second"), lh));
+    Mission* mission = Mission::getInstance();
+    const std::string debug = mission ? mission->getDebugText() : std::string();
+    if (!debug.empty()) parts.push_back(textLineBox(w_ / 3.0f, 0.8f * h_, textWidth(debug.c_str()), lh));
+    if (ScreenImage* image = player_->getImage()) {
+        // The picture with its two bars on either side.
+        const float bars = 24.0f * s_;
+        const float iw = static_cast<float>(image->getWidth()) / 2.0f + bars;
+        const float ih = static_cast<float>(image->getHeight()) / 2.0f + bars;
+        parts.push_back(HudBox{0.29f * w_ - iw, 0.15f * h_ - ih, 0.29f * w_ + iw, 0.15f * h_ + ih});
+    }
+    return parts;
+}
+
+HudPoint Cockpit::placeCaption() {
+    const std::vector<HudText> caption = radioCaptionTexts(0.4f * w_ - 64.0f);
+    if (caption.empty()) return HudPoint();
+    return placeTextBlock(textBoxes(caption), fixedParts(), HudBox{0.0f, 0.0f, w_, h_}, textGap());
+}
+
+void Cockpit::placeLeftBlocks(HudPoint caption, HudPoint* commMenu, HudPoint* damageReport) {
     *commMenu = HudPoint();
     *damageReport = HudPoint();
     const std::vector<HudText> menu = shownCommMenuTexts();
     const std::vector<HudText> report = damageReportShown_ ? damageReportTexts() : std::vector<HudText>();
     if (menu.empty() && report.empty()) return;
 
-    // What stays where it is: the text overlay (its band too, which would
-    // tint what lies under it), the comm video, the caption, speeds and
-    // time, the frame-rate and debug lines, the player's status display.
-    std::vector<HudBox> keepApart;
-    const float lh = lineHeight();
-    TextOverlay* overlay = TextOverlay::getInstance();
-    if (overlay->isEnabled()) {
-        const std::vector<HudBox> boxes = overlay->boxes(w_, h_);
-        keepApart.insert(keepApart.end(), boxes.begin(), boxes.end());
-    }
-    HudBox label, video;
-    if (commVideoBoxes(&label, &video)) keepApart.insert(keepApart.end(), {label, video});
-    for (const std::vector<HudText>& other : {radioCaptionTexts(0.4f * w_ - 64.0f), speedAndTimeTexts()}) {
-        const std::vector<HudBox> boxes = textBoxes(other);
-        keepApart.insert(keepApart.end(), boxes.begin(), boxes.end());
-    }
-    if (frameRateShown_)
-        keepApart.push_back(textLineBox(w_ / 64.0f, 0.8f * h_, textWidth("999 frames per second"), lh));
-    Mission* mission = Mission::getInstance();
-    const std::string debug = mission ? mission->getDebugText() : std::string();
-    if (!debug.empty()) keepApart.push_back(textLineBox(w_ / 3.0f, 0.8f * h_, textWidth(debug.c_str()), lh));
-    if (ScreenImage* image = player_->getImage()) {
-        // The picture with its two bars on either side.
-        const float bars = 24.0f * s_;
-        const float iw = static_cast<float>(image->getWidth()) / 2.0f + bars;
-        const float ih = static_cast<float>(image->getHeight()) / 2.0f + bars;
-        keepApart.push_back(HudBox{0.29f * w_ - iw, 0.15f * h_ - ih, 0.29f * w_ + iw, 0.15f * h_ + ih});
-    }
+    std::vector<HudBox> keepApart = fixedParts();
+    const std::vector<HudBox> captionBoxes = textBoxes(radioCaptionTexts(0.4f * w_ - 64.0f), caption);
+    keepApart.insert(keepApart.end(), captionBoxes.begin(), captionBoxes.end());
     // Left of the crosshair's picture, inside the window.
     TransparentImage* crosshair = crosshairs_[CROSSHAIR_ALL_GUNS].get();
     const HudBox area{0.0f, 0.0f, w_ / 2.0f - static_cast<float>(imageWidth(crosshair)) / 2.0f, h_};
 
-    *commMenu = placeTextBlock(textBoxes(menu), keepApart, area);
+    *commMenu = placeTextBlock(textBoxes(menu), keepApart, area, textGap());
     const std::vector<HudBox> menuBoxes = textBoxes(menu, *commMenu);
     keepApart.insert(keepApart.end(), menuBoxes.begin(), menuBoxes.end());
-    *damageReport = placeTextBlock(textBoxes(report), keepApart, area);
+    *damageReport = placeTextBlock(textBoxes(report), keepApart, area, textGap());
 }

@@ -91,6 +91,8 @@ public:
     void drawGauges();
     void drawTargetBlock();
     void drawTargetTexts(Targetable* target);
+    // The target view and its frame in the box of this frame's window
+    // (targetViewBox); the whole window's viewport is set again after it.
     void drawTargetViewFrame();
     void drawTargetView(float windowWidth, float windowHeight);
     void drawWeaponsBlock();
@@ -113,15 +115,20 @@ public:
     void drawCommMenu(HudPoint offset = HudPoint());
     // Where the comm menu and the damage report go this frame, as offsets
     // from their own places: they stay there unless they would leave the
-    // window (or reach the crosshair) or meet the text overlay, the comm
-    // video, the caption, speeds and time, the player's status display or
-    // each other; then they move to the nearest place clear of all that
-    // (placeTextBlock), the comm menu first. Needs the frame's window size
-    // (beginHud).
-    void placeLeftBlocks(HudPoint* commMenu, HudPoint* damageReport);
+    // window (or reach the crosshair) or meet what stays where it is
+    // (fixedParts), the caption (at its offset) or each other; then they
+    // move to the nearest place clear of all that (placeTextBlock), the
+    // comm menu first. Needs the frame's window size (beginHud).
+    void placeLeftBlocks(HudPoint caption, HudPoint* commMenu, HudPoint* damageReport);
+    // Where the ship display's caption goes this frame, as an offset from
+    // its own place (0.4·W - 64, 0.65·H): there unless it would leave the
+    // window or meet what stays where it is (fixedParts: the comm video
+    // above all, in the smallest windows); then the nearest place clear of
+    // all that (placeTextBlock).
+    HudPoint placeCaption();
     // The radio caption, when there is one and captions are on, in a box
-    // from x to the right edge of the middle oval.
-    void drawRadioCaption(float x);
+    // from x to the right edge of the middle oval, moved by offset.
+    void drawRadioCaption(float x, HudPoint offset = HudPoint());
     void drawCommCaption(float x, float y, float width);
     // The comm video, its frame fitted into the 128 x 128 box.
     void drawCommVideo();
@@ -158,6 +165,8 @@ private:
     void drawBoxFrame(float x, float y, float width, float height, float border);
     // The layout's decorations left and right of such a box, added.
     void drawSideDecorations(float x, float y, float width, float height);
+    // Where drawSideDecorations puts them.
+    std::vector<HudBox> sideDecorationBoxes(float x, float y, float width, float height) const;
     // Width of the oval picture, 128 without one.
     float ovalWidth() const;
     // Where the display looks from: the manned turret's eye and axes in
@@ -169,6 +178,9 @@ private:
     void drawOffscreenArrow(Targetable* target);
     float lineHeight() const;
     float textWidth(const char* text) const;
+    // What a moved block keeps between its lines and other text beside
+    // them: about a character, the width of "n".
+    float textGap() const;
     // The lines of the blocks, at their own places.
     std::vector<HudText> damageReportTexts();
     std::vector<HudText> commMenuTexts();
@@ -183,9 +195,43 @@ private:
     void drawTexts(const std::vector<HudText>& texts, HudPoint offset = HudPoint());
     // What the lines cover (textLineBox), moved by offset.
     std::vector<HudBox> textBoxes(const std::vector<HudText>& texts, HudPoint offset = HudPoint()) const;
-    // The comm video's speaker label and the rest of it (box, brackets,
-    // ellipse and decorations); false without a video.
-    bool commVideoBoxes(HudBox* label, HudBox* frame);
+    // What the moved text (the caption, the comm menu, the damage report)
+    // keeps clear of, as it stays where it is this frame: the text overlay
+    // (its band too, which would tint what lies under it), the comm video,
+    // the target view, the speed displays, the frame-rate and debug lines
+    // and the player's status display.
+    std::vector<HudBox> fixedParts();
+    // What the comm video covers: the square its box, brackets, ellipse
+    // and decorations take, and its speaker label; none without a video.
+    std::vector<HudBox> commVideoBoxes();
+    // The lower left corner of the comm video's 128 x 128 box: (0.1·W,
+    // 0.9·H - 128), unless the box, its brackets, ellipse or decorations
+    // would meet the speed displays (a window too narrow for the top row
+    // side by side); then moved left and, where that is not enough, down
+    // just clear of them (moveClearOf).
+    HudPoint commVideoCorner();
+    // The box at that corner, its brackets, its ellipse round that centre
+    // (ringBoxes) and its decorations.
+    std::vector<HudBox> commVideoParts(HudPoint corner, HudPoint ellipseCentre) const;
+    // The speed lines and the time line as wide as the widths that centre
+    // them ("Vel:999", "Time 0:00:00"), and the ovals around them.
+    std::vector<HudBox> speedDisplayBoxes();
+    // The target view's box: its side a (targetViewSide: a quarter of the
+    // height, less where it would cover the speed display in a narrow
+    // window), a x 0.75·a with the upper right corner at (0.9·W, 0.9·H).
+    struct TargetViewBox {
+        float x0 = 0.0f;
+        float y0 = 0.0f;
+        float a = 0.0f;
+        float b = 0.0f;
+    };
+    TargetViewBox targetViewBox();
+    // How far left of the target view's box its brackets or decorations
+    // reach (the ellipse is counted apart).
+    float targetViewLeftReach() const;
+    // What the target view covers with its brackets, ellipse and
+    // decorations.
+    HudBox targetViewReach();
 
     float w_ = 0.0f;
     float h_ = 0.0f;

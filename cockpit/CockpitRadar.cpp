@@ -2,6 +2,8 @@
 // navigation marks, the target block and the picture of the target.
 #include <GL/glew.h>
 
+#include <algorithm>
+
 #include "cockpit/Cameras.h"
 #include "cockpit/Cockpit.h"
 #include "graphics/ReticleSquare.h"
@@ -197,12 +199,45 @@ void Cockpit::drawTargetTexts(Targetable* target) {
     }
 }
 
+float Cockpit::targetViewLeftReach() const {
+    const float brackets = 0.025f * w_;
+    return detailsOff_ ? brackets : std::max(brackets, static_cast<float>(imageWidth(leftDecoration_.get())));
+}
+
+Cockpit::TargetViewBox Cockpit::targetViewBox() {
+    // Clear of the speed display at its right.
+    float keepRightOf = 0.0f;
+    for (const HudBox& box : speedDisplayBoxes()) keepRightOf = std::max(keepRightOf, box.right);
+    TargetViewBox view;
+    view.a = targetViewSide(w_, h_, targetViewLeftReach(), keepRightOf);
+    view.b = 0.75f * view.a;
+    view.x0 = 0.9f * w_ - view.a;
+    view.y0 = 0.9f * h_ - view.b;
+    return view;
+}
+
+HudBox Cockpit::targetViewReach() {
+    const TargetViewBox view = targetViewBox();
+    const float e = 0.025f * w_;
+    // The box with its brackets, the ellipse (radii 0.6 of the box's
+    // sides) and the decorations.
+    std::vector<HudBox> parts{
+        HudBox{view.x0 - e, view.y0, view.x0 + view.a + e, view.y0 + view.b},
+        HudBox{view.x0 - 0.1f * view.a, view.y0 - 0.1f * view.b, view.x0 + 1.1f * view.a, view.y0 + 1.1f * view.b}};
+    if (!detailsOff_) {
+        const std::vector<HudBox> decorations = sideDecorationBoxes(view.x0, view.y0, view.a, view.b);
+        parts.insert(parts.end(), decorations.begin(), decorations.end());
+    }
+    return boxAround(parts);
+}
+
 void Cockpit::drawTargetViewFrame() {
     Targetable* target = player_->getTarget();
-    const float a = 0.25f * h_;
-    const float b = 0.75f * a;
-    const float x0 = 0.9f * w_ - a;
-    const float y0 = 0.9f * h_ - b;
+    const TargetViewBox view = targetViewBox();
+    const float a = view.a;
+    const float b = view.b;
+    const float x0 = view.x0;
+    const float y0 = view.y0;
     const float e = 0.025f * w_;
     const Color iff = target->getIffColor(player_);
 
@@ -233,10 +268,11 @@ void Cockpit::drawTargetViewFrame() {
 void Cockpit::drawTargetView(float windowWidth, float windowHeight) {
     Targetable* target = player_->getTarget();
     if (!target) return;
-    const float a = 0.25f * windowHeight;
-    const float b = 0.75f * a;
-    const float x0 = 0.9f * windowWidth - a;
-    const float y0 = 0.9f * windowHeight - b;
+    const TargetViewBox view = targetViewBox();
+    const float a = view.a;
+    const float b = view.b;
+    const float x0 = view.x0;
+    const float y0 = view.y0;
 
     // Always from the world's -z side, whatever the target's heading.
     const Vec3 at = target->getPosition();

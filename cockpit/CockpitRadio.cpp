@@ -47,12 +47,30 @@ void Cockpit::drawBoxFrame(float x, float y, float width, float height, float bo
 }
 
 void Cockpit::drawSideDecorations(float x, float y, float width, float height) {
-    if (leftDecoration_)
-        drawHudImage(leftDecoration_.get(), x - static_cast<float>(leftDecoration_->getWidth()),
-                     y + height / 2.0f - static_cast<float>(leftDecoration_->getHeight()) / 2.0f, true);
-    if (rightDecoration_)
-        drawHudImage(rightDecoration_.get(), x + width,
-                     y + height / 2.0f - static_cast<float>(rightDecoration_->getHeight()) / 2.0f, true);
+    // Where the boxes that keep text clear of them say, left one first.
+    const std::vector<HudBox> boxes = sideDecorationBoxes(x, y, width, height);
+    size_t next = 0;
+    for (TransparentImage* decoration : {leftDecoration_.get(), rightDecoration_.get()})
+        if (decoration) {
+            drawHudImage(decoration, boxes[next].left, boxes[next].bottom, true);
+            ++next;
+        }
+}
+
+std::vector<HudBox> Cockpit::sideDecorationBoxes(float x, float y, float width, float height) const {
+    std::vector<HudBox> boxes;
+    const float middle = y + height / 2.0f;
+    if (leftDecoration_) {
+        const float w = static_cast<float>(leftDecoration_->getWidth());
+        const float half = static_cast<float>(leftDecoration_->getHeight()) / 2.0f;
+        boxes.push_back(HudBox{x - w, middle - half, x, middle + half});
+    }
+    if (rightDecoration_) {
+        const float w = static_cast<float>(rightDecoration_->getWidth());
+        const float half = static_cast<float>(rightDecoration_->getHeight()) / 2.0f;
+        boxes.push_back(HudBox{x + width, middle - half, x + width + w, middle + half});
+    }
+    return boxes;
 }
 
 float Cockpit::ovalWidth() const { return oval_ ? static_cast<float>(oval_->getWidth()) : kNoOvalWidth; }
@@ -62,7 +80,7 @@ std::vector<HudText> Cockpit::radioCaptionTexts(float x) {
     return captionTexts(x, 0.65f * h_, (0.6f * w_ + ovalWidth() / 2.0f) - x);
 }
 
-void Cockpit::drawRadioCaption(float x) { drawTexts(radioCaptionTexts(x)); }
+void Cockpit::drawRadioCaption(float x, HudPoint offset) { drawTexts(radioCaptionTexts(x), offset); }
 
 std::vector<HudText> Cockpit::captionTexts(float x, float y, float width) {
     // Built whole: no length limit, and lines are drawn as they are, never
@@ -83,25 +101,40 @@ void Cockpit::drawCommCaption(float x, float y, float width) {
     for (const HudText& line : captionTexts(x, y, width)) font_->drawString(line.x, line.y, line.text.c_str());
 }
 
-bool Cockpit::commVideoBoxes(HudBox* label, HudBox* frame) {
+std::vector<HudBox> Cockpit::commVideoParts(HudPoint corner, HudPoint ellipseCentre) const {
+    const float x = corner.x, y = corner.y;
+    const float b = kVideoBorder, side = kVideoSide;
+    std::vector<HudBox> parts{HudBox{x, y, x + side, y + side},
+                              HudBox{x - b, y + b, x, y + side - b},
+                              HudBox{x + side, y + b, x + side + b, y + side - b}};
+    const std::vector<HudBox> ring = ringBoxes(ellipseCentre, kVideoEllipseRadius);
+    parts.insert(parts.end(), ring.begin(), ring.end());
+    if (!detailsOff_) {
+        const std::vector<HudBox> decorations = sideDecorationBoxes(x, y, side, side);
+        parts.insert(parts.end(), decorations.begin(), decorations.end());
+    }
+    return parts;
+}
+
+HudPoint Cockpit::commVideoCorner() {
+    const HudPoint corner{0.1f * w_, 0.9f * h_ - kVideoSide};
+    const HudPoint centre{corner.x + kVideoSide / 2.0f, corner.y + kVideoSide / 2.0f};
+    // Kept 2 pixels inside the window's left edge when it moves left.
+    const HudPoint move = moveClearOf(commVideoParts(corner, centre), speedDisplayBoxes(), 2.0f);
+    return HudPoint{corner.x + move.x, corner.y + move.y};
+}
+
+std::vector<HudBox> Cockpit::commVideoBoxes() {
     RadioMessages* radio = RadioMessages::get();
-    if (!radio->getVideo()) return false;
-    const float x = 0.1f * w_;
-    const float y = 0.9f * h_ - kVideoSide;
-    const float b = kVideoBorder;
+    if (!radio->getVideo()) return {};
+    const HudPoint corner = commVideoCorner();
     const std::string text = "[" + radio->getSpeaker() + "]";
     const float width = textWidth(text.c_str());
-    *label = textLineBox(x + kVideoSide / 2.0f - width / 2.0f, y - 2.0f * b, width, lineHeight());
-    const HudPoint c = commVideoEllipseCentre_;
-    float left = std::min(x - b, c.x - kVideoEllipseRadius);
-    float right = std::max(x + kVideoSide + b, c.x + kVideoEllipseRadius);
-    if (!detailsOff_) {
-        left = std::min(left, x - static_cast<float>(imageWidth(leftDecoration_.get())));
-        right = std::max(right, x + kVideoSide + static_cast<float>(imageWidth(rightDecoration_.get())));
-    }
-    *frame = HudBox{left, std::min(y, c.y - kVideoEllipseRadius), right,
-                    std::max(y + kVideoSide, c.y + kVideoEllipseRadius)};
-    return true;
+    // Text keeps clear of the whole square the parts take, not of each
+    // part: it never sits in the corners between the ellipse and the box.
+    return {boxAround(commVideoParts(corner, commVideoEllipseCentre_)),
+            textLineBox(corner.x + kVideoSide / 2.0f - width / 2.0f, corner.y - 2.0f * kVideoBorder, width,
+                        lineHeight())};
 }
 
 void Cockpit::drawCommVideo() {
@@ -111,8 +144,9 @@ void Cockpit::drawCommVideo() {
     const Color side = radio->isFriendly()  ? Color(0.0f, 0.0f, 1.0f, 1.0f)
                        : radio->isNeutral() ? Color(0.5f, 0.5f, 0.5f, 1.0f)
                                                 : Color(1.0f, 0.0f, 0.0f, 1.0f);
-    const float x = 0.1f * w_;
-    const float y = 0.9f * h_ - kVideoSide;
+    const HudPoint corner = commVideoCorner();
+    const float x = corner.x;
+    const float y = corner.y;
     const float b = kVideoBorder;
     side.apply();
     // The frame itself, not the canvas it may be centred on, fitted into the

@@ -26,14 +26,22 @@ constexpr float kLargeFontAbove = 800.0f;
 // A line's box reaches this much of a line height below its anchor.
 constexpr float kLineBelow = 0.25f;
 
-// Pixels kept between a moved block and what it keeps clear of.
+// Pixels kept between a moved block and what it keeps clear of, and
+// between a picture and the lines it keeps below.
 constexpr float kBlockGap = 2.0f;
 
-bool clearOf(const std::vector<HudBox>& lines, float dx, float dy, const std::vector<HudBox>& boxes) {
+// The room a line keeps around a box: beside other text the given gap,
+// so that the two never read as one line; else kBlockGap.
+HudBox roomAround(const HudBox& box, float textGap) {
+    const float across = box.text ? textGap : kBlockGap;
+    return HudBox{box.left - across, box.bottom - kBlockGap, box.right + across, box.top + kBlockGap, box.text};
+}
+
+bool clearOf(const std::vector<HudBox>& lines, float dx, float dy, const std::vector<HudBox>& rooms) {
     for (const HudBox& line : lines) {
         const HudBox at = line.moved(dx, dy);
-        for (const HudBox& box : boxes)
-            if (at.meets(box)) return false;
+        for (const HudBox& room : rooms)
+            if (at.meets(room)) return false;
     }
     return true;
 }
@@ -77,7 +85,7 @@ bool largeHudFont(float windowWidth, float windowHeight) {
 }
 
 HudBox textLineBox(float x, float y, float width, float lineHeight) {
-    return HudBox{x, y - kLineBelow * lineHeight, x + width, y + (1.0f - kLineBelow) * lineHeight};
+    return HudBox{x, y - kLineBelow * lineHeight, x + width, y + (1.0f - kLineBelow) * lineHeight, true};
 }
 
 float lineBelowTop(float y, float lineHeight, float windowHeight) {
@@ -86,40 +94,96 @@ float lineBelowTop(float y, float lineHeight, float windowHeight) {
 
 float blockLeftOfRightEdge(float x, float widest, float windowWidth) { return std::min(x, windowWidth - widest); }
 
-HudPoint placeTextBlock(const std::vector<HudBox>& lines, const std::vector<HudBox>& keepApart, const HudBox& area) {
-    HudPoint offset;
-    if (lines.empty() || (allInside(lines, 0.0f, 0.0f, area) && clearOf(lines, 0.0f, 0.0f, keepApart)))
-        return offset;
-    HudBox block = lines.front();
-    for (const HudBox& line : lines) {
-        block.left = std::min(block.left, line.left), block.right = std::max(block.right, line.right);
-        block.bottom = std::min(block.bottom, line.bottom), block.top = std::max(block.top, line.top);
+HudBox boxAround(const std::vector<HudBox>& boxes) {
+    if (boxes.empty()) return HudBox();
+    HudBox around = boxes.front();
+    around.text = false;
+    for (const HudBox& box : boxes) {
+        around.left = std::min(around.left, box.left), around.right = std::max(around.right, box.right);
+        around.bottom = std::min(around.bottom, box.bottom), around.top = std::max(around.top, box.top);
     }
-    const std::vector<HudBox>& around = keepApart;
+    return around;
+}
 
-    // Columns: its own, then just right of each box, left to right.
+HudPoint placeTextBlock(const std::vector<HudBox>& lines, const std::vector<HudBox>& keepApart, const HudBox& area,
+                        float textGap) {
+    std::vector<HudBox> rooms;
+    for (const HudBox& box : keepApart) rooms.push_back(roomAround(box, textGap));
+    if (lines.empty() || (allInside(lines, 0.0f, 0.0f, area) && clearOf(lines, 0.0f, 0.0f, rooms))) return HudPoint();
+    const HudBox block = boxAround(lines);
+
+    // Columns: its own, and just right of the room of each box. Heights:
+    // its own, against the area's floor and ceiling, and just above or
+    // below the room of each box.
     std::vector<float> columns{0.0f};
-    for (const HudBox& box : around)
-        if (box.right + kBlockGap > block.left) columns.push_back(box.right + kBlockGap - block.left);
-    std::sort(columns.begin() + 1, columns.end());
-    for (float dx : columns) {
-        // Heights: its own, against the area's floor and ceiling, and just
-        // above or below each box; the nearest first.
-        std::vector<float> heights{0.0f, area.bottom - block.bottom, area.top - block.top};
-        for (const HudBox& box : around) {
-            heights.push_back(box.top + kBlockGap - block.bottom);
-            heights.push_back(box.bottom - kBlockGap - block.top);
-        }
-        std::stable_sort(heights.begin(), heights.end(),
-                         [](float a, float b) { return std::fabs(a) < std::fabs(b); });
-        for (float dy : heights)
-            if (allInside(lines, dx, dy, area) && clearOf(lines, dx, dy, around)) {
-                offset.x = dx;
-                offset.y = dy;
-                return offset;
-            }
+    std::vector<float> heights{0.0f, area.bottom - block.bottom, area.top - block.top};
+    for (const HudBox& room : rooms) {
+        if (room.right > block.left) columns.push_back(room.right - block.left);
+        heights.push_back(room.top - block.bottom);
+        heights.push_back(room.bottom - block.top);
     }
-    return offset;
+    // The nearest place first; of two as near, the one in the nearer column.
+    std::vector<HudPoint> places;
+    for (float dx : columns)
+        for (float dy : heights) places.push_back(HudPoint{dx, dy});
+    std::stable_sort(places.begin(), places.end(), [](const HudPoint& a, const HudPoint& b) {
+        return a.x * a.x + a.y * a.y < b.x * b.x + b.y * b.y;
+    });
+    for (const HudPoint& place : places)
+        if (allInside(lines, place.x, place.y, area) && clearOf(lines, place.x, place.y, rooms)) return place;
+    return HudPoint();
+}
+
+std::vector<HudBox> ringBoxes(HudPoint centre, float radius) {
+    // Every point of the circle lies within radius·cos 45° of the centre
+    // across or up.
+    const float k = radius * 0.70710678f;
+    return {HudBox{centre.x - radius, centre.y - k, centre.x + radius, centre.y + k},
+            HudBox{centre.x - k, centre.y - radius, centre.x + k, centre.y + radius}};
+}
+
+HudPoint moveClearOf(const std::vector<HudBox>& parts, const std::vector<HudBox>& boxes, float leftmost) {
+    std::vector<HudBox> rooms;
+    for (const HudBox& box : boxes) rooms.push_back(roomAround(box, kBlockGap));
+    // The farthest a part must go, left or down, to leave the rooms it
+    // meets at that place; 0 when it meets none.
+    auto needed = [&](const HudPoint& at, bool left) {
+        float move = 0.0f;
+        for (const HudBox& part : parts) {
+            const HudBox moved = part.moved(at.x, at.y);
+            for (const HudBox& room : rooms)
+                if (moved.meets(room))
+                    move = std::min(move, left ? room.left - moved.right : room.bottom - moved.top);
+        }
+        return move;
+    };
+    HudPoint at;
+    if (parts.empty()) return at;
+    float left = parts.front().left;
+    for (const HudBox& part : parts) left = std::min(left, part.left);
+    const float farthest = std::min(0.0f, leftmost - left);
+    // Each step leaves one more room behind, so as many steps as rooms do.
+    for (size_t step = 0; step <= rooms.size(); ++step) {
+        const float move = needed(at, true);
+        if (move == 0.0f) return at;
+        at.x = std::max(at.x + move, farthest);
+        if (at.x == farthest) break;
+    }
+    for (size_t step = 0; step <= rooms.size(); ++step) {
+        const float move = needed(at, false);
+        if (move == 0.0f) break;
+        at.y += move;
+    }
+    return at;
+}
+
+float targetViewSide(float windowWidth, float windowHeight, float leftReach, float keepRightOf) {
+    // The box's right edge stands at 0.9·W; the ellipse around it reaches
+    // 0.1·a beyond its left edge.
+    const float right = 0.9f * windowWidth;
+    const float room = right - keepRightOf - kBlockGap;
+    const float side = std::min({0.25f * windowHeight, room - leftReach, room / 1.1f});
+    return std::max(side, 0.0f);
 }
 
 bool radarPoint(const Vec3& offset, const Vec3& forward, const Vec3& up, const Vec3& side,

@@ -55,8 +55,10 @@ struct HudBox {
     float bottom = 0.0f;
     float right = 0.0f;
     float top = 0.0f;
+    // A line of text (textLineBox), not a picture.
+    bool text = false;
 
-    HudBox moved(float dx, float dy) const { return HudBox{left + dx, bottom + dy, right + dx, top + dy}; }
+    HudBox moved(float dx, float dy) const { return HudBox{left + dx, bottom + dy, right + dx, top + dy, text}; }
     // Whether the two share more than an edge.
     bool meets(const HudBox& other) const {
         return left < other.right && other.left < right && bottom < other.top && other.bottom < top;
@@ -65,6 +67,10 @@ struct HudBox {
         return left >= area.left && right <= area.right && bottom >= area.bottom && top <= area.top;
     }
 };
+
+// The smallest box around all of them (a picture's; an empty one for
+// none).
+HudBox boxAround(const std::vector<HudBox>& boxes);
 
 // What one line of text of that width drawn at (x, y) covers: one line
 // height, a quarter of it below the anchor. That holds the ink of the
@@ -83,10 +89,32 @@ float blockLeftOfRightEdge(float x, float widest, float windowWidth);
 // Where a block of text lines goes, as an offset from its own place. It
 // stays where it is when every line lies inside area and clear of every
 // box in keepApart (other text, and pictures it must not be drawn over or
-// under). Otherwise it moves to the nearest height clear of them in the
-// first column that has one: its own, then those just right of each box.
-// Where no place is clear it stays.
-HudPoint placeTextBlock(const std::vector<HudBox>& lines, const std::vector<HudBox>& keepApart, const HudBox& area);
+// under): 2 pixels from a picture and above or below other text, textGap
+// (about a character) beside other text, so that two lines never read as
+// one. Otherwise it moves to the nearest place that is: in its own column
+// or just right of a box, at its own height or just above or below a box
+// or against the area's floor or ceiling. Where no place is clear it stays.
+HudPoint placeTextBlock(const std::vector<HudBox>& lines, const std::vector<HudBox>& keepApart, const HudBox& area,
+                        float textGap);
+
+// Two boxes that hold a circle of that radius around centre: one as wide
+// as the circle, one as tall, each reaching radius·cos 45° the other way.
+std::vector<HudBox> ringBoxes(HudPoint centre, float radius);
+
+// How far a picture made of parts moves to stay 2 pixels clear of boxes
+// it would meet (the top row's pictures and the speed displays, in a
+// window too narrow for them side by side): left just as far as it must,
+// but not so far that its left edge passes leftmost; where that is not
+// enough, from there down just below what it still meets.
+HudPoint moveClearOf(const std::vector<HudBox>& parts, const std::vector<HudBox>& boxes, float leftmost);
+
+// The side a of the target view, whose box of a x 0.75·a has its upper
+// right corner at (0.9·W, 0.9·H): a quarter of the window's height, less
+// where the view would come within 2 pixels of keepRightOf, with its
+// brackets or decoration leftReach left of the box and its ellipse 0.1·a
+// left of it (a narrow window, whose speed display it would cover); never
+// below 0.
+float targetViewSide(float windowWidth, float windowHeight, float leftReach, float keepRightOf);
 
 // The line of a block whose decoy icon sits 90 pixels below it (the
 // weapons block's gun line, the turret display's decoy line): y, raised
