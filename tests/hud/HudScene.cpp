@@ -1,6 +1,7 @@
 // The head-up display over one mission frame, saved as screenshots:
-//   hud_scene --out shot.png [--turret] [--size WxH] [--video WxH|none] [--panels LIST]
-//   hud_scene --data DIR [--out-dir OUT] [--size WxH] [--video WxH|none] [--panels LIST]
+//   hud_scene --out shot.png [--turret] [--size WxH] [--video WxH|none] [--panels LIST] [--captions off]
+//   hud_scene --data DIR [--out-dir OUT | --out shot.png [--turret]] [--size WxH] [--video WxH|none]
+//             [--panels LIST] [--captions off]
 // The player targets an enemy ahead and to the right with a Dart locked on
 // it; a friend flies behind, a neutral exactly abeam (see HudSceneLayout.h).
 // Fuel and energy are at half, the front shield is down; the enemy speaks,
@@ -9,7 +10,9 @@
 // each a flat colour of its own, with cockpit details off; the second the
 // pictures of DIR with cockpit details on, and writes the ship display, the
 // turret display and a capital ship as target into OUT (default: the
-// current folder) as hud_ship.png, hud_turret.png and hud_capital.png.
+// current folder) as hud_ship.png, hud_turret.png and hud_capital.png;
+// with --out it draws only the ship display (or with --turret the turret's)
+// into that file.
 // The window measures 800 x 600 for an 800x600 mode; --size gives both
 // another size. --video makes the comm video a real AVI movie of that size
 // (the video tests' pattern: grey frames with a white band along the top
@@ -18,7 +21,8 @@
 // blocks, any of menu (the built-in comm menu), damage (the damage report,
 // with every system of the ship damaged) and messages (three lines of the
 // text overlay), or none of them; without it the damage report of the
-// undamaged ship shows, as a new display has it.
+// undamaged ship shows, as a new display has it. --captions off turns the
+// radio caption off, as the setting does.
 #include <GL/glew.h>
 #include <unistd.h>
 
@@ -77,9 +81,10 @@ using namespace hudscene;
 
 int usage() {
     std::cout << "usage: hud_scene --out shot.png [--turret] [--size WIDTHxHEIGHT] [--video WIDTHxHEIGHT|none] "
-                 "[--panels LIST]\n"
-                 "       hud_scene --data DIR [--out-dir OUT] [--size WIDTHxHEIGHT] [--video WIDTHxHEIGHT|none] "
-                 "[--panels LIST]\n"
+                 "[--panels LIST] [--captions off]\n"
+                 "       hud_scene --data DIR [--out-dir OUT | --out shot.png [--turret]] [--size WIDTHxHEIGHT] "
+                 "[--video WIDTHxHEIGHT|none] "
+                 "[--panels LIST] [--captions off]\n"
                  "LIST: none, or any of menu,damage,messages"
               << std::endl;
     return 2;
@@ -98,6 +103,7 @@ struct SceneOptions {
     bool damageReport = true;
     bool damaged = false;
     bool messages = false;
+    bool captions = true;
 };
 SceneOptions options;
 
@@ -329,7 +335,7 @@ bool run(bool fixture, bool turret, const std::string& out, const std::string& o
         std::cout << "hud_scene: the missile lock did not hold" << std::endl;
         return false;
     }
-    if (fixture) {
+    if (!out.empty()) {
         scene.draw(turret);
         return testsupport::saveScreenshot(out, sceneSize.width, sceneSize.height);
     }
@@ -366,6 +372,8 @@ int main(int argc, char** argv) {
                  std::sscanf(argv[++i], "%dx%d", &options.videoWidth, &options.videoHeight) == 2 &&
                  options.videoWidth > 0 && options.videoHeight > 0)
             continue;
+        else if (std::strcmp(argv[i], "--captions") == 0 && i + 1 < argc && std::strcmp(argv[i + 1], "off") == 0)
+            options.captions = false, ++i;
         else if (std::strcmp(argv[i], "--panels") == 0 && i + 1 < argc && readPanels(argv[++i]))
             continue;
         else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc &&
@@ -376,7 +384,7 @@ int main(int argc, char** argv) {
             return usage();
     }
     const bool fixture = data.empty();
-    if (fixture == out.empty()) return usage();
+    if (fixture ? out.empty() : !out.empty() && !outDir.empty()) return usage();
     options.demoVideo = !fixture && options.videoWidth == 0 && !options.noVideo;
 
     namespace fs = std::filesystem;
@@ -410,6 +418,7 @@ int main(int argc, char** argv) {
             loadGlobalConstants();
             const std::string mode = std::to_string(sceneSize.width) + "x" + std::to_string(sceneSize.height) + ":32";
             Settings::instance()->setResolution(mode);
+            Settings::instance()->setCaptions(options.captions);
             lights.clear();
             lights.setAmbientLight(&ambient);
             lights.addLight(&sun);

@@ -409,6 +409,63 @@ int touching(const Mask& a, const Mask& b) {
     return n;
 }
 
+// Pixels of a with a pixel of b on the same row less than gap columns to
+// either side: b's text written on as if it were the same line.
+int besideWithin(const Mask& a, const Mask& b, int gap) {
+    int n = 0;
+    for (int y = a.bottom; y <= a.top; ++y)
+        for (int x = a.left; x <= a.right; ++x) {
+            if (!a.at(x, y)) continue;
+            bool near = false;
+            for (int dx = -gap; dx <= gap && !near; ++dx) near = dx != 0 && b.at(x + dx, y);
+            n += near;
+        }
+    return n;
+}
+
+// Less than this many columns between two texts on the same row read as
+// one line; a space of the small font is 4.
+constexpr int kTextGap = 6;
+
+// The rows of a mask from its lowest up to the first empty one.
+Mask lowestBand(const Mask& m) {
+    Mask band = m;
+    band.on.assign(m.on.size(), false);
+    band.left = 1 << 30, band.bottom = 1 << 30, band.right = -1, band.top = -1, band.count = 0;
+    for (int y = m.bottom; y <= m.top; ++y) {
+        bool any = false;
+        for (int x = m.left; x <= m.right; ++x)
+            if (m.at(x, y)) {
+                any = true;
+                band.on[static_cast<size_t>(y) * m.width + x] = true;
+                band.left = std::min(band.left, x), band.right = std::max(band.right, x);
+                band.bottom = std::min(band.bottom, y), band.top = std::max(band.top, y);
+                ++band.count;
+            }
+        if (!any) break;
+    }
+    return band;
+}
+
+// The pixels of a picture in the box [x0, x1] x [y0, y1] that the test
+// picks, as a mask of the picture's size.
+template <typename Pick>
+Mask picked(const Picture& p, int x0, int y0, int x1, int y1, Pick pick) {
+    Mask m;
+    m.width = p.width;
+    m.height = p.height;
+    m.on.assign(static_cast<size_t>(p.width) * p.height, false);
+    for (int y = std::max(y0, 0); y <= std::min(y1, p.height - 1); ++y)
+        for (int x = std::max(x0, 0); x <= std::min(x1, p.width - 1); ++x)
+            if (pick(p.at(x, y))) {
+                m.on[static_cast<size_t>(y) * p.width + x] = true;
+                m.left = std::min(m.left, x), m.right = std::max(m.right, x);
+                m.bottom = std::min(m.bottom, y), m.top = std::max(m.top, y);
+                ++m.count;
+            }
+    return m;
+}
+
 // The comm video of a movie 320 pixels wide, the demo's kind: its frame,
 // fitted into the 128-pixel box (128 x 96 across its middle), shows its
 // red corner block and white top band there, and nothing else of the
@@ -419,9 +476,19 @@ class HudSceneVideo : public HudSceneFrames {
 protected:
     static void SetUpTestSuite() {
         std::vector<Run> runs;
+        // Without the caption, which moves clear of the video in the
+        // smallest windows (below).
         for (const char* size : {"640x480", "1920x1080"}) {
-            runs.push_back({std::string("wide-") + size, size, {"--video", "320x240"}});
-            runs.push_back({std::string("none-") + size, size, {"--video", "none"}});
+            runs.push_back({std::string("wide-") + size, size, {"--video", "320x240", "--captions", "off"}});
+            runs.push_back({std::string("none-") + size, size, {"--video", "none", "--captions", "off"}});
+        }
+        // The caption alone, and the video alone, in the smallest windows
+        // and where both have room (800x600).
+        for (const char* size : {"600x400", "640x480", "800x600"}) {
+            runs.push_back({std::string("caption-") + size, size, {"--panels", "none"}});
+            runs.push_back({std::string("nocaption-") + size, size, {"--panels", "none", "--captions", "off"}});
+            runs.push_back(
+                {std::string("bare-") + size, size, {"--panels", "none", "--captions", "off", "--video", "none"}});
         }
         runAll(runs);
     }
@@ -474,21 +541,73 @@ TEST_F(HudSceneVideo, AFrame320WideFitsItsBoxAndCoversNothingElse) {
     }
 }
 
-// A short 32:9 window and a 1:2 portrait one with the mission messages,
-// the comm menu and the damage report (every system damaged: seven lines)
-// shown at once: each block is whole (the same pixels as where it shows
-// whole in a 640x480 window, with the same font), inside the window and
-// apart from the others; the time line keeps clear of the top edge and the
-// navigation line of the right edge.
+// The caption keeps its place (0.4·W - 64 at 0.65·H) where the video
+// leaves it room, as at 800x600. In the smallest windows the video's right
+// bracket (600x400, 640x480) and its box and ellipse (600x400) reach that
+// place; the caption moves just clear: it shows whole (the same pixels as
+// at 800x600, in the same font), nothing of the video touches it, and it
+// stays on its line.
+TEST_F(HudSceneVideo, TheCaptionIsWholeAndClearOfTheVideoBox) {
+    const Mask whole = differing(frame("caption-800x600"), frame("nocaption-800x600"));
+    const Mask roomy = differing(frame("nocaption-800x600"), frame("bare-800x600"));
+    ASSERT_GT(whole.count, 100);
+    ASSERT_GT(roomy.count, 300);
+    EXPECT_NEAR(whole.left, 0.4f * 800 - 64, 2);
+    EXPECT_EQ(touching(whole, roomy), 0);
+    for (const auto& [w, h] : {std::pair{600, 400}, std::pair{640, 480}}) {
+        const std::string size = std::to_string(w) + "x" + std::to_string(h);
+        SCOPED_TRACE(size);
+        const Mask caption = differing(frame("caption-" + size), frame("nocaption-" + size));
+        const Mask video = differing(frame("nocaption-" + size), frame("bare-" + size));
+        ASSERT_GT(caption.count, 100);
+        ASSERT_GT(video.count, 300);
+        EXPECT_EQ(sameShapeMisses(caption, whole), 0) << "the caption is not whole";
+        EXPECT_EQ(touching(caption, video), 0) << "the video touches the caption";
+        // Just clear: on its own line, at most the video's reach to the right.
+        EXPECT_EQ(caption.top - caption.bottom, whole.top - whole.bottom);
+        EXPECT_NEAR(caption.top, whole.top + 0.65f * (h - 600), 1) << "moved off its line";
+        EXPECT_GE(caption.left, video.right + 2);
+        EXPECT_LE(caption.left, video.right + 8);
+    }
+}
+
+// A short 32:9 window, the smallest 3:2 one and a 1:2 portrait one with
+// the mission messages, the comm menu and the damage report (every system
+// damaged: seven lines) shown at once: each block is whole (the same
+// pixels as where it shows whole in a 640x480 window, with the same font),
+// inside the window, apart from the others and from the caption and the
+// speaker's name, and a real gap from any text beside it; the speed lines
+// and the time line show whole, the time line clear of the top edge, and
+// the navigation line keeps clear of the right edge.
 class HudSceneBlocks : public HudSceneFrames {
 protected:
+    // The fixture's frames, and the demo's at 600x400: its larger status
+    // picture puts the moved damage report on the speaker's line there.
+    struct Sizing {
+        const char* name;
+        const char* size;
+        bool demo;
+    };
+    static constexpr Sizing kSizings[] = {
+        {"1280x360", "1280x360", false}, {"600x400", "600x400", false}, {"480x900", "480x900", false},
+        {"600x400-demo", "600x400", true}};
     static void SetUpTestSuite() {
         std::vector<Run> runs;
-        for (const char* size : {"1280x360", "480x900"}) {
-            runs.push_back({std::string("none-") + size, size, {"--panels", "none"}});
-            runs.push_back({std::string("messages-") + size, size, {"--panels", "messages"}});
-            runs.push_back({std::string("menu-") + size, size, {"--panels", "menu,messages"}});
-            runs.push_back({std::string("all-") + size, size, {"--panels", "menu,damage,messages"}});
+        for (const Sizing& sizing : kSizings) {
+            const std::string n = sizing.name;
+            std::vector<std::string> data;
+            if (sizing.demo) data = {"--data", VORANTIS_DEMO_DATA};
+            auto with = [&data](std::vector<std::string> args) {
+                args.insert(args.end(), data.begin(), data.end());
+                return args;
+            };
+            runs.push_back({"none-" + n, sizing.size, with({"--panels", "none"})});
+            runs.push_back({"messages-" + n, sizing.size, with({"--panels", "messages"})});
+            runs.push_back({"menu-" + n, sizing.size, with({"--panels", "menu,messages"})});
+            runs.push_back({"all-" + n, sizing.size, with({"--panels", "menu,damage,messages"})});
+            runs.push_back({"nocaption-" + n, sizing.size, with({"--panels", "none", "--captions", "off"})});
+            runs.push_back(
+                {"bare-" + n, sizing.size, with({"--panels", "none", "--captions", "off", "--video", "none"})});
         }
         for (const char* panels : {"none", "menu", "damage"})
             runs.push_back({std::string("whole-") + panels, "640x480", {"--panels", panels}});
@@ -501,16 +620,27 @@ TEST_F(HudSceneBlocks, MessagesCommMenuAndDamageReportAreWholeInsideAndApart) {
     const Mask wholeReport = differing(frame("whole-damage"), frame("whole-none"));
     ASSERT_GT(wholeMenu.count, 300);
     ASSERT_GT(wholeReport.count, 300);
-    for (const char* size : {"1280x360", "480x900"}) {
-        SCOPED_TRACE(size);
-        const std::string s = size;
+    for (const Sizing& sizing : kSizings) {
+        SCOPED_TRACE(sizing.name);
+        const std::string s = sizing.name;
         // Each block alone: what it adds to the frame before it.
         const Mask messages = differing(frame("messages-" + s), frame("none-" + s));
         const Mask menu = differing(frame("menu-" + s), frame("messages-" + s));
         const Mask report = differing(frame("all-" + s), frame("menu-" + s));
+        // The caption: what captions add; the speaker's name: the lowest
+        // band of what the video adds, under its box and ellipse.
+        const Mask caption = differing(frame("none-" + s), frame("nocaption-" + s));
+        const Mask name = lowestBand(differing(frame("nocaption-" + s), frame("bare-" + s)));
         ASSERT_GT(messages.count, 300);
-        EXPECT_EQ(sameShapeMisses(menu, wholeMenu), 0) << "the comm menu is not whole";
-        EXPECT_EQ(sameShapeMisses(report, wholeReport), 0) << "the damage report is not whole";
+        ASSERT_GT(caption.count, 100);
+        ASSERT_GT(name.count, 30);
+        ASSERT_LT(name.top - name.bottom, 20);
+        // (The demo's cockpit model lies under some lines, where a grey
+        // pixel of text can match it: the fixture's frames show them whole.)
+        if (!sizing.demo) {
+            EXPECT_EQ(sameShapeMisses(menu, wholeMenu), 0) << "the comm menu is not whole";
+            EXPECT_EQ(sameShapeMisses(report, wholeReport), 0) << "the damage report is not whole";
+        }
         for (const Mask* block : {&messages, &menu, &report}) {
             EXPECT_GE(block->left, 1);
             EXPECT_GE(block->bottom, 1);
@@ -520,6 +650,43 @@ TEST_F(HudSceneBlocks, MessagesCommMenuAndDamageReportAreWholeInsideAndApart) {
         EXPECT_EQ(touching(menu, messages), 0) << "the comm menu meets the messages";
         EXPECT_EQ(touching(report, messages), 0) << "the damage report meets the messages";
         EXPECT_EQ(touching(report, menu), 0) << "the damage report meets the comm menu";
+        // Text beside text keeps a real gap, so that no two read as one
+        // line ("[Vex]Damage report").
+        const std::pair<const Mask*, const char*> others[] = {
+            {&messages, "the messages"}, {&caption, "the caption"}, {&name, "the speaker's name"}, {&menu, "the menu"}};
+        for (const auto& [block, what] : {std::pair{&menu, "comm menu"}, std::pair{&report, "damage report"}})
+            for (const auto& [other, whose] : others) {
+                if (other == block) continue;
+                EXPECT_EQ(touching(*block, *other), 0) << "the " << what << " meets " << whose;
+                EXPECT_EQ(besideWithin(*block, *other, kTextGap), 0) << "the " << what << " sits beside " << whose;
+            }
+
+        // The top row's pictures (the video box, the target view) leave the
+        // speed lines and the time line whole: the same pixels of the
+        // fixture's text colour as in a 640x480 window.
+        if (sizing.demo) continue;
+        const Picture& shot = frame("all-" + s);
+        const Picture& roomy = frame("whole-none");
+        auto textColour = [](const Rgb& c) { return c[0] > 90 && c[1] > 90 && c[2] * 2 < c[0]; };
+        struct TopLine {
+            const char* what;
+            float across;  // its centre, a fraction of the width
+            int above;     // its middle above 0.9 of the height
+            int half;      // half the width looked at
+        };
+        for (const TopLine& line : {TopLine{"Set", 0.4f, 0, 36}, TopLine{"Vel", 0.6f, 0, 36},
+                                    TopLine{"Time", 0.5f, 30, 64}}) {
+            auto at = [&](const Picture& p) {
+                const int cx = static_cast<int>(line.across * p.width);
+                const int cy = static_cast<int>(0.9f * p.height) + line.above;
+                return picked(p, cx - line.half, cy - 12, cx + line.half, cy + 12, textColour);
+            };
+            const Mask whole = at(roomy);
+            ASSERT_GT(whole.count, 60) << line.what;
+            const Mask here = at(shot);
+            EXPECT_EQ(sameShapeMisses(here, whole), 0)
+                << line.what << " covered: " << here.count << " of " << whole.count << " pixels";
+        }
     }
 
     // The time line, centred, stays below the top row; the navigation
