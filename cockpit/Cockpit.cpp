@@ -453,7 +453,10 @@ std::vector<HudBox> Cockpit::fixedParts() {
 HudPoint Cockpit::placeCaption() {
     const std::vector<HudText> caption = radioCaptionTexts(0.4f * w_ - 64.0f);
     if (caption.empty()) return HudPoint();
-    return placeTextBlock(textBoxes(caption), fixedParts(), HudBox{0.0f, 0.0f, w_, h_}, textGap());
+    // Just clear: beside the comm video on its own line rather than far
+    // below it.
+    return placeTextBlock(textBoxes(caption), fixedParts(), HudBox{0.0f, 0.0f, w_, h_}, textGap(),
+                          BlockOrder::Nearest);
 }
 
 void Cockpit::placeLeftBlocks(HudPoint caption, HudPoint* commMenu, HudPoint* damageReport) {
@@ -470,8 +473,8 @@ void Cockpit::placeLeftBlocks(HudPoint caption, HudPoint* commMenu, HudPoint* da
     TransparentImage* crosshair = crosshairs_[CROSSHAIR_ALL_GUNS].get();
     const HudBox area{0.0f, 0.0f, w_ / 2.0f - static_cast<float>(imageWidth(crosshair)) / 2.0f, h_};
 
-    *commMenu = placeTextBlock(textBoxes(menu), keepApart, area, textGap());
+    *commMenu = placeTextBlock(textBoxes(menu), keepApart, area, textGap(), BlockOrder::OwnColumnFirst);
     const std::vector<HudBox> menuBoxes = textBoxes(menu, *commMenu);
     keepApart.insert(keepApart.end(), menuBoxes.begin(), menuBoxes.end());
-    *damageReport = placeTextBlock(textBoxes(report), keepApart, area, textGap());
+    *damageReport = placeTextBlock(textBoxes(report), keepApart, area, textGap(), BlockOrder::OwnColumnFirst);
 }

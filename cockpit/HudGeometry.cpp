@@ -106,7 +106,7 @@ HudBox boxAround(const std::vector<HudBox>& boxes) {
 }
 
 HudPoint placeTextBlock(const std::vector<HudBox>& lines, const std::vector<HudBox>& keepApart, const HudBox& area,
-                        float textGap) {
+                        float textGap, BlockOrder order) {
     std::vector<HudBox> rooms;
     for (const HudBox& box : keepApart) rooms.push_back(roomAround(box, textGap));
     if (lines.empty() || (allInside(lines, 0.0f, 0.0f, area) && clearOf(lines, 0.0f, 0.0f, rooms))) return HudPoint();
@@ -122,11 +122,15 @@ HudPoint placeTextBlock(const std::vector<HudBox>& lines, const std::vector<HudB
         heights.push_back(room.top - block.bottom);
         heights.push_back(room.bottom - block.top);
     }
-    // The nearest place first; of two as near, the one in the nearer column.
     std::vector<HudPoint> places;
     for (float dx : columns)
         for (float dy : heights) places.push_back(HudPoint{dx, dy});
-    std::stable_sort(places.begin(), places.end(), [](const HudPoint& a, const HudPoint& b) {
+    // The nearest place first (of two as near, the one in the nearer
+    // column); with OwnColumnFirst every place in its own column before any
+    // other.
+    const bool ownColumnFirst = order == BlockOrder::OwnColumnFirst;
+    std::stable_sort(places.begin(), places.end(), [ownColumnFirst](const HudPoint& a, const HudPoint& b) {
+        if (ownColumnFirst && (a.x == 0.0f) != (b.x == 0.0f)) return a.x == 0.0f;
         return a.x * a.x + a.y * a.y < b.x * b.x + b.y * b.y;
     });
     for (const HudPoint& place : places)

@@ -91,11 +91,14 @@ float blockLeftOfRightEdge(float x, float widest, float windowWidth);
 // box in keepApart (other text, and pictures it must not be drawn over or
 // under): 2 pixels from a picture and above or below other text, textGap
 // (about a character) beside other text, so that two lines never read as
-// one. Otherwise it moves to the nearest place that is: in its own column
+// one. Otherwise it moves to the nearest place that is, in its own column
 // or just right of a box, at its own height or just above or below a box
-// or against the area's floor or ceiling. Where no place is clear it stays.
+// or against the area's floor or ceiling; with OwnColumnFirst any place in
+// its own column comes before the others (a block at the left edge stays
+// there where it can). Where no place is clear it stays.
+enum class BlockOrder { OwnColumnFirst, Nearest };
 HudPoint placeTextBlock(const std::vector<HudBox>& lines, const std::vector<HudBox>& keepApart, const HudBox& area,
-                        float textGap);
+                        float textGap, BlockOrder order);
 
 // Two boxes that hold a circle of that radius around centre: one as wide
 // as the circle, one as tall, each reaching radius·cos 45° the other way.

@@ -315,9 +315,10 @@ TEST_F(HudGeometry, LinesKeepInsideTheTopAndTheRightEdge) {
 }
 
 // A block stays where it is when it is inside and clear; else it goes to
-// the nearest place that is, in its own column or just right of a box;
-// where nothing is clear it stays. It keeps 2 pixels from pictures and
-// from text above or below it, and a character (here 8) from text beside it.
+// the nearest clear place in its own column, else to the nearest clear
+// place elsewhere, or (Nearest) to the nearest clear place of all; where
+// nothing is clear it stays. It keeps 2 pixels from pictures and from text
+// above or below it, and a character (here 8) from text beside it.
 TEST_F(HudGeometry, ATextBlockMovesOnlyAsFarAsItMust) {
     const HudBox area{0, 0, 400, 300};
     const std::vector<HudBox> block{{10, 100, 110, 115, true}, {10, 85, 90, 100, true}};  // two lines, 85 to 115
@@ -326,6 +327,7 @@ TEST_F(HudGeometry, ATextBlockMovesOnlyAsFarAsItMust) {
         const char* what;
         std::vector<HudBox> keepApart;
         float dx, dy;
+        BlockOrder order = BlockOrder::OwnColumnFirst;
     } cases[] = {
         {"clear", {{200, 0, 300, 300}}, 0, 0},
         {"a picture just below: up above it", {{0, 0, 400, 90}}, 0, 7},
@@ -335,17 +337,22 @@ TEST_F(HudGeometry, ATextBlockMovesOnlyAsFarAsItMust) {
         {"text above it: 2 pixels below, as from a picture", {{0, 112, 400, 300, true}}, 0, -5},
         {"text beside it less than a character away: moved", {{115, 90, 200, 110, true}}, 0, 27},
         {"a picture beside it 3 pixels away: stays", {{113, 90, 200, 110}}, 0, 0},
-        {"the nearest place: just right rather than far up", {{0, 60, 30, 140}}, 22, 0},
+        {"its own column first: up rather than just right", {{0, 60, 30, 140}}, 0, 57},
+        {"no room in its own column: the nearest place elsewhere, not the nearest column",
+         {{0, 0, 400, 80}, {0, 160, 400, 300}, {0, 80, 20, 160, true}, {20, 80, 40, 125}},
+         32, 0},
+        {"the nearest place: just right rather than up", {{0, 60, 30, 140}}, 22, 0, BlockOrder::Nearest},
+        {"the nearest place: down rather than far right", {{0, 112, 200, 300}}, 0, -5, BlockOrder::Nearest},
         {"nothing clear anywhere", {{0, 0, 400, 300}}, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const HudPoint at = placeTextBlock(block, c.keepApart, area, gap);
+        const HudPoint at = placeTextBlock(block, c.keepApart, area, gap, c.order);
         EXPECT_FLOAT_EQ(at.x, c.dx);
         EXPECT_FLOAT_EQ(at.y, c.dy);
     }
     // A block past the top comes down inside.
-    const HudPoint in = placeTextBlock({{10, 290, 110, 310, true}}, {}, area, gap);
+    const HudPoint in = placeTextBlock({{10, 290, 110, 310, true}}, {}, area, gap, BlockOrder::OwnColumnFirst);
     EXPECT_FLOAT_EQ(in.x, 0);
     EXPECT_FLOAT_EQ(in.y, -10);
 }
