@@ -8,6 +8,7 @@
 #include "audio/SoundFactory.h"
 #include "world/Camera.h"
 #include "cockpit/CommMenu.h"
+#include "cockpit/RadioMessages.h"
 #include "cockpit/TextOverlay.h"
 #include "world/ship/HudLayout.h"
 #include "core/Constants.h"
@@ -173,10 +174,15 @@ float Cockpit::textWidth(const char* text) const { return static_cast<float>(fon
 
 float Cockpit::textGap() const { return textWidth("n"); }
 
-void Cockpit::beginHud() {
+void Cockpit::readWindowSize() {
     const WindowSize window = currentWindowSize();
     w_ = static_cast<float>(window.width);
     h_ = static_cast<float>(window.height);
+}
+
+void Cockpit::beginHud() {
+    readWindowSize();
+    const WindowSize window{static_cast<int>(w_), static_cast<int>(h_)};
     glClear(GL_DEPTH_BUFFER_BIT);
     glViewport(0, 0, window.width, window.height);
     glDisable(GL_TEXTURE_2D);
@@ -220,24 +226,19 @@ void Cockpit::drawShipHud() {
     drawShipStatus(player_, 0.29f * w_, 0.15f * h_);
     drawWarnings();
     drawNavIndicator();
-    const HudPoint captionAt = placeCaption();
-    HudPoint commMenuAt, damageReportAt;
-    placeLeftBlocks(captionAt, &commMenuAt, &damageReportAt);
+    const ShipHudPlan plan = planShipHud();
     if (CommMenu::getInstance()->isOverridden())
-        drawScriptCommMenu(commMenuAt);
+        drawScriptCommMenu(plan.commMenu);
     else if (commMenuShown_)
-        drawCommMenu(commMenuAt);
-    if (damageReportShown_) drawDamageReport(damageReportAt);
+        drawCommMenu(plan.commMenu);
+    if (plan.damageReportShown) drawDamageReport(plan.damageReport);
     if (navNameShown_) drawNavigationLine();
 
     hudColor.apply();
-    if (frameRateShown_) font_->printf(w_ / 64.0f, 0.8f * h_, "%d frames per second", Timer::fps());
-    Mission* mission = Mission::getInstance();
-    const std::string debug = mission ? mission->getDebugText() : std::string();
-    if (!debug.empty()) font_->drawString(w_ / 3.0f, 0.8f * h_, debug.c_str());
+    drawTexts(frameRateTexts());
 
     drawSpeedsAndTime();
-    drawRadioCaption(0.4f * w_ - 64.0f, captionAt);
+    drawRadioCaption(0.4f * w_ - 64.0f, plan.caption);
     if (Settings::instance()->isMouse()) drawHudImageCentred(pointer_.get(), static_cast<float>(pointerX_),
                                                             static_cast<float>(pointerY_));
     drawCommVideo();
@@ -300,33 +301,51 @@ void Cockpit::drawGauges() {
     }
 }
 
-void Cockpit::drawWeaponsBlock() {
+std::vector<HudText> Cockpit::weaponsTexts() {
     const float gy = decoyBlockLine(0.15f * h_);
     const bool allGuns = player_->isAllGunsSelected();
     const std::string gun = player_->getGunName();
     const std::string missile = player_->getMissileName();
     const float decoyWidth = static_cast<float>(imageWidth(decoy_.get()));
-    // At 0.82 of the width, or as far left as its widest line needs.
     const std::string gunLine = allGuns                               ? std::string("Full Guns")
-                                : player_->isSelectedGunUnlimited() ? gun
+                                : player_->isSelectedGunUnlimited() ? hudLine("%s", gun.c_str())
                                                                     : hudLine("%s : %d", gun.c_str(),
                                                                               player_->getSelectedGunAmmo());
-    const float widest = std::max({textWidth(gunLine.c_str()),
-                                   textWidth(hudLine("%d %s", player_->getMissileAmmo(), missile.c_str()).c_str()),
-                                   decoyWidth + textWidth(hudLine("%d Decoys", player_->getDecoys()).c_str())});
+    const std::string missileLine = hudLine("%d %s", player_->getMissileAmmo(), missile.c_str());
+    const std::string decoyLine = hudLine("%d Decoys", player_->getDecoys());
+    // At 0.82 of the width, or as far left as its widest line needs.
+    const float widest = std::max(
+        {textWidth(gunLine.c_str()), textWidth(missileLine.c_str()), decoyWidth + textWidth(decoyLine.c_str())});
     const float gx = blockLeftOfRightEdge(0.82f * w_, widest, w_);
-    hudColor.apply();
-    if (allGuns)
-        font_->drawString(gx, gy, "Full Guns");
-    else if (player_->isSelectedGunUnlimited())
-        font_->printf(gx, gy, "%s", gun.c_str());
-    else
-        font_->printf(gx, gy, "%s : %d", gun.c_str(), player_->getSelectedGunAmmo());
-    font_->printf(gx, gy - 60.0f, "%d %s", player_->getMissileAmmo(), missile.c_str());
-    font_->printf(gx + decoyWidth, gy - 85.0f, "%d Decoys", player_->getDecoys());
+    return {{gx, gy, gunLine, hudColor}, {gx, gy - 60.0f, missileLine, hudColor},
+            {gx + decoyWidth, gy - 85.0f, decoyLine, hudColor}};
+}
+
+std::vector<HudBox> Cockpit::weaponsIconBoxes() {
+    // Where the lines put them: the decoy icon left of the decoy line, the
+    // gun and missile icons above and below the gun line.
+    const std::vector<HudText> lines = weaponsTexts();
+    const float gx = lines[0].x, gy = lines[0].y;
+    std::vector<HudBox> boxes;
+    auto add = [&boxes](ScreenImage* image, float x, float y) {
+        if (image) boxes.push_back(HudBox{x, y, x + static_cast<float>(image->getWidth()),
+                                          y + static_cast<float>(image->getHeight())});
+    };
+    add(decoy_.get(), gx, gy - 90.0f);
+    if (!detailsOff_) {
+        add(player_->isAllGunsSelected() ? fullGuns_.get() : player_->getGunGroupIcon(), gx, gy + 20.0f);
+        add(player_->getMissileIcon(), gx, gy - 40.0f);
+    }
+    return boxes;
+}
+
+void Cockpit::drawWeaponsBlock() {
+    const std::vector<HudText> lines = weaponsTexts();
+    const float gx = lines[0].x, gy = lines[0].y;
+    drawTexts(lines);
     drawHudImage(decoy_.get(), gx, gy - 90.0f);
     if (!detailsOff_) {
-        ScreenImage* gunIcon = allGuns ? fullGuns_.get() : player_->getGunGroupIcon();
+        ScreenImage* gunIcon = player_->isAllGunsSelected() ? fullGuns_.get() : player_->getGunGroupIcon();
         drawHudImage(gunIcon, gx, gy + 20.0f);
         drawHudImage(player_->getMissileIcon(), gx, gy - 40.0f);
     }
@@ -350,16 +369,24 @@ void Cockpit::updateWarningSounds() {
     keepWarning(audio->getMissileAlertSound(), alive && player_->isMissileIncoming());
 }
 
-void Cockpit::drawNavigationLine() {
+std::vector<HudText> Cockpit::navigationTexts() {
     Mission* mission = Mission::getInstance();
     const std::string name = mission ? mission->getNextNavName() : std::string();
     const float indent = textWidth("W");
     const float gx = blockLeftOfRightEdge(0.82f * w_, std::max(textWidth("Nav Selected"), indent + textWidth(name.c_str())),
                                           w_);
-    hudColor.apply();
-    font_->drawString(gx, h_ / 2.0f, "Nav Selected");
-    glColor3f(0.0f, 1.0f, 0.0f);
-    font_->drawString(gx + indent, h_ / 2.0f - lineHeight(), name.c_str());
+    return {{gx, h_ / 2.0f, "Nav Selected", hudColor}, {gx + indent, h_ / 2.0f - lineHeight(), name, COLOR_GREEN}};
+}
+
+void Cockpit::drawNavigationLine() { drawTexts(navigationTexts()); }
+
+std::vector<HudText> Cockpit::frameRateTexts() {
+    std::vector<HudText> texts;
+    if (frameRateShown_) texts.push_back({w_ / 64.0f, 0.8f * h_, hudLine("%d frames per second", Timer::fps()), hudColor});
+    Mission* mission = Mission::getInstance();
+    const std::string debug = mission ? mission->getDebugText() : std::string();
+    if (!debug.empty()) texts.push_back({w_ / 3.0f, 0.8f * h_, debug, hudColor});
+    return texts;
 }
 
 std::vector<HudText> Cockpit::speedAndTimeTexts() {
@@ -440,13 +467,105 @@ std::vector<HudBox> Cockpit::fixedParts() {
     Mission* mission = Mission::getInstance();
     const std::string debug = mission ? mission->getDebugText() : std::string();
     if (!debug.empty()) parts.push_back(textLineBox(w_ / 3.0f, 0.8f * h_, textWidth(debug.c_str()), lh));
-    if (ScreenImage* image = player_->getImage()) {
-        // The picture with its two bars on either side.
-        const float bars = 24.0f * s_;
-        const float iw = static_cast<float>(image->getWidth()) / 2.0f + bars;
-        const float ih = static_cast<float>(image->getHeight()) / 2.0f + bars;
-        parts.push_back(HudBox{0.29f * w_ - iw, 0.15f * h_ - ih, 0.29f * w_ + iw, 0.15f * h_ + ih});
+    const std::vector<HudBox> status = statusDisplayBoxes(player_, 0.29f * w_, 0.15f * h_);
+    parts.insert(parts.end(), status.begin(), status.end());
+    // The blocks at the right: the target's, the navigation line and the
+    // weapons block with its icons.
+    std::vector<HudBox> right;
+    if (Targetable* target = player_->getTarget()) {
+        right = textBoxes(targetTexts(target));
+        const std::vector<HudBox> targetStatus = statusDisplayBoxes(target, w_ - 0.29f * w_, 0.15f * h_);
+        right.insert(right.end(), targetStatus.begin(), targetStatus.end());
     }
+    if (navNameShown_) {
+        const std::vector<HudBox> navigation = textBoxes(navigationTexts());
+        right.insert(right.end(), navigation.begin(), navigation.end());
+    }
+    const std::vector<HudBox> weapons = textBoxes(weaponsTexts());
+    right.insert(right.end(), weapons.begin(), weapons.end());
+    const std::vector<HudBox> icons = weaponsIconBoxes();
+    right.insert(right.end(), icons.begin(), icons.end());
+    parts.insert(parts.end(), right.begin(), right.end());
+    return parts;
+}
+
+std::vector<HudBox> Cockpit::statusDisplayBoxes(Targetable* object, float x, float y) const {
+    ScreenImage* image = object->getImage();
+    if (!image) return {};
+    // The picture with its two bars on either side.
+    const float bars = 24.0f * s_;
+    const float iw = static_cast<float>(image->getWidthAt(s_)) / 2.0f + bars;
+    const float ih = static_cast<float>(image->getHeightAt(s_)) / 2.0f + bars;
+    return {HudBox{x - iw, y - ih, x + iw, y + ih}};
+}
+
+HudBox Cockpit::crosshairBox() {
+    TransparentImage* crosshair = crosshairs_[chooseCrosshair(player_->isAllGunsSelected(), turretView_,
+                                                              player_->isSelectedGunChargeable(),
+                                                              player_->isSelectedGunUnlimited())]
+                                      .get();
+    const float cw = static_cast<float>(imageWidth(crosshair)), ch = static_cast<float>(imageHeight(crosshair));
+    return HudBox{w_ / 2.0f - cw / 2.0f, h_ / 2.0f - ch / 2.0f, w_ / 2.0f + cw / 2.0f, h_ / 2.0f + ch / 2.0f};
+}
+
+std::optional<HudPoint> Cockpit::placeMovedText(const std::vector<HudBox>& lines, std::vector<HudBox> keepApart,
+                                                const HudBox* ownSide) {
+    const HudBox window{0.0f, 0.0f, w_, h_};
+    if (ownSide)
+        if (const auto at = clearPlaceOfBlock(lines, keepApart, *ownSide, textGap(), BlockOrder::OwnColumnFirst))
+            return *at;
+    keepApart.push_back(crosshairBox());
+    if (const auto at = clearPlaceOfBlock(lines, keepApart, window, textGap(), BlockOrder::Nearest)) return *at;
+    keepApart.pop_back();
+    return clearPlaceOfBlock(lines, keepApart, window, textGap(), BlockOrder::Nearest);
+}
+
+Cockpit::ShipHudPlan Cockpit::planShipHud() {
+    ShipHudPlan plan;
+    plan.caption = placeCaption();
+    plan.damageReportShown =
+        placeLeftBlocks(plan.caption, &plan.commMenu, &plan.damageReport) && damageReportShown_;
+    return plan;
+}
+
+std::vector<Cockpit::Part> Cockpit::shipHudParts() {
+    readWindowSize();
+    const ShipHudPlan plan = planShipHud();
+    std::vector<Part> parts;
+    auto texts = [&](const char* name, const std::vector<HudText>& lines, HudPoint offset = HudPoint()) {
+        parts.push_back(Part{name, textBoxes(lines, offset)});
+    };
+    const std::vector<HudText> speeds = speedAndTimeTexts();
+    texts("set speed", {speeds[0]});
+    texts("speed", {speeds[1]});
+    texts("time", {speeds[2]});
+    if (navNameShown_) texts("navigation", navigationTexts());
+    texts("weapons", weaponsTexts());
+    parts.push_back(Part{"weapon icons", weaponsIconBoxes()});
+    texts("frame rate", frameRateTexts());
+    texts("caption", radioCaptionTexts(0.4f * w_ - 64.0f), plan.caption);
+    texts("comm menu", shownCommMenuTexts(), plan.commMenu);
+    if (plan.damageReportShown) texts("damage report", damageReportTexts(), plan.damageReport);
+    parts.push_back(Part{"status", statusDisplayBoxes(player_, 0.29f * w_, 0.15f * h_)});
+    if (Targetable* target = player_->getTarget()) {
+        texts("target", targetTexts(target));
+        parts.push_back(Part{"target status", statusDisplayBoxes(target, w_ - 0.29f * w_, 0.15f * h_)});
+        parts.push_back(Part{"target view", {targetViewReach()}});
+    }
+    if (RadioMessages::get()->getVideo()) {
+        // The box, its brackets, the two boxes that hold its ellipse and
+        // its decorations, each as it is.
+        const HudPoint corner = commVideoCorner();
+        parts.push_back(Part{"video", commVideoParts(corner, commVideoEllipseCentre_)});
+        texts("speaker", speakerTexts(corner, Color()));
+    }
+    TextOverlay* overlay = TextOverlay::getInstance();
+    if (overlay->isEnabled()) {
+        const std::vector<HudBox> boxes = overlay->boxes(w_, h_);
+        parts.push_back(Part{"band", {boxes.front()}});
+        parts.push_back(Part{"messages", {boxes.begin() + 1, boxes.end()}});
+    }
+    parts.push_back(Part{"crosshair", {crosshairBox()}});
     return parts;
 }
 
@@ -455,26 +574,30 @@ HudPoint Cockpit::placeCaption() {
     if (caption.empty()) return HudPoint();
     // Just clear: beside the comm video on its own line rather than far
     // below it.
-    return placeTextBlock(textBoxes(caption), fixedParts(), HudBox{0.0f, 0.0f, w_, h_}, textGap(),
-                          BlockOrder::Nearest);
+    return placeMovedText(textBoxes(caption), fixedParts(), nullptr).value_or(HudPoint());
 }
 
-void Cockpit::placeLeftBlocks(HudPoint caption, HudPoint* commMenu, HudPoint* damageReport) {
+bool Cockpit::placeLeftBlocks(HudPoint caption, HudPoint* commMenu, HudPoint* damageReport) {
     *commMenu = HudPoint();
     *damageReport = HudPoint();
     const std::vector<HudText> menu = shownCommMenuTexts();
     const std::vector<HudText> report = damageReportShown_ ? damageReportTexts() : std::vector<HudText>();
-    if (menu.empty() && report.empty()) return;
+    if (menu.empty() && report.empty()) return true;
 
     std::vector<HudBox> keepApart = fixedParts();
     const std::vector<HudBox> captionBoxes = textBoxes(radioCaptionTexts(0.4f * w_ - 64.0f), caption);
     keepApart.insert(keepApart.end(), captionBoxes.begin(), captionBoxes.end());
-    // Left of the crosshair's picture, inside the window.
+    // Their own side: left of the crosshair's picture, inside the window.
     TransparentImage* crosshair = crosshairs_[CROSSHAIR_ALL_GUNS].get();
-    const HudBox area{0.0f, 0.0f, w_ / 2.0f - static_cast<float>(imageWidth(crosshair)) / 2.0f, h_};
+    const HudBox ownSide{0.0f, 0.0f, w_ / 2.0f - static_cast<float>(imageWidth(crosshair)) / 2.0f, h_};
 
-    *commMenu = placeTextBlock(textBoxes(menu), keepApart, area, textGap(), BlockOrder::OwnColumnFirst);
+    *commMenu = placeMovedText(textBoxes(menu), keepApart, &ownSide).value_or(HudPoint());
     const std::vector<HudBox> menuBoxes = textBoxes(menu, *commMenu);
     keepApart.insert(keepApart.end(), menuBoxes.begin(), menuBoxes.end());
-    *damageReport = placeTextBlock(textBoxes(report), keepApart, area, textGap(), BlockOrder::OwnColumnFirst);
+    const std::optional<HudPoint> reportAt = placeMovedText(textBoxes(report), keepApart, &ownSide);
+    *damageReport = reportAt.value_or(HudPoint());
+    // Without a clear place the report waits: it would hide, or be hidden
+    // by, the menu, the messages or the caption, each of which the player
+    // must read now.
+    return reportAt.has_value() || report.empty();
 }

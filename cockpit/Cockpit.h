@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,15 +22,6 @@ class Targetable;
 class TransparentImage;
 class Turret;
 class ship;
-
-// One line of the display's text: where it is anchored, what it says and
-// in which colour.
-struct HudText {
-    float x = 0.0f;
-    float y = 0.0f;
-    std::string text;
-    Color color;
-};
 
 // The player's head-up display: cockpit model, radar, gauges, target block
 // and view, weapons block, status displays, warnings, comm menus, damage
@@ -117,9 +109,13 @@ public:
     // from their own places: they stay there unless they would leave the
     // window (or reach the crosshair) or meet what stays where it is
     // (fixedParts), the caption (at its offset) or each other; then they
-    // move to the nearest place clear of all that (placeTextBlock), the
-    // comm menu first. Needs the frame's window size (beginHud).
-    void placeLeftBlocks(HudPoint caption, HudPoint* commMenu, HudPoint* damageReport);
+    // move to a place clear of all that (placeMovedText): on their side of
+    // the crosshair where they can, else in the middle of the window, over
+    // the crosshair where nothing else is left; the comm menu first. Where
+    // the comm menu has no clear place it stays at its own; where the
+    // report has none it waits, not drawn: false then. Needs the frame's
+    // window size (beginHud).
+    bool placeLeftBlocks(HudPoint caption, HudPoint* commMenu, HudPoint* damageReport);
     // Where the ship display's caption goes this frame, as an offset from
     // its own place (0.4·W - 64, 0.65·H): there unless it would leave the
     // window or meet what stays where it is (fixedParts: the comm video
@@ -133,6 +129,23 @@ public:
     // The comm video, its frame fitted into the 128 x 128 box.
     void drawCommVideo();
     void drawSpeakerHighlight();
+
+    // One part of what the ship display draws: its lines of text (boxes
+    // with text set) or its pictures.
+    struct Part {
+        std::string name;
+        std::vector<HudBox> boxes;
+    };
+    // Every line of text and every picture of the ship display that text
+    // is kept apart from, for the window's size now, by the boxes the
+    // drawing places them by (textLineBox of the very lines drawn); nothing
+    // is drawn. The parts: "time", "set speed", "speed", "navigation",
+    // "weapons", "target", "speaker", "caption", "comm menu", "damage
+    // report", "messages", "frame rate" (texts); "video", "target view",
+    // "status", "target status", "weapon icons", "band", "crosshair"
+    // (pictures). A picture shows at the size it has once the display has
+    // drawn it at its scale. Read by tests.
+    std::vector<Part> shipHudParts();
 
     // Read by tests.
     Font* getFont() const { return font_; }
@@ -153,9 +166,20 @@ public:
     TransparentImage* getCrosshair(CrosshairKind kind) const { return crosshairs_[kind].get(); }
 
 private:
+    // Reads the window size for this frame.
+    void readWindowSize();
     // Reads the window size for this frame and sets the pixel projection
     // with both matrices pushed; the state every display starts from.
     void beginHud();
+    // Where this frame's moved text goes, as offsets from its own places.
+    struct ShipHudPlan {
+        HudPoint caption;
+        HudPoint commMenu;
+        HudPoint damageReport;
+        // False while the report waits for room (placeLeftBlocks).
+        bool damageReportShown = true;
+    };
+    ShipHudPlan planShipHud();
     // Pops both matrices and puts the 3D state back.
     void endHud();
     // Rings and blips; the navigation mark too on the ship's display.
@@ -188,6 +212,20 @@ private:
     // The menu shown this frame: the script's, the built-in one or none.
     std::vector<HudText> shownCommMenuTexts();
     std::vector<HudText> speedAndTimeTexts();
+    // The navigation line, the weapons block's lines, the target block's
+    // lines (for that target), the speaker's name under the comm video at
+    // that corner, in that colour, and the frame-rate and debug lines.
+    std::vector<HudText> navigationTexts();
+    std::vector<HudText> weaponsTexts();
+    std::vector<HudText> targetTexts(Targetable* target);
+    std::vector<HudText> speakerTexts(HudPoint corner, const Color& color);
+    std::vector<HudText> frameRateTexts();
+    // Where the weapons block draws its icons.
+    std::vector<HudBox> weaponsIconBoxes();
+    // What a ship's status display covers at (x, y): its picture at this
+    // display's scale with the two bars on either side (none without a
+    // picture).
+    std::vector<HudBox> statusDisplayBoxes(Targetable* object, float x, float y) const;
     // The caption's lines in a box from x of that width, the first at y.
     std::vector<HudText> captionTexts(float x, float y, float width);
     // The caption of drawRadioCaption, none when it shows nothing.
@@ -201,6 +239,15 @@ private:
     // the target view, the speed displays, the frame-rate and debug lines
     // and the player's status display.
     std::vector<HudBox> fixedParts();
+    // The picture of the crosshair shown (an empty box without one).
+    HudBox crosshairBox();
+    // Where a moved text goes, as an offset from its own place: the first
+    // clear place (placeTextBlock, keeping clear of keepApart) of these
+    // tries: on its own side (ownSide, when given), its own column first;
+    // anywhere in the window, clear of the crosshair too; anywhere in the
+    // window, over the crosshair; nothing where none has one.
+    std::optional<HudPoint> placeMovedText(const std::vector<HudBox>& lines, std::vector<HudBox> keepApart,
+                                           const HudBox* ownSide);
     // What the comm video covers: the square its box, brackets, ellipse
     // and decorations take, and its speaker label; none without a video.
     std::vector<HudBox> commVideoBoxes();

@@ -156,14 +156,17 @@ void Cockpit::drawOffscreenArrow(Targetable* target) {
                  h_ / 2.0f + arrow.offset.y - static_cast<float>(arrow_->getHeight()) / 2.0f);
 }
 
-void Cockpit::drawTargetTexts(Targetable* target) {
+std::vector<HudText> Cockpit::targetTexts(Targetable* target) {
     const Color iff = target->getIffColor(player_);
     const float d = 12.0f * s_;
-    const float ih = static_cast<float>(imageHeight(target->getImage()));
+    // The picture's height once its status display has drawn it at this
+    // display's scale, as it has when the texts follow it.
+    ScreenImage* image = target->getImage();
+    const float ih = image ? static_cast<float>(image->getHeightAt(s_)) : 0.0f;
     const float lh = lineHeight();
     const float x = 0.71f * w_ - ih / 2.0f - d;
     const float y = 0.15f * h_ + 3.0f * lh + ih / 2.0f + 2.0f * d;
-    iff.apply();
+    std::vector<HudText> texts;
 
     auto* targetShip = target->isKind(KIND_SHIP) ? dynamic_cast<ship*>(target) : nullptr;
     if (targetShip) {
@@ -171,32 +174,40 @@ void Cockpit::drawTargetTexts(Targetable* target) {
             // Nothing while no part is selected.
             if (Component* part = player_->getSubTargetComponent()) {
                 const std::string name = part->getName();
-                if (part->isDestroyed()) {
-                    glColor3f(1.0f, 0.0f, 0.0f);
-                    font_->printf(x, y, "%s destroyed", name.c_str());
-                } else {
-                    font_->printf(x, y, "%s", name.c_str());
-                    const float left = x + 10.0f + textWidth(name.c_str());
-                    drawHorizontalGauge(part->getHealthFraction(), 1.0f, left, y, left + 50.0f, y + 10.0f, COLOR_RED,
-                                        COLOR_WHITE, false, false);
-                }
-                iff.apply();
+                if (part->isDestroyed())
+                    texts.push_back({x, y, hudLine("%s destroyed", name.c_str()), COLOR_RED});
+                else
+                    texts.push_back({x, y, hudLine("%s", name.c_str()), iff});
             }
         } else {
-            const std::string pilot = targetShip->getPilot();
-            font_->printf(x, y, "%s", pilot.c_str());
+            texts.push_back({x, y, hudLine("%s", targetShip->getPilot().c_str()), iff});
         }
     }
 
     const float step = lh + 1.0f;
-    const std::string name = target->getName();
-    font_->printf(x, y - step, "%s", name.c_str());
-    font_->printf(x, y - 2.0f * step, "Dist:%5.0f",
-                  player_->getPosition().distanceTo(target->getPosition()) * inverseDistanceFactor);
-    if (targetShip && targetShip->hasCargoAboard()) {
-        const std::string cargo = targetShip->getCargo();
-        font_->printf(x, y - 3.0f * step, "Cargo: %s", cargo.c_str());
+    texts.push_back({x, y - step, hudLine("%s", target->getName().c_str()), iff});
+    texts.push_back({x, y - 2.0f * step,
+                     hudLine("Dist:%5.0f", player_->getPosition().distanceTo(target->getPosition()) *
+                                               inverseDistanceFactor),
+                     iff});
+    if (targetShip && targetShip->hasCargoAboard())
+        texts.push_back({x, y - 3.0f * step, hudLine("Cargo: %s", targetShip->getCargo().c_str()), iff});
+    return texts;
+}
+
+void Cockpit::drawTargetTexts(Targetable* target) {
+    const std::vector<HudText> texts = targetTexts(target);
+    drawTexts(texts);
+    // A selected part that still stands has its health bar right of its name.
+    Component* part = player_->getSubTargetComponent();
+    if (target->isKind(KIND_SHIP) && target->isKind(KIND_CAPITAL) && !target->isDead() && part &&
+        !part->isDestroyed()) {
+        const HudText& name = texts.front();
+        const float left = name.x + 10.0f + textWidth(name.text.c_str());
+        drawHorizontalGauge(part->getHealthFraction(), 1.0f, left, name.y, left + 50.0f, name.y + 10.0f, COLOR_RED,
+                            COLOR_WHITE, false, false);
     }
+    target->getIffColor(player_).apply();
 }
 
 float Cockpit::targetViewLeftReach() const {

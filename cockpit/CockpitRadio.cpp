@@ -128,13 +128,18 @@ std::vector<HudBox> Cockpit::commVideoBoxes() {
     RadioMessages* radio = RadioMessages::get();
     if (!radio->getVideo()) return {};
     const HudPoint corner = commVideoCorner();
-    const std::string text = "[" + radio->getSpeaker() + "]";
-    const float width = textWidth(text.c_str());
     // Text keeps clear of the whole square the parts take, not of each
     // part: it never sits in the corners between the ellipse and the box.
-    return {boxAround(commVideoParts(corner, commVideoEllipseCentre_)),
-            textLineBox(corner.x + kVideoSide / 2.0f - width / 2.0f, corner.y - 2.0f * kVideoBorder, width,
-                        lineHeight())};
+    std::vector<HudBox> boxes{boxAround(commVideoParts(corner, commVideoEllipseCentre_))};
+    const std::vector<HudBox> label = textBoxes(speakerTexts(corner, Color()));
+    boxes.insert(boxes.end(), label.begin(), label.end());
+    return boxes;
+}
+
+std::vector<HudText> Cockpit::speakerTexts(HudPoint corner, const Color& color) {
+    const std::string label = "[" + RadioMessages::get()->getSpeaker() + "]";
+    return {{corner.x + kVideoSide / 2.0f - textWidth(label.c_str()) / 2.0f, corner.y - 2.0f * kVideoBorder, label,
+             color}};
 }
 
 void Cockpit::drawCommVideo() {
@@ -159,8 +164,7 @@ void Cockpit::drawCommVideo() {
     drawBoxFrame(x, y, kVideoSide, kVideoSide, b);
     commVideoEllipse_->draw();
 
-    const std::string label = "[" + radio->getSpeaker() + "]";
-    font_->drawString(x + kVideoSide / 2.0f - textWidth(label.c_str()) / 2.0f, y - 2.0f * b, label.c_str());
+    drawTexts(speakerTexts(corner, side));
 
     if (!detailsOff_) drawSideDecorations(x, y, kVideoSide, kVideoSide);
 }

@@ -23,8 +23,12 @@ constexpr float kDecoyIconDepth = 90.0f;
 // Windows wider than this use the large font.
 constexpr float kLargeFontAbove = 800.0f;
 
-// A line's box reaches this much of a line height below its anchor.
-constexpr float kLineBelow = 0.25f;
+// A line's box reaches the whole pixels of this much of a line height
+// below its anchor, and this much of it above: the game fonts' ink reaches
+// 3 and 5 pixels below the anchor and 11 and 16 above it at line heights
+// of 15 and 24.
+constexpr float kLineBelow = 0.21f;
+constexpr float kLineAbove = 0.75f;
 
 // Pixels kept between a moved block and what it keeps clear of, and
 // between a picture and the lines it keeps below.
@@ -85,11 +89,11 @@ bool largeHudFont(float windowWidth, float windowHeight) {
 }
 
 HudBox textLineBox(float x, float y, float width, float lineHeight) {
-    return HudBox{x, y - kLineBelow * lineHeight, x + width, y + (1.0f - kLineBelow) * lineHeight, true};
+    return HudBox{x, y - std::floor(kLineBelow * lineHeight), x + width, y + kLineAbove * lineHeight, true};
 }
 
 float lineBelowTop(float y, float lineHeight, float windowHeight) {
-    return std::min(y, windowHeight - (1.0f - kLineBelow) * lineHeight);
+    return std::min(y, windowHeight - kLineAbove * lineHeight);
 }
 
 float blockLeftOfRightEdge(float x, float widest, float windowWidth) { return std::min(x, windowWidth - widest); }
@@ -107,6 +111,11 @@ HudBox boxAround(const std::vector<HudBox>& boxes) {
 
 HudPoint placeTextBlock(const std::vector<HudBox>& lines, const std::vector<HudBox>& keepApart, const HudBox& area,
                         float textGap, BlockOrder order) {
+    return clearPlaceOfBlock(lines, keepApart, area, textGap, order).value_or(HudPoint());
+}
+
+std::optional<HudPoint> clearPlaceOfBlock(const std::vector<HudBox>& lines, const std::vector<HudBox>& keepApart,
+                                          const HudBox& area, float textGap, BlockOrder order) {
     std::vector<HudBox> rooms;
     for (const HudBox& box : keepApart) rooms.push_back(roomAround(box, textGap));
     if (lines.empty() || (allInside(lines, 0.0f, 0.0f, area) && clearOf(lines, 0.0f, 0.0f, rooms))) return HudPoint();
@@ -135,7 +144,7 @@ HudPoint placeTextBlock(const std::vector<HudBox>& lines, const std::vector<HudB
     });
     for (const HudPoint& place : places)
         if (allInside(lines, place.x, place.y, area) && clearOf(lines, place.x, place.y, rooms)) return place;
-    return HudPoint();
+    return std::nullopt;
 }
 
 std::vector<HudBox> ringBoxes(HudPoint centre, float radius) {

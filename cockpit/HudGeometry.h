@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,14 +69,24 @@ struct HudBox {
     }
 };
 
+// One line of the display's text: where it is anchored, what it says and
+// in which colour.
+struct HudText {
+    float x = 0.0f;
+    float y = 0.0f;
+    std::string text;
+    Color color;
+};
+
 // The smallest box around all of them (a picture's; an empty one for
 // none).
 HudBox boxAround(const std::vector<HudBox>& boxes);
 
-// What one line of text of that width drawn at (x, y) covers: one line
-// height, a quarter of it below the anchor. That holds the ink of the
-// printable characters of both game fonts (3 and 5 pixels below the
-// anchor, 11 and 16 above, at line heights of 15 and 24).
+// What one line of text of that width drawn at (x, y) covers: from the
+// whole pixels of 0.21 of a line height below the anchor to 0.75 of it
+// above. That holds the
+// ink of the printable characters of both game fonts (3 and 5 pixels below
+// the anchor, 11 and 16 above, at line heights of 15 and 24).
 HudBox textLineBox(float x, float y, float width, float lineHeight);
 
 // The anchor height of a line at y, lowered as far as its line would pass
@@ -99,6 +110,9 @@ float blockLeftOfRightEdge(float x, float widest, float windowWidth);
 enum class BlockOrder { OwnColumnFirst, Nearest };
 HudPoint placeTextBlock(const std::vector<HudBox>& lines, const std::vector<HudBox>& keepApart, const HudBox& area,
                         float textGap, BlockOrder order);
+// The same, but nothing where no place is clear.
+std::optional<HudPoint> clearPlaceOfBlock(const std::vector<HudBox>& lines, const std::vector<HudBox>& keepApart,
+                                          const HudBox& area, float textGap, BlockOrder order);
 
 // Two boxes that hold a circle of that radius around centre: one as wide
 // as the circle, one as tall, each reaching radius·cos 45° the other way.

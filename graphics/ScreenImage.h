@@ -20,6 +20,9 @@ public:
 
     // Multiplies the reported and drawn size.
     void setScale(float scale) { scale_ = scale; }
+    // The size it reports once given that scale.
+    int getWidthAt(float scale) const { return static_cast<int>(static_cast<float>(width_) * scale); }
+    int getHeightAt(float scale) const { return static_cast<int>(static_cast<float>(height_) * scale); }
     // Tints the picture from now on.
     void setColor(const Color& color) {
         color_ = color;

@@ -303,9 +303,12 @@ TEST_F(HudGeometry, TheLargeFontNeedsTheWidthAndTheHeightForIt) {
 }
 
 TEST_F(HudGeometry, LinesKeepInsideTheTopAndTheRightEdge) {
-    // A line's box: a quarter of the line height below its anchor.
+    // A line's box: the whole pixels of 0.21 of the line height below its
+    // anchor (3 and 5 for the game fonts' 15 and 24), 0.75 of it above.
     const HudBox box = textLineBox(10, 100, 50, 20);
-    EXPECT_FLOAT_EQ(box.bottom, 95);
+    EXPECT_FLOAT_EQ(box.bottom, 96);
+    EXPECT_FLOAT_EQ(textLineBox(0, 100, 10, 15).bottom, 97);
+    EXPECT_FLOAT_EQ(textLineBox(0, 100, 10, 24).bottom, 95);
     EXPECT_FLOAT_EQ(box.top, 115);
     EXPECT_FLOAT_EQ(box.right, 60);
     EXPECT_FLOAT_EQ(lineBelowTop(459, 15, 480), 459);  // 640x480: as it was

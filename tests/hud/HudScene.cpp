@@ -2,6 +2,7 @@
 //   hud_scene --out shot.png [--turret] [--size WxH] [--video WxH|none] [--panels LIST] [--captions off]
 //   hud_scene --data DIR [--out-dir OUT | --out shot.png [--turret]] [--size WxH] [--video WxH|none]
 //             [--panels LIST] [--captions off]
+//   hud_scene [--data DIR] --sweep [--size WxH] [--verbose]
 // The player targets an enemy ahead and to the right with a Dart locked on
 // it; a friend flies behind, a neutral exactly abeam (see HudSceneLayout.h).
 // Fuel and energy are at half, the front shield is down; the enemy speaks,
@@ -23,6 +24,12 @@
 // text overlay), or none of them; without it the damage report of the
 // undamaged ship shows, as a new display has it. --captions off turns the
 // radio caption off, as the setting does.
+// --sweep draws nothing: at 156 window sizes (or the one --size gives) it
+// makes the display anew, asks it where every line of text and every
+// picture goes (Cockpit::shipHudParts), with the messages, the comm menu
+// and the damaged ship's report and each two of them, and prints each line
+// that leaves the window or meets another part's line or a picture; it
+// fails when one does in a window it checks (see kNarrowestChecked).
 #include <GL/glew.h>
 #include <unistd.h>
 
@@ -85,6 +92,7 @@ int usage() {
                  "       hud_scene --data DIR [--out-dir OUT | --out shot.png [--turret]] [--size WIDTHxHEIGHT] "
                  "[--video WIDTHxHEIGHT|none] "
                  "[--panels LIST] [--captions off]\n"
+                 "       hud_scene [--data DIR] --sweep [--size WIDTHxHEIGHT] [--verbose]\n"
                  "LIST: none, or any of menu,damage,messages"
               << std::endl;
     return 2;
@@ -307,6 +315,16 @@ public:
         return *cockpit_;
     }
 
+    // A display made anew for the window's size now, its panels set as a
+    // frame sets them, nothing drawn.
+    Cockpit& freshCockpit() {
+        cockpit_.reset();
+        Cockpit& display = cockpit();
+        display.setCommMenuVisible(options.menu);
+        display.setDamageReportVisible(options.damageReport);
+        return display;
+    }
+
 private:
     ship* addShip(const std::string& file, int side, const Vec3& at) {
         ship* s = ShipFactory::instance()->createShip(file);
@@ -350,6 +368,154 @@ bool run(bool fixture, bool turret, const std::string& out, const std::string& o
     return saved;
 }
 
+// ------------------------------------------------------------------ sweep
+
+// The window sizes the sweep tries: heights from 360 to 1440, each at
+// aspects from a 1:2 portrait to 32:9.
+std::vector<WindowSize> sweepSizes() {
+    const int heights[] = {360, 400, 420, 480, 540, 600, 720, 768, 900, 1080, 1200, 1440};
+    const int aspects[][2] = {{1, 2}, {9, 16}, {2, 3}, {3, 4}, {1, 1}, {5, 4}, {4, 3},
+                              {3, 2}, {16, 10}, {16, 9}, {2, 1}, {21, 9}, {32, 9}};
+    std::vector<WindowSize> sizes;
+    for (int h : heights)
+        for (const auto& a : aspects) sizes.push_back(WindowSize{(h * a[0] + a[1] / 2) / a[1], h});
+    return sizes;
+}
+
+bool isText(const std::string& part) {
+    for (const char* name : {"time", "set speed", "speed", "navigation", "weapons", "target", "speaker", "caption",
+                             "comm menu", "damage report", "messages", "frame rate"})
+        if (part == name) return true;
+    return false;
+}
+
+// Pairs drawn over each other at every size by the display's design: the
+// messages over the status displays and the weapons block's icons, and
+// the weapons block under the messages' band; and a block with its own
+// icons.
+bool drawnOverByDesign(const std::string& text, const std::string& other) {
+    if (text == "messages")
+        return other == "band" || other == "status" || other == "target status" || other == "weapon icons";
+    if (text == "weapons") return other == "band" || other == "weapon icons";
+    return false;
+}
+
+// What is wrong with the display's parts in a window of that size: a line
+// of text outside the window, or a line that meets a line of another part
+// or a picture (the crosshair aside, which text may cover where it has no
+// other room). Text over the crosshair is listed apart, in covers.
+std::vector<std::string> layoutFaults(const std::vector<Cockpit::Part>& parts, WindowSize size,
+                                      std::vector<std::string>* covers) {
+    const HudBox window{0.0f, 0.0f, static_cast<float>(size.width), static_cast<float>(size.height)};
+    std::vector<std::string> faults;
+    for (const Cockpit::Part& part : parts) {
+        if (!isText(part.name)) continue;
+        for (const HudBox& line : part.boxes)
+            if (!line.inside(window)) {
+                faults.push_back(part.name + " leaves the window");
+                break;
+            }
+        for (const Cockpit::Part& other : parts) {
+            if (&other == &part || drawnOverByDesign(part.name, other.name)) continue;
+            // Two texts once, as the first of them.
+            if (isText(other.name) && &other < &part) continue;
+            bool meets = false;
+            for (const HudBox& line : part.boxes)
+                for (const HudBox& box : other.boxes) meets = meets || line.meets(box);
+            if (!meets) continue;
+            if (other.name == "crosshair")
+                covers->push_back(part.name);
+            else
+                faults.push_back(part.name + " meets " + other.name);
+        }
+    }
+    return faults;
+}
+
+// The panel sets the sweep shows, each with the caption, the comm video
+// and the target: the messages, the comm menu and the seven-line damage
+// report, and each two of them.
+struct PanelSet {
+    const char* name;
+    bool menu, damage, messages;
+};
+constexpr PanelSet kSweepPanels[] = {{"menu,damage,messages", true, true, true},
+                                     {"menu,damage", true, true, false},
+                                     {"damage,messages", false, true, true},
+                                     {"menu,messages", true, false, true}};
+
+// Windows narrower than this cannot hold the display's fixed rows side by
+// side: the target block and the weapons block meet at the bottom right,
+// and in the narrowest the speed lines each other and the navigation line
+// the comm video. There nothing is asserted; what is found is printed.
+constexpr int kNarrowestChecked = 420;
+
+// Short windows with the large font where the comm menu (eight lines of
+// 24 pixels) has no clear place with the messages' band and the caption:
+// it stays at its own place over the band (the report waits).
+bool menuHasNoRoom(WindowSize size, const PanelSet& panels) {
+    return panels.menu && panels.messages && size.height == 480 && (size.width == 853 || size.width == 960);
+}
+
+// Places the display's parts at every size of the sweep (or at the one
+// size given) with each panel set and prints what is wrong; false when
+// anything is where it is checked. With verbose every part's boxes are
+// printed too.
+bool sweep(bool fixture, bool oneSize, bool verbose) {
+    options.damaged = true;
+    Scene scene(fixture);
+    const std::vector<WindowSize> sizes = oneSize ? std::vector<WindowSize>{sceneSize} : sweepSizes();
+    int failed = 0, reported = 0, covering = 0, checked = 0, waiting = 0;
+    for (const PanelSet& panels : kSweepPanels) {
+        options.menu = panels.menu;
+        options.damageReport = panels.damage;
+        TextOverlay::getInstance()->setEnabled(panels.messages);
+        for (const WindowSize size : sizes) {
+            sceneSize = size;
+            Settings::instance()->setResolution(std::to_string(size.width) + "x" + std::to_string(size.height) +
+                                                ":32");
+            const std::vector<Cockpit::Part> parts = scene.freshCockpit().shipHudParts();
+            std::vector<std::string> covers;
+            const std::vector<std::string> faults = layoutFaults(parts, size, &covers);
+            const std::string name =
+                std::to_string(size.width) + "x" + std::to_string(size.height) + " " + panels.name;
+            const bool asserted = size.width >= kNarrowestChecked && !menuHasNoRoom(size, panels);
+            checked += asserted;
+            if (!faults.empty()) {
+                ++(asserted ? failed : reported);
+                std::cout << name << (asserted ? ": " : " (not checked): ");
+                for (size_t i = 0; i < faults.size(); ++i) std::cout << (i ? "; " : "") << faults[i];
+                std::cout << std::endl;
+            }
+            bool reportDrawn = false;
+            for (const Cockpit::Part& part : parts) reportDrawn = reportDrawn || part.name == "damage report";
+            if (panels.damage && !reportDrawn) {
+                ++waiting;
+                std::cout << name << ": the damage report waits" << std::endl;
+            }
+            if (!covers.empty()) {
+                ++covering;
+                std::cout << name << ": over the crosshair:";
+                for (const std::string& part : covers) std::cout << " " << part << ";";
+                std::cout << std::endl;
+            }
+            if (verbose)
+                for (const Cockpit::Part& part : parts) {
+                    std::cout << "  " << part.name << ":";
+                    for (const HudBox& b : part.boxes)
+                        std::cout << " [" << b.left << ".." << b.right << " x " << b.bottom << ".." << b.top << "]";
+                    std::cout << std::endl;
+                }
+        }
+    }
+    TextOverlay::getInstance()->setEnabled(false);
+    std::cout << "sweep: " << sizes.size() << " sizes x " << std::size(kSweepPanels) << " panel sets, " << checked
+              << " checked, " << failed << " of them with text out of the window or over other text or a picture; "
+              << reported << " not checked with such text; " << covering << " with text over the crosshair; "
+              << waiting << " where the damage report waits" << std::endl;
+    return failed == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -357,6 +523,7 @@ int main(int argc, char** argv) {
     std::string data;
     std::string outDir;
     bool turret = false;
+    bool sweeping = false, oneSize = false, verbose = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc)
             out = argv[++i];
@@ -366,6 +533,10 @@ int main(int argc, char** argv) {
             outDir = argv[++i];
         else if (std::strcmp(argv[i], "--turret") == 0)
             turret = true;
+        else if (std::strcmp(argv[i], "--sweep") == 0)
+            sweeping = true;
+        else if (std::strcmp(argv[i], "--verbose") == 0)
+            verbose = true;
         else if (std::strcmp(argv[i], "--video") == 0 && i + 1 < argc && std::strcmp(argv[i + 1], "none") == 0)
             options.noVideo = true, ++i;
         else if (std::strcmp(argv[i], "--video") == 0 && i + 1 < argc &&
@@ -379,12 +550,14 @@ int main(int argc, char** argv) {
         else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc &&
                  std::sscanf(argv[++i], "%dx%d", &sceneSize.width, &sceneSize.height) == 2 && sceneSize.width > 0 &&
                  sceneSize.height > 0)
-            continue;
+            oneSize = true;
         else
             return usage();
     }
     const bool fixture = data.empty();
-    if (fixture ? out.empty() : !out.empty() && !outDir.empty()) return usage();
+    if (sweeping ? !out.empty() || !outDir.empty() || turret
+                 : fixture ? out.empty() : !out.empty() && !outDir.empty())
+        return usage();
     options.demoVideo = !fixture && options.videoWidth == 0 && !options.noVideo;
 
     namespace fs = std::filesystem;
@@ -422,7 +595,7 @@ int main(int argc, char** argv) {
             lights.clear();
             lights.setAmbientLight(&ambient);
             lights.addLight(&sun);
-            if (!run(fixture, turret, out, outDir)) status = 1;
+            if (!(sweeping ? sweep(fixture, oneSize, verbose) : run(fixture, turret, out, outDir))) status = 1;
         } catch (const FileNotFoundException& e) {
             e.print(std::cout);
             status = 1;

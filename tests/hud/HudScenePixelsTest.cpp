@@ -583,14 +583,19 @@ class HudSceneBlocks : public HudSceneFrames {
 protected:
     // The fixture's frames, and the demo's at 600x400: its larger status
     // picture puts the moved damage report on the speaker's line there.
+    // At 640x360 the two blocks leave their side for the middle of the
+    // window, the report over the crosshair; at 480x360 the comm menu
+    // takes the middle and the report, with no clear place left, waits.
     struct Sizing {
         const char* name;
         const char* size;
         bool demo;
+        bool reportWaits;
     };
     static constexpr Sizing kSizings[] = {
-        {"1280x360", "1280x360", false}, {"600x400", "600x400", false}, {"480x900", "480x900", false},
-        {"600x400-demo", "600x400", true}};
+        {"1280x360", "1280x360", false, false}, {"600x400", "600x400", false, false},
+        {"480x900", "480x900", false, false},   {"640x360", "640x360", false, false},
+        {"480x360", "480x360", false, true},    {"600x400-demo", "600x400", true, false}};
     static void SetUpTestSuite() {
         std::vector<Run> runs;
         for (const Sizing& sizing : kSizings) {
@@ -631,17 +636,26 @@ TEST_F(HudSceneBlocks, MessagesCommMenuAndDamageReportAreWholeInsideAndApart) {
         // band of what the video adds, under its box and ellipse.
         const Mask caption = differing(frame("none-" + s), frame("nocaption-" + s));
         const Mask name = lowestBand(differing(frame("nocaption-" + s), frame("bare-" + s)));
+        // The whole video: its box, brackets, ellipse and the name.
+        const Mask video = differing(frame("nocaption-" + s), frame("bare-" + s));
         ASSERT_GT(messages.count, 300);
         ASSERT_GT(caption.count, 100);
         ASSERT_GT(name.count, 30);
         ASSERT_LT(name.top - name.bottom, 20);
+        EXPECT_GT(menu.count, 300);
+        if (sizing.reportWaits)
+            EXPECT_EQ(report.count, 0) << "the damage report is drawn with no clear place for it";
+        else
+            EXPECT_GT(report.count, 300);
         // (The demo's cockpit model lies under some lines, where a grey
         // pixel of text can match it: the fixture's frames show them whole.)
         if (!sizing.demo) {
             EXPECT_EQ(sameShapeMisses(menu, wholeMenu), 0) << "the comm menu is not whole";
-            EXPECT_EQ(sameShapeMisses(report, wholeReport), 0) << "the damage report is not whole";
+            if (!sizing.reportWaits)
+                EXPECT_EQ(sameShapeMisses(report, wholeReport), 0) << "the damage report is not whole";
         }
         for (const Mask* block : {&messages, &menu, &report}) {
+            if (block->count == 0) continue;
             EXPECT_GE(block->left, 1);
             EXPECT_GE(block->bottom, 1);
             EXPECT_LE(block->right, block->width - 2);
@@ -650,6 +664,8 @@ TEST_F(HudSceneBlocks, MessagesCommMenuAndDamageReportAreWholeInsideAndApart) {
         EXPECT_EQ(touching(menu, messages), 0) << "the comm menu meets the messages";
         EXPECT_EQ(touching(report, messages), 0) << "the damage report meets the messages";
         EXPECT_EQ(touching(report, menu), 0) << "the damage report meets the comm menu";
+        EXPECT_EQ(touching(menu, video), 0) << "the comm menu meets the video";
+        EXPECT_EQ(touching(report, video), 0) << "the damage report meets the video";
         // Text beside text keeps a real gap, so that no two read as one
         // line ("[Vex]Damage report").
         const std::pair<const Mask*, const char*> others[] = {
