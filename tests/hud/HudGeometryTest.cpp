@@ -353,6 +353,10 @@ TEST_F(HudGeometry, ATextBlockMovesOnlyAsFarAsItMust) {
         const HudPoint at = placeTextBlock(block, c.keepApart, area, gap, c.order);
         EXPECT_FLOAT_EQ(at.x, c.dx);
         EXPECT_FLOAT_EQ(at.y, c.dy);
+        // Staying for want of room is told apart from staying where it is
+        // clear.
+        const bool nowhere = std::string(c.what) == "nothing clear anywhere";
+        EXPECT_EQ(clearPlaceOfBlock(block, c.keepApart, area, gap, c.order).has_value(), !nowhere);
     }
     // A block past the top comes down inside.
     const HudPoint in = placeTextBlock({{10, 290, 110, 310, true}}, {}, area, gap, BlockOrder::OwnColumnFirst);
