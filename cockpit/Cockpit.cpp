@@ -113,7 +113,8 @@ Cockpit::Cockpit(ship* player) : player_(player), viewCone_(640.0f, 480.0f, 45.0
         if (!detailsOff_) oval_ = loadHudImage(layout_->oval, kBlack);
 
         FontSet* fonts = FontSet::getInstance();
-        font_ = largeHudFont(w_, h_) ? fonts->getLargeFont() : fonts->getSmallFont();
+        smallFont_ = fonts->getSmallFont();
+        font_ = largeHudFont(w_, h_) ? fonts->getLargeFont() : smallFont_;
 
         if (!detailsOff_) {
             // The mesh belongs to the mesh registry.
@@ -168,9 +169,11 @@ bool Cockpit::isInView(Object3d* object) {
     return viewCone_.containsSphere(object->getPosition(), object->getRadius(), object->getRadiusSquared());
 }
 
-float Cockpit::lineHeight() const { return static_cast<float>(font_->textHeight("")); }
+float Cockpit::lineHeight(Font* font) const { return static_cast<float>((font ? font : font_)->textHeight("")); }
 
-float Cockpit::textWidth(const char* text) const { return static_cast<float>(font_->stringWidth(text)); }
+float Cockpit::textWidth(const char* text, Font* font) const {
+    return static_cast<float>((font ? font : font_)->stringWidth(text));
+}
 
 float Cockpit::textGap() const { return textWidth("n"); }
 
@@ -227,18 +230,16 @@ void Cockpit::drawShipHud() {
     drawWarnings();
     drawNavIndicator();
     const ShipHudPlan plan = planShipHud();
-    if (CommMenu::getInstance()->isOverridden())
-        drawScriptCommMenu(plan.commMenu);
-    else if (commMenuShown_)
-        drawCommMenu(plan.commMenu);
-    if (plan.damageReportShown) drawDamageReport(plan.damageReport);
+    // The script's comm menu or the built-in one, then the report.
+    drawTexts(plan.commMenu);
+    drawTexts(plan.damageReport);
     if (navNameShown_) drawNavigationLine();
 
     hudColor.apply();
     drawTexts(frameRateTexts());
 
     drawSpeedsAndTime();
-    drawRadioCaption(0.4f * w_ - 64.0f, plan.caption);
+    drawTexts(plan.caption);
     if (Settings::instance()->isMouse()) drawHudImageCentred(pointer_.get(), static_cast<float>(pointerX_),
                                                             static_cast<float>(pointerY_));
     drawCommVideo();
@@ -434,19 +435,18 @@ void Cockpit::drawSpeedsAndTime() {
     }
 }
 
-void Cockpit::drawTexts(const std::vector<HudText>& texts, HudPoint offset) {
+void Cockpit::drawTexts(const std::vector<HudText>& texts) {
     for (const HudText& t : texts) {
         t.color.apply();
-        font_->drawString(t.x + offset.x, t.y + offset.y, t.text.c_str());
+        (t.font ? t.font : font_)->drawString(t.x, t.y, t.text.c_str());
     }
 }
 
-std::vector<HudBox> Cockpit::textBoxes(const std::vector<HudText>& texts, HudPoint offset) const {
+std::vector<HudBox> Cockpit::textBoxes(const std::vector<HudText>& texts) const {
     std::vector<HudBox> boxes;
-    const float lh = lineHeight();
     for (const HudText& t : texts)
         if (!t.text.empty())
-            boxes.push_back(textLineBox(t.x + offset.x, t.y + offset.y, textWidth(t.text.c_str()), lh));
+            boxes.push_back(textLineBox(t.x, t.y, textWidth(t.text.c_str(), t.font), lineHeight(t.font)));
     return boxes;
 }
 
@@ -520,11 +520,26 @@ std::optional<HudPoint> Cockpit::placeMovedText(const std::vector<HudBox>& lines
     return clearPlaceOfBlock(lines, keepApart, window, textGap(), BlockOrder::Nearest);
 }
 
+std::optional<std::vector<HudText>> Cockpit::placeBlock(const std::function<std::vector<HudText>(Font*)>& textsIn,
+                                                        const std::vector<HudBox>& keepApart, const HudBox* ownSide) {
+    // The display's font first, so that every block with room in it looks
+    // as it always has; the small one only where that has none.
+    std::vector<Font*> fonts{font_};
+    if (smallFont_ != font_) fonts.push_back(smallFont_);
+    for (Font* font : fonts) {
+        std::vector<HudText> texts = textsIn(font);
+        if (const std::optional<HudPoint> at = placeMovedText(textBoxes(texts), keepApart, ownSide)) {
+            for (HudText& t : texts) t.x += at->x, t.y += at->y;
+            return texts;
+        }
+    }
+    return std::nullopt;
+}
+
 Cockpit::ShipHudPlan Cockpit::planShipHud() {
     ShipHudPlan plan;
     plan.caption = placeCaption();
-    plan.damageReportShown =
-        placeLeftBlocks(plan.caption, &plan.commMenu, &plan.damageReport) && damageReportShown_;
+    placeLeftBlocks(plan.caption, &plan.commMenu, &plan.damageReport);
     return plan;
 }
 
@@ -532,8 +547,9 @@ std::vector<Cockpit::Part> Cockpit::shipHudParts() {
     readWindowSize();
     const ShipHudPlan plan = planShipHud();
     std::vector<Part> parts;
-    auto texts = [&](const char* name, const std::vector<HudText>& lines, HudPoint offset = HudPoint()) {
-        parts.push_back(Part{name, textBoxes(lines, offset)});
+    auto texts = [&](const char* name, const std::vector<HudText>& lines) {
+        const bool small = !lines.empty() && lines.front().font == smallFont_ && smallFont_ != font_;
+        parts.push_back(Part{name, textBoxes(lines), small});
     };
     const std::vector<HudText> speeds = speedAndTimeTexts();
     texts("set speed", {speeds[0]});
@@ -543,9 +559,9 @@ std::vector<Cockpit::Part> Cockpit::shipHudParts() {
     texts("weapons", weaponsTexts());
     parts.push_back(Part{"weapon icons", weaponsIconBoxes()});
     texts("frame rate", frameRateTexts());
-    texts("caption", radioCaptionTexts(0.4f * w_ - 64.0f), plan.caption);
-    texts("comm menu", shownCommMenuTexts(), plan.commMenu);
-    if (plan.damageReportShown) texts("damage report", damageReportTexts(), plan.damageReport);
+    texts("caption", plan.caption);
+    texts("comm menu", plan.commMenu);
+    if (!plan.damageReport.empty()) texts("damage report", plan.damageReport);
     parts.push_back(Part{"status", statusDisplayBoxes(player_, 0.29f * w_, 0.15f * h_)});
     if (Targetable* target = player_->getTarget()) {
         texts("target", targetTexts(target));
@@ -569,35 +585,44 @@ std::vector<Cockpit::Part> Cockpit::shipHudParts() {
     return parts;
 }
 
-HudPoint Cockpit::placeCaption() {
-    const std::vector<HudText> caption = radioCaptionTexts(0.4f * w_ - 64.0f);
-    if (caption.empty()) return HudPoint();
+std::vector<HudText> Cockpit::placeCaption() {
+    const float x = 0.4f * w_ - 64.0f;
+    std::vector<HudText> caption = radioCaptionTexts(x);
+    if (caption.empty()) return caption;
     // Just clear: beside the comm video on its own line rather than far
     // below it.
-    return placeMovedText(textBoxes(caption), fixedParts(), nullptr).value_or(HudPoint());
+    const auto placed = placeBlock([this, x](Font* font) { return radioCaptionTexts(x, font); }, fixedParts(), nullptr);
+    return placed ? *placed : caption;
 }
 
-bool Cockpit::placeLeftBlocks(HudPoint caption, HudPoint* commMenu, HudPoint* damageReport) {
-    *commMenu = HudPoint();
-    *damageReport = HudPoint();
-    const std::vector<HudText> menu = shownCommMenuTexts();
-    const std::vector<HudText> report = damageReportShown_ ? damageReportTexts() : std::vector<HudText>();
-    if (menu.empty() && report.empty()) return true;
+bool Cockpit::placeLeftBlocks(const std::vector<HudText>& caption, std::vector<HudText>* commMenu,
+                              std::vector<HudText>* damageReport) {
+    commMenu->clear();
+    damageReport->clear();
+    const bool menuShown = !shownCommMenuTexts().empty();
+    if (!menuShown && !damageReportShown_) return true;
 
     std::vector<HudBox> keepApart = fixedParts();
-    const std::vector<HudBox> captionBoxes = textBoxes(radioCaptionTexts(0.4f * w_ - 64.0f), caption);
+    const std::vector<HudBox> captionBoxes = textBoxes(caption);
     keepApart.insert(keepApart.end(), captionBoxes.begin(), captionBoxes.end());
     // Their own side: left of the crosshair's picture, inside the window.
     TransparentImage* crosshair = crosshairs_[CROSSHAIR_ALL_GUNS].get();
     const HudBox ownSide{0.0f, 0.0f, w_ / 2.0f - static_cast<float>(imageWidth(crosshair)) / 2.0f, h_};
 
-    *commMenu = placeMovedText(textBoxes(menu), keepApart, &ownSide).value_or(HudPoint());
-    const std::vector<HudBox> menuBoxes = textBoxes(menu, *commMenu);
-    keepApart.insert(keepApart.end(), menuBoxes.begin(), menuBoxes.end());
-    const std::optional<HudPoint> reportAt = placeMovedText(textBoxes(report), keepApart, &ownSide);
-    *damageReport = reportAt.value_or(HudPoint());
+    if (menuShown) {
+        const auto menu = placeBlock([this](Font* font) { return shownCommMenuTexts(font); }, keepApart, &ownSide);
+        // The player opened it to give an order: with no clear place it
+        // stays at its own.
+        *commMenu = menu ? *menu : shownCommMenuTexts();
+        const std::vector<HudBox> menuBoxes = textBoxes(*commMenu);
+        keepApart.insert(keepApart.end(), menuBoxes.begin(), menuBoxes.end());
+    }
+    if (!damageReportShown_) return true;
+    const auto report = placeBlock([this](Font* font) { return damageReportTexts(font); }, keepApart, &ownSide);
     // Without a clear place the report waits: it would hide, or be hidden
     // by, the menu, the messages or the caption, each of which the player
     // must read now.
-    return reportAt.has_value() || report.empty();
+    if (!report) return false;
+    *damageReport = *report;
+    return true;
 }

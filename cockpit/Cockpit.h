@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -101,30 +102,35 @@ public:
     void drawHorizontalGauge(float value, float max, float x1, float y1, float x2, float y2, const Color& a,
                              const Color& b, bool baseFirst, bool tapered);
     static Color damageColor(float damage) { return damageColorOf(damage); }
-    // The blocks at the left edge, at their own places moved by offset.
-    void drawDamageReport(HudPoint offset = HudPoint());
-    void drawScriptCommMenu(HudPoint offset = HudPoint());
-    void drawCommMenu(HudPoint offset = HudPoint());
-    // Where the comm menu and the damage report go this frame, as offsets
-    // from their own places: they stay there unless they would leave the
-    // window (or reach the crosshair) or meet what stays where it is
-    // (fixedParts), the caption (at its offset) or each other; then they
-    // move to a place clear of all that (placeMovedText): on their side of
-    // the crosshair where they can, else in the middle of the window, over
-    // the crosshair where nothing else is left; the comm menu first. Where
-    // the comm menu has no clear place it stays at its own; where the
-    // report has none it waits, not drawn: false then. Needs the frame's
-    // window size (beginHud).
-    bool placeLeftBlocks(HudPoint caption, HudPoint* commMenu, HudPoint* damageReport);
-    // Where the ship display's caption goes this frame, as an offset from
-    // its own place (0.4·W - 64, 0.65·H): there unless it would leave the
-    // window or meet what stays where it is (fixedParts: the comm video
-    // above all, in the smallest windows); then the nearest place clear of
-    // all that (placeTextBlock).
-    HudPoint placeCaption();
+    // The blocks at the left edge, at their own places in the display's
+    // font (the ship display draws them where placeLeftBlocks puts them).
+    void drawDamageReport();
+    void drawScriptCommMenu();
+    void drawCommMenu();
+    // The comm menu's and the damage report's lines this frame, where they
+    // go and in the font they are drawn in: at their own places unless
+    // they would leave the window (or reach the crosshair) or meet what
+    // stays where it is (fixedParts), the caption's lines or each other;
+    // then moved to a place clear of all that (placeBlock): on their side
+    // of the crosshair where they can, else in the middle of the window,
+    // over the crosshair where nothing else is left; in the small font
+    // where the display's own has no clear place; the comm menu first.
+    // Where the comm menu has no clear place in either font it stays at its
+    // own in the display's font; where the report has none it waits, not
+    // drawn: none of its lines, and false. Needs the frame's window size
+    // (beginHud).
+    bool placeLeftBlocks(const std::vector<HudText>& caption, std::vector<HudText>* commMenu,
+                         std::vector<HudText>* damageReport);
+    // The ship display's caption this frame: at its own place (0.4·W - 64,
+    // 0.65·H) unless it would leave the window or meet what stays where it
+    // is (fixedParts: the comm video above all, in the smallest windows);
+    // then at the nearest place clear of all that (placeBlock, the small
+    // font too); with no clear place at its own. None when it shows
+    // nothing.
+    std::vector<HudText> placeCaption();
     // The radio caption, when there is one and captions are on, in a box
-    // from x to the right edge of the middle oval, moved by offset.
-    void drawRadioCaption(float x, HudPoint offset = HudPoint());
+    // from x to the right edge of the middle oval.
+    void drawRadioCaption(float x);
     void drawCommCaption(float x, float y, float width);
     // The comm video, its frame fitted into the 128 x 128 box.
     void drawCommVideo();
@@ -135,6 +141,9 @@ public:
     struct Part {
         std::string name;
         std::vector<HudBox> boxes;
+        // Lines drawn in the small font, as the display's own font had no
+        // clear place for them.
+        bool smallFont = false;
     };
     // Every line of text and every picture of the ship display that text
     // is kept apart from, for the window's size now, by the boxes the
@@ -149,8 +158,9 @@ public:
 
     // Read by tests.
     Font* getFont() const { return font_; }
-    // Tests draw the texts with a font of their own (not owned).
-    void setFont(Font* font) { font_ = font; }
+    // Tests draw the texts with a font of their own (not owned), also where
+    // a block would take the small font.
+    void setFont(Font* font) { font_ = smallFont_ = font; }
     const RadarRings& getRadar() const { return radar_; }
     float getScale() const { return s_; }
     bool isTurretView() const { return turretView_; }
@@ -171,13 +181,12 @@ private:
     // Reads the window size for this frame and sets the pixel projection
     // with both matrices pushed; the state every display starts from.
     void beginHud();
-    // Where this frame's moved text goes, as offsets from its own places.
+    // This frame's moved text, each line where it goes and in its font;
+    // no report while it is off or waits for room (placeLeftBlocks).
     struct ShipHudPlan {
-        HudPoint caption;
-        HudPoint commMenu;
-        HudPoint damageReport;
-        // False while the report waits for room (placeLeftBlocks).
-        bool damageReportShown = true;
+        std::vector<HudText> caption;
+        std::vector<HudText> commMenu;
+        std::vector<HudText> damageReport;
     };
     ShipHudPlan planShipHud();
     // Pops both matrices and puts the 3D state back.
@@ -200,17 +209,19 @@ private:
     // arrow toward it.
     void drawTargetMarks(Targetable* target);
     void drawOffscreenArrow(Targetable* target);
-    float lineHeight() const;
-    float textWidth(const char* text) const;
+    // In the display's font, or in the one given.
+    float lineHeight(Font* font = nullptr) const;
+    float textWidth(const char* text, Font* font = nullptr) const;
     // What a moved block keeps between its lines and other text beside
     // them: about a character, the width of "n".
     float textGap() const;
-    // The lines of the blocks, at their own places.
-    std::vector<HudText> damageReportTexts();
-    std::vector<HudText> commMenuTexts();
-    std::vector<HudText> scriptCommMenuTexts();
+    // The lines of the blocks, at their own places, laid out in the
+    // display's font or in the one given.
+    std::vector<HudText> damageReportTexts(Font* font = nullptr);
+    std::vector<HudText> commMenuTexts(Font* font = nullptr);
+    std::vector<HudText> scriptCommMenuTexts(Font* font = nullptr);
     // The menu shown this frame: the script's, the built-in one or none.
-    std::vector<HudText> shownCommMenuTexts();
+    std::vector<HudText> shownCommMenuTexts(Font* font = nullptr);
     std::vector<HudText> speedAndTimeTexts();
     // The navigation line, the weapons block's lines, the target block's
     // lines (for that target), the speaker's name under the comm video at
@@ -226,13 +237,15 @@ private:
     // display's scale with the two bars on either side (none without a
     // picture).
     std::vector<HudBox> statusDisplayBoxes(Targetable* object, float x, float y) const;
-    // The caption's lines in a box from x of that width, the first at y.
-    std::vector<HudText> captionTexts(float x, float y, float width);
+    // The caption's lines in a box from x of that width, the first at y,
+    // in the display's font or in the one given.
+    std::vector<HudText> captionTexts(float x, float y, float width, Font* font = nullptr);
     // The caption of drawRadioCaption, none when it shows nothing.
-    std::vector<HudText> radioCaptionTexts(float x);
-    void drawTexts(const std::vector<HudText>& texts, HudPoint offset = HudPoint());
-    // What the lines cover (textLineBox), moved by offset.
-    std::vector<HudBox> textBoxes(const std::vector<HudText>& texts, HudPoint offset = HudPoint()) const;
+    std::vector<HudText> radioCaptionTexts(float x, Font* font = nullptr);
+    // Each line in its font.
+    void drawTexts(const std::vector<HudText>& texts);
+    // What the lines cover (textLineBox), each in its font.
+    std::vector<HudBox> textBoxes(const std::vector<HudText>& texts) const;
     // What the moved text (the caption, the comm menu, the damage report)
     // keeps clear of, as it stays where it is this frame: the text overlay
     // (its band too, which would tint what lies under it), the comm video,
@@ -248,6 +261,12 @@ private:
     // window, over the crosshair; nothing where none has one.
     std::optional<HudPoint> placeMovedText(const std::vector<HudBox>& lines, std::vector<HudBox> keepApart,
                                            const HudBox* ownSide);
+    // A moved block's lines where they go: laid out (textsIn) in the
+    // display's font and placed by placeMovedText; where that has no clear
+    // place, laid out in the small font and placed likewise; nothing where
+    // neither has one. The one way every moved text is placed.
+    std::optional<std::vector<HudText>> placeBlock(const std::function<std::vector<HudText>(Font*)>& textsIn,
+                                                   const std::vector<HudBox>& keepApart, const HudBox* ownSide);
     // What the comm video covers: the square its box, brackets, ellipse
     // and decorations take, and its speaker label; none without a video.
     std::vector<HudBox> commVideoBoxes();
@@ -303,6 +322,9 @@ private:
     std::unique_ptr<TransparentImage> fullGuns_;
     std::unique_ptr<TransparentImage> decoy_;
     Font* font_ = nullptr;
+    // The small font, which a moved block takes where the display's font
+    // has no clear place for it (the same font where the display has it).
+    Font* smallFont_ = nullptr;
     std::unique_ptr<Object3d> cockpitObject_;
     bool frameRateShown_ = false;
     bool detailsOff_ = false;

@@ -75,24 +75,26 @@ std::vector<HudBox> Cockpit::sideDecorationBoxes(float x, float y, float width, 
 
 float Cockpit::ovalWidth() const { return oval_ ? static_cast<float>(oval_->getWidth()) : kNoOvalWidth; }
 
-std::vector<HudText> Cockpit::radioCaptionTexts(float x) {
+std::vector<HudText> Cockpit::radioCaptionTexts(float x, Font* font) {
     if (RadioMessages::get()->getCaption().empty() || !Settings::instance()->isCaptions()) return {};
-    return captionTexts(x, 0.65f * h_, (0.6f * w_ + ovalWidth() / 2.0f) - x);
+    return captionTexts(x, 0.65f * h_, (0.6f * w_ + ovalWidth() / 2.0f) - x, font);
 }
 
-void Cockpit::drawRadioCaption(float x, HudPoint offset) { drawTexts(radioCaptionTexts(x), offset); }
+void Cockpit::drawRadioCaption(float x) { drawTexts(radioCaptionTexts(x)); }
 
-std::vector<HudText> Cockpit::captionTexts(float x, float y, float width) {
+std::vector<HudText> Cockpit::captionTexts(float x, float y, float width, Font* font) {
     // Built whole: no length limit, and lines are drawn as they are, never
     // as formats.
     RadioMessages* radio = RadioMessages::get();
     const std::string text = "[" + radio->getSpeaker() + "] " + radio->getCaption();
-    Font* font = font_;
     const std::vector<std::string> lines =
-        wrapWords(text, width, [font](const std::string& piece) { return font->stringWidth(piece.c_str()); });
-    const float lh = lineHeight();
+        wrapWords(text, width, [this, font](const std::string& piece) {
+            return static_cast<int>(textWidth(piece.c_str(), font));
+        });
+    const float lh = lineHeight(font);
     std::vector<HudText> texts;
-    for (size_t n = 0; n < lines.size(); ++n) texts.push_back({x, y - static_cast<float>(n) * lh, lines[n], COLOR_GREEN});
+    for (size_t n = 0; n < lines.size(); ++n)
+        texts.push_back({x, y - static_cast<float>(n) * lh, lines[n], COLOR_GREEN, font});
     return texts;
 }
 

@@ -11,6 +11,8 @@
 #include "core/Vec3.h"
 #include "world/ship/FacingGauge.h"
 
+class Font;
+
 // The arithmetic of the head-up display, apart from any drawing. Points are
 // window pixels with the origin at the lower left and y upward.
 
@@ -69,13 +71,14 @@ struct HudBox {
     }
 };
 
-// One line of the display's text: where it is anchored, what it says and
-// in which colour.
+// One line of the display's text: where it is anchored, what it says, in
+// which colour and in which font (none: the display's own).
 struct HudText {
     float x = 0.0f;
     float y = 0.0f;
     std::string text;
     Color color;
+    Font* font = nullptr;
 };
 
 // The smallest box around all of them (a picture's; an empty one for

@@ -28,8 +28,11 @@
 // makes the display anew, asks it where every line of text and every
 // picture goes (Cockpit::shipHudParts), with the messages, the comm menu
 // and the damaged ship's report and each two of them, and prints each line
-// that leaves the window or meets another part's line or a picture; it
-// fails when one does in a window it checks (see kNarrowestChecked).
+// that leaves the window or meets another part's line or a picture, each
+// block drawn in the small font for want of room in the window's own, and
+// each placement where the damage report waits; it fails when a line is
+// out or meets something in a window it checks (see kNarrowestChecked),
+// or when the report waits in a window of 640x480 or more.
 #include <GL/glew.h>
 #include <unistd.h>
 
@@ -136,6 +139,9 @@ bool readPanels(const std::string& list) {
     }
     return true;
 }
+
+// The three lines of the text overlay.
+constexpr const char* kMessages = "Harrow Drift: raiders ahead\nDestroy every Vesk fighter\nThen press A";
 
 // The window's size, and the mode's.
 WindowSize sceneSize{kWidth, kHeight};
@@ -246,7 +252,7 @@ public:
         CommQueue::push(&voice_, video, "Vex", -1, kCaption, enemy_);
 
         if (options.messages) {
-            TextOverlay::getInstance()->setText("Harrow Drift: raiders ahead\nDestroy every Vesk fighter\nThen press A");
+            TextOverlay::getInstance()->setText(kMessages);
             TextOverlay::getInstance()->setEnabled(true);
         }
 
@@ -450,12 +456,10 @@ constexpr PanelSet kSweepPanels[] = {{"menu,damage,messages", true, true, true},
 // the comm video. There nothing is asserted; what is found is printed.
 constexpr int kNarrowestChecked = 420;
 
-// Short windows with the large font where the comm menu (eight lines of
-// 24 pixels) has no clear place with the messages' band and the caption:
-// it stays at its own place over the band (the report waits).
-bool menuHasNoRoom(WindowSize size, const PanelSet& panels) {
-    return panels.menu && panels.messages && size.height == 480 && (size.width == 853 || size.width == 960);
-}
+// From this size up the damage report always has a clear place: it waits
+// (is not drawn) only in smaller windows, where that is printed.
+constexpr int kReportAlwaysShownWidth = 640;
+constexpr int kReportAlwaysShownHeight = 480;
 
 // Places the display's parts at every size of the sweep (or at the one
 // size given) with each panel set and prints what is wrong; false when
@@ -464,6 +468,7 @@ bool menuHasNoRoom(WindowSize size, const PanelSet& panels) {
 bool sweep(bool fixture, bool oneSize, bool verbose) {
     options.damaged = true;
     Scene scene(fixture);
+    TextOverlay::getInstance()->setText(kMessages);
     const std::vector<WindowSize> sizes = oneSize ? std::vector<WindowSize>{sceneSize} : sweepSizes();
     int failed = 0, reported = 0, covering = 0, checked = 0, waiting = 0;
     for (const PanelSet& panels : kSweepPanels) {
@@ -479,20 +484,25 @@ bool sweep(bool fixture, bool oneSize, bool verbose) {
             const std::vector<std::string> faults = layoutFaults(parts, size, &covers);
             const std::string name =
                 std::to_string(size.width) + "x" + std::to_string(size.height) + " " + panels.name;
-            const bool asserted = size.width >= kNarrowestChecked && !menuHasNoRoom(size, panels);
+            const bool asserted = size.width >= kNarrowestChecked;
+            bool reportDrawn = false;
+            for (const Cockpit::Part& part : parts) reportDrawn = reportDrawn || part.name == "damage report";
+            const bool waits = panels.damage && !reportDrawn;
+            const bool mustShow = size.width >= kReportAlwaysShownWidth && size.height >= kReportAlwaysShownHeight;
             checked += asserted;
+            failed += (asserted && !faults.empty()) || (waits && mustShow);
+            reported += !asserted && !faults.empty();
+            waiting += waits && !mustShow;
             if (!faults.empty()) {
-                ++(asserted ? failed : reported);
                 std::cout << name << (asserted ? ": " : " (not checked): ");
                 for (size_t i = 0; i < faults.size(); ++i) std::cout << (i ? "; " : "") << faults[i];
                 std::cout << std::endl;
             }
-            bool reportDrawn = false;
-            for (const Cockpit::Part& part : parts) reportDrawn = reportDrawn || part.name == "damage report";
-            if (panels.damage && !reportDrawn) {
-                ++waiting;
-                std::cout << name << ": the damage report waits" << std::endl;
-            }
+            if (waits)
+                std::cout << name << ": the damage report waits" << (mustShow ? " where it must show" : "")
+                          << std::endl;
+            for (const Cockpit::Part& part : parts)
+                if (part.smallFont) std::cout << name << ": " << part.name << " in the small font" << std::endl;
             if (!covers.empty()) {
                 ++covering;
                 std::cout << name << ": over the crosshair:";
@@ -510,9 +520,12 @@ bool sweep(bool fixture, bool oneSize, bool verbose) {
     }
     TextOverlay::getInstance()->setEnabled(false);
     std::cout << "sweep: " << sizes.size() << " sizes x " << std::size(kSweepPanels) << " panel sets, " << checked
-              << " checked, " << failed << " of them with text out of the window or over other text or a picture; "
+              << " checked, " << failed
+              << " failed (text out of the window or over other text or a picture; or, from "
+              << kReportAlwaysShownWidth << "x" << kReportAlwaysShownHeight << " up, a damage report that waits); "
               << reported << " not checked with such text; " << covering << " with text over the crosshair; "
-              << waiting << " where the damage report waits" << std::endl;
+              << waiting << " below " << kReportAlwaysShownWidth << "x" << kReportAlwaysShownHeight
+              << " where the damage report waits" << std::endl;
     return failed == 0;
 }
 

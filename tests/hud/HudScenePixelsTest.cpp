@@ -574,11 +574,12 @@ TEST_F(HudSceneVideo, TheCaptionIsWholeAndClearOfTheVideoBox) {
 // A short 32:9 window, the smallest 3:2 one and a 1:2 portrait one with
 // the mission messages, the comm menu and the damage report (every system
 // damaged: seven lines) shown at once: each block is whole (the same
-// pixels as where it shows whole in a 640x480 window, with the same font),
-// inside the window, apart from the others and from the caption and the
-// speaker's name, and a real gap from any text beside it; the speed lines
-// and the time line show whole, the time line clear of the top edge, and
-// the navigation line keeps clear of the right edge.
+// pixels as where it shows whole, in the same font: a 640x480 window for
+// the small font, 1024x768 for the large), inside the window, apart from
+// the others and from the caption and the speaker's name, and a real gap
+// from any text beside it; the speed lines and the time line show whole,
+// the time line clear of the top edge, and the navigation line keeps clear
+// of the right edge.
 class HudSceneBlocks : public HudSceneFrames {
 protected:
     // The fixture's frames, and the demo's at 600x400: its larger status
@@ -586,16 +587,25 @@ protected:
     // At 640x360 the two blocks leave their side for the middle of the
     // window, the report over the crosshair; at 480x360 the comm menu
     // takes the middle and the report, with no clear place left, waits.
+    // At 854x480 (16:9, the large font) the large menu has no clear place
+    // between the messages' band and the caption: it shows in the small
+    // font, and the report in the large one.
+    enum FontSize { SMALL, LARGE };
     struct Sizing {
         const char* name;
         const char* size;
         bool demo;
         bool reportWaits;
+        FontSize menuFont;
+        FontSize reportFont;
     };
-    static constexpr Sizing kSizings[] = {
-        {"1280x360", "1280x360", false, false}, {"600x400", "600x400", false, false},
-        {"480x900", "480x900", false, false},   {"640x360", "640x360", false, false},
-        {"480x360", "480x360", false, true},    {"600x400-demo", "600x400", true, false}};
+    static constexpr Sizing kSizings[] = {{"1280x360", "1280x360", false, false, SMALL, SMALL},
+                                          {"600x400", "600x400", false, false, SMALL, SMALL},
+                                          {"480x900", "480x900", false, false, SMALL, SMALL},
+                                          {"640x360", "640x360", false, false, SMALL, SMALL},
+                                          {"480x360", "480x360", false, true, SMALL, SMALL},
+                                          {"600x400-demo", "600x400", true, false, SMALL, SMALL},
+                                          {"854x480", "854x480", false, false, SMALL, LARGE}};
     static void SetUpTestSuite() {
         std::vector<Run> runs;
         for (const Sizing& sizing : kSizings) {
@@ -614,17 +624,25 @@ protected:
             runs.push_back(
                 {"bare-" + n, sizing.size, with({"--panels", "none", "--captions", "off", "--video", "none"})});
         }
-        for (const char* panels : {"none", "menu", "damage"})
+        for (const char* panels : {"none", "menu", "damage"}) {
             runs.push_back({std::string("whole-") + panels, "640x480", {"--panels", panels}});
+            runs.push_back({std::string("large-") + panels, "1024x768", {"--panels", panels}});
+        }
         runAll(runs);
     }
 };
 
 TEST_F(HudSceneBlocks, MessagesCommMenuAndDamageReportAreWholeInsideAndApart) {
-    const Mask wholeMenu = differing(frame("whole-menu"), frame("whole-none"));
-    const Mask wholeReport = differing(frame("whole-damage"), frame("whole-none"));
-    ASSERT_GT(wholeMenu.count, 300);
-    ASSERT_GT(wholeReport.count, 300);
+    // Each block whole in each font.
+    Mask wholeMenu[2], wholeReport[2];
+    for (const FontSize font : {SMALL, LARGE}) {
+        const std::string whole = font == SMALL ? "whole-" : "large-";
+        wholeMenu[font] = differing(frame(whole + "menu"), frame(whole + "none"));
+        wholeReport[font] = differing(frame(whole + "damage"), frame(whole + "none"));
+        ASSERT_GT(wholeMenu[font].count, 300);
+        ASSERT_GT(wholeReport[font].count, 300);
+    }
+    ASSERT_GT(wholeMenu[LARGE].top - wholeMenu[LARGE].bottom, wholeMenu[SMALL].top - wholeMenu[SMALL].bottom + 40);
     for (const Sizing& sizing : kSizings) {
         SCOPED_TRACE(sizing.name);
         const std::string s = sizing.name;
@@ -650,9 +668,11 @@ TEST_F(HudSceneBlocks, MessagesCommMenuAndDamageReportAreWholeInsideAndApart) {
         // (The demo's cockpit model lies under some lines, where a grey
         // pixel of text can match it: the fixture's frames show them whole.)
         if (!sizing.demo) {
-            EXPECT_EQ(sameShapeMisses(menu, wholeMenu), 0) << "the comm menu is not whole";
-            if (!sizing.reportWaits)
-                EXPECT_EQ(sameShapeMisses(report, wholeReport), 0) << "the damage report is not whole";
+            EXPECT_EQ(sameShapeMisses(menu, wholeMenu[sizing.menuFont]), 0) << "the comm menu is not whole";
+            if (!sizing.reportWaits) {
+                EXPECT_EQ(sameShapeMisses(report, wholeReport[sizing.reportFont]), 0)
+                    << "the damage report is not whole";
+            }
         }
         for (const Mask* block : {&messages, &menu, &report}) {
             if (block->count == 0) continue;
@@ -679,10 +699,12 @@ TEST_F(HudSceneBlocks, MessagesCommMenuAndDamageReportAreWholeInsideAndApart) {
 
         // The top row's pictures (the video box, the target view) leave the
         // speed lines and the time line whole: the same pixels of the
-        // fixture's text colour as in a 640x480 window.
+        // fixture's text colour as in a 640x480 window (in a window with the
+        // large font, as with no blocks shown).
         if (sizing.demo) continue;
         const Picture& shot = frame("all-" + s);
-        const Picture& roomy = frame("whole-none");
+        const bool largeWindow = sizing.menuFont == LARGE || sizing.reportFont == LARGE;
+        const Picture& roomy = frame(largeWindow ? "none-" + s : std::string("whole-none"));
         auto textColour = [](const Rgb& c) { return c[0] > 90 && c[1] > 90 && c[2] * 2 < c[0]; };
         struct TopLine {
             const char* what;
