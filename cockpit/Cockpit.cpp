@@ -2,11 +2,14 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <iostream>
 
 #include "audio/SoundFactory.h"
 #include "world/Camera.h"
 #include "cockpit/CommMenu.h"
+#include "cockpit/RadioMessages.h"
+#include "cockpit/TextOverlay.h"
 #include "world/ship/HudLayout.h"
 #include "core/Constants.h"
 #include "core/GLError.h"
@@ -25,8 +28,6 @@
 
 namespace {
 
-// Windows wider than this use the large font.
-constexpr float kLargeFontAbove = 800.0f;
 // cos 45°, the slant of the radar cross's spokes.
 constexpr float kDiagonal = 0.707106f;
 
@@ -67,9 +68,6 @@ Cockpit::Cockpit(ship* player) : player_(player), viewCone_(640.0f, 480.0f, 45.0
     outerRing_ = std::make_unique<Circle>(radar_.cx, radar_.cy, radar_.outer);
     middleRing_ = std::make_unique<Circle>(radar_.cx, radar_.cy, radar_.middle);
     innerRing_ = std::make_unique<Circle>(radar_.cx, radar_.cy, radar_.inner);
-    const float a = 0.25f * h_;
-    const float b = 0.75f * a;
-    targetViewEllipse_ = std::make_unique<Ellipse>(0.6f * a, 0.6f * b, 0.9f * w_ - a / 2.0f, 0.9f * h_ - b / 2.0f);
     autopilotImage_.setFile(layout_->autopilot);
     ejectImage_.setFile(layout_->eject);
     lockImage_.setFile(layout_->lock);
@@ -115,7 +113,8 @@ Cockpit::Cockpit(ship* player) : player_(player), viewCone_(640.0f, 480.0f, 45.0
         if (!detailsOff_) oval_ = loadHudImage(layout_->oval, kBlack);
 
         FontSet* fonts = FontSet::getInstance();
-        font_ = w_ > kLargeFontAbove ? fonts->getLargeFont() : fonts->getSmallFont();
+        smallFont_ = fonts->getSmallFont();
+        font_ = largeHudFont(w_, h_) ? fonts->getLargeFont() : smallFont_;
 
         if (!detailsOff_) {
             // The mesh belongs to the mesh registry.
@@ -127,7 +126,15 @@ Cockpit::Cockpit(ship* player) : player_(player), viewCone_(640.0f, 480.0f, 45.0
         throw;
     }
 
-    commVideoEllipse_ = std::make_unique<Ellipse>(76.0f, 76.0f, 0.1f * w_ + 64.0f, 0.9f * h_ - 64.0f);
+    // Both ellipses where their boxes are in this window, which needs the
+    // font and the pictures above.
+    const TargetViewBox view = targetViewBox();
+    targetViewEllipse_ = std::make_unique<Ellipse>(0.6f * view.a, 0.6f * view.b, view.x0 + view.a / 2.0f,
+                                                   view.y0 + view.b / 2.0f);
+    const HudPoint video = commVideoCorner();
+    commVideoEllipseCentre_ = HudPoint{video.x + 64.0f, video.y + 64.0f};
+    commVideoEllipse_ =
+        std::make_unique<Ellipse>(76.0f, 76.0f, commVideoEllipseCentre_.x, commVideoEllipseCentre_.y);
     checkGLError(__LINE__, "Cockpit");
 }
 
@@ -162,14 +169,23 @@ bool Cockpit::isInView(Object3d* object) {
     return viewCone_.containsSphere(object->getPosition(), object->getRadius(), object->getRadiusSquared());
 }
 
-float Cockpit::lineHeight() const { return static_cast<float>(font_->textHeight("")); }
+float Cockpit::lineHeight(Font* font) const { return static_cast<float>((font ? font : font_)->textHeight("")); }
 
-float Cockpit::textWidth(const char* text) const { return static_cast<float>(font_->stringWidth(text)); }
+float Cockpit::textWidth(const char* text, Font* font) const {
+    return static_cast<float>((font ? font : font_)->stringWidth(text));
+}
 
-void Cockpit::beginHud() {
+float Cockpit::textGap() const { return textWidth("n"); }
+
+void Cockpit::readWindowSize() {
     const WindowSize window = currentWindowSize();
     w_ = static_cast<float>(window.width);
     h_ = static_cast<float>(window.height);
+}
+
+void Cockpit::beginHud() {
+    readWindowSize();
+    const WindowSize window{static_cast<int>(w_), static_cast<int>(h_)};
     glClear(GL_DEPTH_BUFFER_BIT);
     glViewport(0, 0, window.width, window.height);
     glDisable(GL_TEXTURE_2D);
@@ -213,21 +229,17 @@ void Cockpit::drawShipHud() {
     drawShipStatus(player_, 0.29f * w_, 0.15f * h_);
     drawWarnings();
     drawNavIndicator();
-    if (CommMenu::getInstance()->isOverridden())
-        drawScriptCommMenu();
-    else if (commMenuShown_)
-        drawCommMenu();
-    if (damageReportShown_) drawDamageReport();
+    const ShipHudPlan plan = planShipHud();
+    // The script's comm menu or the built-in one, then the report.
+    drawTexts(plan.commMenu);
+    drawTexts(plan.damageReport);
     if (navNameShown_) drawNavigationLine();
 
     hudColor.apply();
-    if (frameRateShown_) font_->printf(w_ / 64.0f, 0.8f * h_, "%d frames per second", Timer::fps());
-    Mission* mission = Mission::getInstance();
-    const std::string debug = mission ? mission->getDebugText() : std::string();
-    if (!debug.empty()) font_->drawString(w_ / 3.0f, 0.8f * h_, debug.c_str());
+    drawTexts(frameRateTexts());
 
     drawSpeedsAndTime();
-    drawRadioCaption(0.4f * w_ - 64.0f);
+    drawTexts(plan.caption);
     if (Settings::instance()->isMouse()) drawHudImageCentred(pointer_.get(), static_cast<float>(pointerX_),
                                                             static_cast<float>(pointerY_));
     drawCommVideo();
@@ -290,24 +302,51 @@ void Cockpit::drawGauges() {
     }
 }
 
-void Cockpit::drawWeaponsBlock() {
-    const float gx = 0.82f * w_;
+std::vector<HudText> Cockpit::weaponsTexts() {
     const float gy = decoyBlockLine(0.15f * h_);
-    hudColor.apply();
     const bool allGuns = player_->isAllGunsSelected();
     const std::string gun = player_->getGunName();
-    if (allGuns)
-        font_->drawString(gx, gy, "Full Guns");
-    else if (player_->isSelectedGunUnlimited())
-        font_->printf(gx, gy, "%s", gun.c_str());
-    else
-        font_->printf(gx, gy, "%s : %d", gun.c_str(), player_->getSelectedGunAmmo());
     const std::string missile = player_->getMissileName();
-    font_->printf(gx, gy - 60.0f, "%d %s", player_->getMissileAmmo(), missile.c_str());
-    font_->printf(gx + static_cast<float>(imageWidth(decoy_.get())), gy - 85.0f, "%d Decoys", player_->getDecoys());
+    const float decoyWidth = static_cast<float>(imageWidth(decoy_.get()));
+    const std::string gunLine = allGuns                               ? std::string("Full Guns")
+                                : player_->isSelectedGunUnlimited() ? hudLine("%s", gun.c_str())
+                                                                    : hudLine("%s : %d", gun.c_str(),
+                                                                              player_->getSelectedGunAmmo());
+    const std::string missileLine = hudLine("%d %s", player_->getMissileAmmo(), missile.c_str());
+    const std::string decoyLine = hudLine("%d Decoys", player_->getDecoys());
+    // At 0.82 of the width, or as far left as its widest line needs.
+    const float widest = std::max(
+        {textWidth(gunLine.c_str()), textWidth(missileLine.c_str()), decoyWidth + textWidth(decoyLine.c_str())});
+    const float gx = blockLeftOfRightEdge(0.82f * w_, widest, w_);
+    return {{gx, gy, gunLine, hudColor}, {gx, gy - 60.0f, missileLine, hudColor},
+            {gx + decoyWidth, gy - 85.0f, decoyLine, hudColor}};
+}
+
+std::vector<HudBox> Cockpit::weaponsIconBoxes() {
+    // Where the lines put them: the decoy icon left of the decoy line, the
+    // gun and missile icons above and below the gun line.
+    const std::vector<HudText> lines = weaponsTexts();
+    const float gx = lines[0].x, gy = lines[0].y;
+    std::vector<HudBox> boxes;
+    auto add = [&boxes](ScreenImage* image, float x, float y) {
+        if (image) boxes.push_back(HudBox{x, y, x + static_cast<float>(image->getWidth()),
+                                          y + static_cast<float>(image->getHeight())});
+    };
+    add(decoy_.get(), gx, gy - 90.0f);
+    if (!detailsOff_) {
+        add(player_->isAllGunsSelected() ? fullGuns_.get() : player_->getGunGroupIcon(), gx, gy + 20.0f);
+        add(player_->getMissileIcon(), gx, gy - 40.0f);
+    }
+    return boxes;
+}
+
+void Cockpit::drawWeaponsBlock() {
+    const std::vector<HudText> lines = weaponsTexts();
+    const float gx = lines[0].x, gy = lines[0].y;
+    drawTexts(lines);
     drawHudImage(decoy_.get(), gx, gy - 90.0f);
     if (!detailsOff_) {
-        ScreenImage* gunIcon = allGuns ? fullGuns_.get() : player_->getGunGroupIcon();
+        ScreenImage* gunIcon = player_->isAllGunsSelected() ? fullGuns_.get() : player_->getGunGroupIcon();
         drawHudImage(gunIcon, gx, gy + 20.0f);
         drawHudImage(player_->getMissileIcon(), gx, gy - 40.0f);
     }
@@ -331,29 +370,62 @@ void Cockpit::updateWarningSounds() {
     keepWarning(audio->getMissileAlertSound(), alive && player_->isMissileIncoming());
 }
 
-void Cockpit::drawNavigationLine() {
-    const float gx = 0.82f * w_;
-    hudColor.apply();
-    font_->drawString(gx, h_ / 2.0f, "Nav Selected");
+std::vector<HudText> Cockpit::navigationTexts() {
     Mission* mission = Mission::getInstance();
     const std::string name = mission ? mission->getNextNavName() : std::string();
-    glColor3f(0.0f, 1.0f, 0.0f);
-    font_->drawString(gx + textWidth("W"), h_ / 2.0f - lineHeight(), name.c_str());
+    const float indent = textWidth("W");
+    const float gx = blockLeftOfRightEdge(0.82f * w_, std::max(textWidth("Nav Selected"), indent + textWidth(name.c_str())),
+                                          w_);
+    return {{gx, h_ / 2.0f, "Nav Selected", hudColor}, {gx + indent, h_ / 2.0f - lineHeight(), name, COLOR_GREEN}};
 }
 
-void Cockpit::drawSpeedsAndTime() {
+void Cockpit::drawNavigationLine() { drawTexts(navigationTexts()); }
+
+std::vector<HudText> Cockpit::frameRateTexts() {
+    std::vector<HudText> texts;
+    if (frameRateShown_) texts.push_back({w_ / 64.0f, 0.8f * h_, hudLine("%d frames per second", Timer::fps()), hudColor});
+    Mission* mission = Mission::getInstance();
+    const std::string debug = mission ? mission->getDebugText() : std::string();
+    if (!debug.empty()) texts.push_back({w_ / 3.0f, 0.8f * h_, debug, hudColor});
+    return texts;
+}
+
+std::vector<HudText> Cockpit::speedAndTimeTexts() {
     const float wv = textWidth("Vel:999");
     const float wq = textWidth("Q");
     const float wt = textWidth("Time 0:00:00");
     const float y = 0.9f * h_ - wq / 2.0f;
-    hudColor.apply();
-    font_->printf(0.4f * w_ - wv / 2.0f, y, "Set:%3.f", player_->getDesiredSpeed() * inverseDistanceFactor);
-    font_->printf(0.6f * w_ - wv / 2.0f, y, "Vel:%3.f", player_->getSpeed() * inverseDistanceFactor);
     Mission* mission = Mission::getInstance();
     const uint32_t start = mission ? mission->getStartTime() : Timer::now();
-    const std::string time = missionTimeText(Timer::now() - start);
-    font_->drawString(0.5f * w_ - wt / 2.0f, y + 32.0f, time.c_str());
+    return {
+        {0.4f * w_ - wv / 2.0f, y, hudLine("Set:%3.f", player_->getDesiredSpeed() * inverseDistanceFactor), hudColor},
+        {0.6f * w_ - wv / 2.0f, y, hudLine("Vel:%3.f", player_->getSpeed() * inverseDistanceFactor), hudColor},
+        {0.5f * w_ - wt / 2.0f, lineBelowTop(y + 32.0f, lineHeight(), h_), missionTimeText(Timer::now() - start),
+         hudColor},
+    };
+}
 
+std::vector<HudBox> Cockpit::speedDisplayBoxes() {
+    // Set, Vel and the time at the widths that centre them, whatever they
+    // read this frame.
+    const std::vector<HudText> lines = speedAndTimeTexts();
+    const float widths[] = {textWidth("Vel:999"), textWidth("Vel:999"), textWidth("Time 0:00:00")};
+    std::vector<HudBox> boxes;
+    for (size_t i = 0; i < lines.size(); ++i)
+        boxes.push_back(textLineBox(lines[i].x, lines[i].y, widths[i], lineHeight()));
+    if (!detailsOff_ && oval_) {
+        const float ow = static_cast<float>(oval_->getWidth());
+        const float oh = static_cast<float>(oval_->getHeight());
+        for (float x : {0.4f * w_, 0.6f * w_})
+            boxes.push_back(HudBox{x - ow / 2.0f, 0.9f * h_ - oh / 2.0f, x + ow / 2.0f, 0.9f * h_ + oh / 2.0f});
+        boxes.push_back(HudBox{0.5f * w_ - ow / 2.0f, 0.9f * h_ - oh / 4.0f, 0.5f * w_ + ow / 2.0f,
+                               0.9f * h_ + 0.75f * oh});
+    }
+    return boxes;
+}
+
+void Cockpit::drawSpeedsAndTime() {
+    drawTexts(speedAndTimeTexts());
     if (!detailsOff_ && oval_) {
         const float ow = static_cast<float>(oval_->getWidth());
         const float oh = static_cast<float>(oval_->getHeight());
@@ -361,4 +433,196 @@ void Cockpit::drawSpeedsAndTime() {
         drawHudImage(oval_.get(), 0.4f * w_ - ow / 2.0f, 0.9f * h_ - oh / 2.0f, true);
         drawHudImage(oval_.get(), 0.5f * w_ - ow / 2.0f, 0.9f * h_ - oh / 4.0f, true);
     }
+}
+
+void Cockpit::drawTexts(const std::vector<HudText>& texts) {
+    for (const HudText& t : texts) {
+        t.color.apply();
+        (t.font ? t.font : font_)->drawString(t.x, t.y, t.text.c_str());
+    }
+}
+
+std::vector<HudBox> Cockpit::textBoxes(const std::vector<HudText>& texts) const {
+    std::vector<HudBox> boxes;
+    for (const HudText& t : texts)
+        if (!t.text.empty())
+            boxes.push_back(textLineBox(t.x, t.y, textWidth(t.text.c_str(), t.font), lineHeight(t.font)));
+    return boxes;
+}
+
+std::vector<HudBox> Cockpit::fixedParts() {
+    std::vector<HudBox> parts;
+    TextOverlay* overlay = TextOverlay::getInstance();
+    if (overlay->isEnabled()) {
+        const std::vector<HudBox> boxes = overlay->boxes(w_, h_);
+        parts.insert(parts.end(), boxes.begin(), boxes.end());
+    }
+    const std::vector<HudBox> video = commVideoBoxes();
+    parts.insert(parts.end(), video.begin(), video.end());
+    if (player_->getTarget()) parts.push_back(targetViewReach());
+    const std::vector<HudBox> speeds = speedDisplayBoxes();
+    parts.insert(parts.end(), speeds.begin(), speeds.end());
+    const float lh = lineHeight();
+    if (frameRateShown_) parts.push_back(textLineBox(w_ / 64.0f, 0.8f * h_, textWidth("999 frames per second"), lh));
+    Mission* mission = Mission::getInstance();
+    const std::string debug = mission ? mission->getDebugText() : std::string();
+    if (!debug.empty()) parts.push_back(textLineBox(w_ / 3.0f, 0.8f * h_, textWidth(debug.c_str()), lh));
+    const std::vector<HudBox> status = statusDisplayBoxes(player_, 0.29f * w_, 0.15f * h_);
+    parts.insert(parts.end(), status.begin(), status.end());
+    // The blocks at the right: the target's, the navigation line and the
+    // weapons block with its icons.
+    std::vector<HudBox> right;
+    if (Targetable* target = player_->getTarget()) {
+        right = textBoxes(targetTexts(target));
+        const std::vector<HudBox> targetStatus = statusDisplayBoxes(target, w_ - 0.29f * w_, 0.15f * h_);
+        right.insert(right.end(), targetStatus.begin(), targetStatus.end());
+    }
+    if (navNameShown_) {
+        const std::vector<HudBox> navigation = textBoxes(navigationTexts());
+        right.insert(right.end(), navigation.begin(), navigation.end());
+    }
+    const std::vector<HudBox> weapons = textBoxes(weaponsTexts());
+    right.insert(right.end(), weapons.begin(), weapons.end());
+    const std::vector<HudBox> icons = weaponsIconBoxes();
+    right.insert(right.end(), icons.begin(), icons.end());
+    parts.insert(parts.end(), right.begin(), right.end());
+    return parts;
+}
+
+std::vector<HudBox> Cockpit::statusDisplayBoxes(Targetable* object, float x, float y) const {
+    ScreenImage* image = object->getImage();
+    if (!image) return {};
+    // The picture with its two bars on either side.
+    const float bars = 24.0f * s_;
+    const float iw = static_cast<float>(image->getWidthAt(s_)) / 2.0f + bars;
+    const float ih = static_cast<float>(image->getHeightAt(s_)) / 2.0f + bars;
+    return {HudBox{x - iw, y - ih, x + iw, y + ih}};
+}
+
+HudBox Cockpit::crosshairBox() {
+    TransparentImage* crosshair = crosshairs_[chooseCrosshair(player_->isAllGunsSelected(), turretView_,
+                                                              player_->isSelectedGunChargeable(),
+                                                              player_->isSelectedGunUnlimited())]
+                                      .get();
+    const float cw = static_cast<float>(imageWidth(crosshair)), ch = static_cast<float>(imageHeight(crosshair));
+    return HudBox{w_ / 2.0f - cw / 2.0f, h_ / 2.0f - ch / 2.0f, w_ / 2.0f + cw / 2.0f, h_ / 2.0f + ch / 2.0f};
+}
+
+std::optional<HudPoint> Cockpit::placeMovedText(const std::vector<HudBox>& lines, std::vector<HudBox> keepApart,
+                                                const HudBox* ownSide) {
+    const HudBox window{0.0f, 0.0f, w_, h_};
+    if (ownSide)
+        if (const auto at = clearPlaceOfBlock(lines, keepApart, *ownSide, textGap(), BlockOrder::OwnColumnFirst))
+            return *at;
+    keepApart.push_back(crosshairBox());
+    if (const auto at = clearPlaceOfBlock(lines, keepApart, window, textGap(), BlockOrder::Nearest)) return *at;
+    keepApart.pop_back();
+    return clearPlaceOfBlock(lines, keepApart, window, textGap(), BlockOrder::Nearest);
+}
+
+std::optional<std::vector<HudText>> Cockpit::placeBlock(const std::function<std::vector<HudText>(Font*)>& textsIn,
+                                                        const std::vector<HudBox>& keepApart, const HudBox* ownSide) {
+    // The display's font first, so that every block with room in it looks
+    // as it always has; the small one only where that has none.
+    std::vector<Font*> fonts{font_};
+    if (smallFont_ != font_) fonts.push_back(smallFont_);
+    for (Font* font : fonts) {
+        std::vector<HudText> texts = textsIn(font);
+        if (const std::optional<HudPoint> at = placeMovedText(textBoxes(texts), keepApart, ownSide)) {
+            for (HudText& t : texts) t.x += at->x, t.y += at->y;
+            return texts;
+        }
+    }
+    return std::nullopt;
+}
+
+Cockpit::ShipHudPlan Cockpit::planShipHud() {
+    ShipHudPlan plan;
+    plan.caption = placeCaption();
+    placeLeftBlocks(plan.caption, &plan.commMenu, &plan.damageReport);
+    return plan;
+}
+
+std::vector<Cockpit::Part> Cockpit::shipHudParts() {
+    readWindowSize();
+    const ShipHudPlan plan = planShipHud();
+    std::vector<Part> parts;
+    auto texts = [&](const char* name, const std::vector<HudText>& lines) {
+        const bool small = !lines.empty() && lines.front().font == smallFont_ && smallFont_ != font_;
+        parts.push_back(Part{name, textBoxes(lines), small});
+    };
+    const std::vector<HudText> speeds = speedAndTimeTexts();
+    texts("set speed", {speeds[0]});
+    texts("speed", {speeds[1]});
+    texts("time", {speeds[2]});
+    if (navNameShown_) texts("navigation", navigationTexts());
+    texts("weapons", weaponsTexts());
+    parts.push_back(Part{"weapon icons", weaponsIconBoxes()});
+    texts("frame rate", frameRateTexts());
+    texts("caption", plan.caption);
+    texts("comm menu", plan.commMenu);
+    if (!plan.damageReport.empty()) texts("damage report", plan.damageReport);
+    parts.push_back(Part{"status", statusDisplayBoxes(player_, 0.29f * w_, 0.15f * h_)});
+    if (Targetable* target = player_->getTarget()) {
+        texts("target", targetTexts(target));
+        parts.push_back(Part{"target status", statusDisplayBoxes(target, w_ - 0.29f * w_, 0.15f * h_)});
+        parts.push_back(Part{"target view", {targetViewReach()}});
+    }
+    if (RadioMessages::get()->getVideo()) {
+        // The box, its brackets, the two boxes that hold its ellipse and
+        // its decorations, each as it is.
+        const HudPoint corner = commVideoCorner();
+        parts.push_back(Part{"video", commVideoParts(corner, commVideoEllipseCentre_)});
+        texts("speaker", speakerTexts(corner, Color()));
+    }
+    TextOverlay* overlay = TextOverlay::getInstance();
+    if (overlay->isEnabled()) {
+        const std::vector<HudBox> boxes = overlay->boxes(w_, h_);
+        parts.push_back(Part{"band", {boxes.front()}});
+        parts.push_back(Part{"messages", {boxes.begin() + 1, boxes.end()}});
+    }
+    parts.push_back(Part{"crosshair", {crosshairBox()}});
+    return parts;
+}
+
+std::vector<HudText> Cockpit::placeCaption() {
+    const float x = 0.4f * w_ - 64.0f;
+    std::vector<HudText> caption = radioCaptionTexts(x);
+    if (caption.empty()) return caption;
+    // Just clear: beside the comm video on its own line rather than far
+    // below it.
+    const auto placed = placeBlock([this, x](Font* font) { return radioCaptionTexts(x, font); }, fixedParts(), nullptr);
+    return placed ? *placed : caption;
+}
+
+bool Cockpit::placeLeftBlocks(const std::vector<HudText>& caption, std::vector<HudText>* commMenu,
+                              std::vector<HudText>* damageReport) {
+    commMenu->clear();
+    damageReport->clear();
+    const bool menuShown = !shownCommMenuTexts().empty();
+    if (!menuShown && !damageReportShown_) return true;
+
+    std::vector<HudBox> keepApart = fixedParts();
+    const std::vector<HudBox> captionBoxes = textBoxes(caption);
+    keepApart.insert(keepApart.end(), captionBoxes.begin(), captionBoxes.end());
+    // Their own side: left of the crosshair's picture, inside the window.
+    TransparentImage* crosshair = crosshairs_[CROSSHAIR_ALL_GUNS].get();
+    const HudBox ownSide{0.0f, 0.0f, w_ / 2.0f - static_cast<float>(imageWidth(crosshair)) / 2.0f, h_};
+
+    if (menuShown) {
+        const auto menu = placeBlock([this](Font* font) { return shownCommMenuTexts(font); }, keepApart, &ownSide);
+        // The player opened it to give an order: with no clear place it
+        // stays at its own.
+        *commMenu = menu ? *menu : shownCommMenuTexts();
+        const std::vector<HudBox> menuBoxes = textBoxes(*commMenu);
+        keepApart.insert(keepApart.end(), menuBoxes.begin(), menuBoxes.end());
+    }
+    if (!damageReportShown_) return true;
+    const auto report = placeBlock([this](Font* font) { return damageReportTexts(font); }, keepApart, &ownSide);
+    // Without a clear place the report waits: it would hide, or be hidden
+    // by, the menu, the messages or the caption, each of which the player
+    // must read now.
+    if (!report) return false;
+    *damageReport = *report;
+    return true;
 }

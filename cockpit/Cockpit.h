@@ -1,7 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "cockpit/HudGeometry.h"
 #include "cockpit/HudImage.h"
@@ -81,11 +84,17 @@ public:
     void drawGauges();
     void drawTargetBlock();
     void drawTargetTexts(Targetable* target);
+    // The target view and its frame in the box of this frame's window
+    // (targetViewBox); the whole window's viewport is set again after it.
     void drawTargetViewFrame();
     void drawTargetView(float windowWidth, float windowHeight);
     void drawWeaponsBlock();
     void drawWarnings();
+    // At 0.82 of the width, or as far left as its longer line needs to
+    // stay inside the window.
     void drawNavigationLine();
+    // The time line rises 32 pixels above the speeds, less where its line
+    // would pass the top of the window.
     void drawSpeedsAndTime();
     void drawShipStatus(Targetable* object, float x, float y);
     void drawVerticalGauge(float value, float max, float x1, float y1, float x2, float y2, const Color& a,
@@ -93,20 +102,65 @@ public:
     void drawHorizontalGauge(float value, float max, float x1, float y1, float x2, float y2, const Color& a,
                              const Color& b, bool baseFirst, bool tapered);
     static Color damageColor(float damage) { return damageColorOf(damage); }
+    // The blocks at the left edge, at their own places in the display's
+    // font (the ship display draws them where placeLeftBlocks puts them).
     void drawDamageReport();
     void drawScriptCommMenu();
     void drawCommMenu();
+    // The comm menu's and the damage report's lines this frame, where they
+    // go and in the font they are drawn in: at their own places unless
+    // they would leave the window (or reach the crosshair) or meet what
+    // stays where it is (fixedParts), the caption's lines or each other;
+    // then moved to a place clear of all that (placeBlock): on their side
+    // of the crosshair where they can, else in the middle of the window,
+    // over the crosshair where nothing else is left; in the small font
+    // where the display's own has no clear place; the comm menu first.
+    // Where the comm menu has no clear place in either font it stays at its
+    // own in the display's font; where the report has none it waits, not
+    // drawn: none of its lines, and false. Needs the frame's window size
+    // (beginHud).
+    bool placeLeftBlocks(const std::vector<HudText>& caption, std::vector<HudText>* commMenu,
+                         std::vector<HudText>* damageReport);
+    // The ship display's caption this frame: at its own place (0.4·W - 64,
+    // 0.65·H) unless it would leave the window or meet what stays where it
+    // is (fixedParts: the comm video above all, in the smallest windows);
+    // then at the nearest place clear of all that (placeBlock, the small
+    // font too); with no clear place at its own. None when it shows
+    // nothing.
+    std::vector<HudText> placeCaption();
     // The radio caption, when there is one and captions are on, in a box
     // from x to the right edge of the middle oval.
     void drawRadioCaption(float x);
     void drawCommCaption(float x, float y, float width);
+    // The comm video, its frame fitted into the 128 x 128 box.
     void drawCommVideo();
     void drawSpeakerHighlight();
 
+    // One part of what the ship display draws: its lines of text (boxes
+    // with text set) or its pictures.
+    struct Part {
+        std::string name;
+        std::vector<HudBox> boxes;
+        // Lines drawn in the small font, as the display's own font had no
+        // clear place for them.
+        bool smallFont = false;
+    };
+    // Every line of text and every picture of the ship display that text
+    // is kept apart from, for the window's size now, by the boxes the
+    // drawing places them by (textLineBox of the very lines drawn); nothing
+    // is drawn. The parts: "time", "set speed", "speed", "navigation",
+    // "weapons", "target", "speaker", "caption", "comm menu", "damage
+    // report", "messages", "frame rate" (texts); "video", "target view",
+    // "status", "target status", "weapon icons", "band", "crosshair"
+    // (pictures). A picture shows at the size it has once the display has
+    // drawn it at its scale. Read by tests.
+    std::vector<Part> shipHudParts();
+
     // Read by tests.
     Font* getFont() const { return font_; }
-    // Tests draw the texts with a font of their own (not owned).
-    void setFont(Font* font) { font_ = font; }
+    // Tests draw the texts with a font of their own (not owned), also where
+    // a block would take the small font.
+    void setFont(Font* font) { font_ = smallFont_ = font; }
     const RadarRings& getRadar() const { return radar_; }
     float getScale() const { return s_; }
     bool isTurretView() const { return turretView_; }
@@ -122,9 +176,19 @@ public:
     TransparentImage* getCrosshair(CrosshairKind kind) const { return crosshairs_[kind].get(); }
 
 private:
+    // Reads the window size for this frame.
+    void readWindowSize();
     // Reads the window size for this frame and sets the pixel projection
     // with both matrices pushed; the state every display starts from.
     void beginHud();
+    // This frame's moved text, each line where it goes and in its font;
+    // no report while it is off or waits for room (placeLeftBlocks).
+    struct ShipHudPlan {
+        std::vector<HudText> caption;
+        std::vector<HudText> commMenu;
+        std::vector<HudText> damageReport;
+    };
+    ShipHudPlan planShipHud();
     // Pops both matrices and puts the 3D state back.
     void endHud();
     // Rings and blips; the navigation mark too on the ship's display.
@@ -134,6 +198,8 @@ private:
     void drawBoxFrame(float x, float y, float width, float height, float border);
     // The layout's decorations left and right of such a box, added.
     void drawSideDecorations(float x, float y, float width, float height);
+    // Where drawSideDecorations puts them.
+    std::vector<HudBox> sideDecorationBoxes(float x, float y, float width, float height) const;
     // Width of the oval picture, 128 without one.
     float ovalWidth() const;
     // Where the display looks from: the manned turret's eye and axes in
@@ -143,8 +209,95 @@ private:
     // arrow toward it.
     void drawTargetMarks(Targetable* target);
     void drawOffscreenArrow(Targetable* target);
-    float lineHeight() const;
-    float textWidth(const char* text) const;
+    // In the display's font, or in the one given.
+    float lineHeight(Font* font = nullptr) const;
+    float textWidth(const char* text, Font* font = nullptr) const;
+    // What a moved block keeps between its lines and other text beside
+    // them: about a character, the width of "n".
+    float textGap() const;
+    // The lines of the blocks, at their own places, laid out in the
+    // display's font or in the one given.
+    std::vector<HudText> damageReportTexts(Font* font = nullptr);
+    std::vector<HudText> commMenuTexts(Font* font = nullptr);
+    std::vector<HudText> scriptCommMenuTexts(Font* font = nullptr);
+    // The menu shown this frame: the script's, the built-in one or none.
+    std::vector<HudText> shownCommMenuTexts(Font* font = nullptr);
+    std::vector<HudText> speedAndTimeTexts();
+    // The navigation line, the weapons block's lines, the target block's
+    // lines (for that target), the speaker's name under the comm video at
+    // that corner, in that colour, and the frame-rate and debug lines.
+    std::vector<HudText> navigationTexts();
+    std::vector<HudText> weaponsTexts();
+    std::vector<HudText> targetTexts(Targetable* target);
+    std::vector<HudText> speakerTexts(HudPoint corner, const Color& color);
+    std::vector<HudText> frameRateTexts();
+    // Where the weapons block draws its icons.
+    std::vector<HudBox> weaponsIconBoxes();
+    // What a ship's status display covers at (x, y): its picture at this
+    // display's scale with the two bars on either side (none without a
+    // picture).
+    std::vector<HudBox> statusDisplayBoxes(Targetable* object, float x, float y) const;
+    // The caption's lines in a box from x of that width, the first at y,
+    // in the display's font or in the one given.
+    std::vector<HudText> captionTexts(float x, float y, float width, Font* font = nullptr);
+    // The caption of drawRadioCaption, none when it shows nothing.
+    std::vector<HudText> radioCaptionTexts(float x, Font* font = nullptr);
+    // Each line in its font.
+    void drawTexts(const std::vector<HudText>& texts);
+    // What the lines cover (textLineBox), each in its font.
+    std::vector<HudBox> textBoxes(const std::vector<HudText>& texts) const;
+    // What the moved text (the caption, the comm menu, the damage report)
+    // keeps clear of, as it stays where it is this frame: the text overlay
+    // (its band too, which would tint what lies under it), the comm video,
+    // the target view, the speed displays, the frame-rate and debug lines
+    // and the player's status display.
+    std::vector<HudBox> fixedParts();
+    // The picture of the crosshair shown (an empty box without one).
+    HudBox crosshairBox();
+    // Where a moved text goes, as an offset from its own place: the first
+    // clear place (placeTextBlock, keeping clear of keepApart) of these
+    // tries: on its own side (ownSide, when given), its own column first;
+    // anywhere in the window, clear of the crosshair too; anywhere in the
+    // window, over the crosshair; nothing where none has one.
+    std::optional<HudPoint> placeMovedText(const std::vector<HudBox>& lines, std::vector<HudBox> keepApart,
+                                           const HudBox* ownSide);
+    // A moved block's lines where they go: laid out (textsIn) in the
+    // display's font and placed by placeMovedText; where that has no clear
+    // place, laid out in the small font and placed likewise; nothing where
+    // neither has one. The one way every moved text is placed.
+    std::optional<std::vector<HudText>> placeBlock(const std::function<std::vector<HudText>(Font*)>& textsIn,
+                                                   const std::vector<HudBox>& keepApart, const HudBox* ownSide);
+    // What the comm video covers: the square its box, brackets, ellipse
+    // and decorations take, and its speaker label; none without a video.
+    std::vector<HudBox> commVideoBoxes();
+    // The lower left corner of the comm video's 128 x 128 box: (0.1·W,
+    // 0.9·H - 128), unless the box, its brackets, ellipse or decorations
+    // would meet the speed displays (a window too narrow for the top row
+    // side by side); then moved left and, where that is not enough, down
+    // just clear of them (moveClearOf).
+    HudPoint commVideoCorner();
+    // The box at that corner, its brackets, its ellipse round that centre
+    // (ringBoxes) and its decorations.
+    std::vector<HudBox> commVideoParts(HudPoint corner, HudPoint ellipseCentre) const;
+    // The speed lines and the time line as wide as the widths that centre
+    // them ("Vel:999", "Time 0:00:00"), and the ovals around them.
+    std::vector<HudBox> speedDisplayBoxes();
+    // The target view's box: its side a (targetViewSide: a quarter of the
+    // height, less where it would cover the speed display in a narrow
+    // window), a x 0.75·a with the upper right corner at (0.9·W, 0.9·H).
+    struct TargetViewBox {
+        float x0 = 0.0f;
+        float y0 = 0.0f;
+        float a = 0.0f;
+        float b = 0.0f;
+    };
+    TargetViewBox targetViewBox();
+    // How far left of the target view's box its brackets or decorations
+    // reach (the ellipse is counted apart).
+    float targetViewLeftReach() const;
+    // What the target view covers with its brackets, ellipse and
+    // decorations.
+    HudBox targetViewReach();
 
     float w_ = 0.0f;
     float h_ = 0.0f;
@@ -169,6 +322,9 @@ private:
     std::unique_ptr<TransparentImage> fullGuns_;
     std::unique_ptr<TransparentImage> decoy_;
     Font* font_ = nullptr;
+    // The small font, which a moved block takes where the display's font
+    // has no clear place for it (the same font where the display has it).
+    Font* smallFont_ = nullptr;
     std::unique_ptr<Object3d> cockpitObject_;
     bool frameRateShown_ = false;
     bool detailsOff_ = false;
@@ -176,6 +332,7 @@ private:
     float s2_ = 1.0f;
     std::unique_ptr<Ellipse> targetViewEllipse_;
     std::unique_ptr<Ellipse> commVideoEllipse_;
+    HudPoint commVideoEllipseCentre_;
     ViewCone viewCone_;
     HudLayout* layout_;
     bool navNameShown_ = true;

@@ -21,38 +21,37 @@ Color sideColor(int side) {
 
 }  // namespace
 
-void Cockpit::drawScriptCommMenu() {
+std::vector<HudText> Cockpit::scriptCommMenuTexts(Font* font) {
     CommMenu* menu = CommMenu::getInstance();
     const float x0 = w_ / 64.0f;
     const float y0 = h_ / 2.0f;
-    const float lh = lineHeight();
-    const float indent = textWidth("WW");
-    COLOR_GREEN.apply();
+    const float lh = lineHeight(font);
+    const float indent = textWidth("WW", font);
     // Script texts are drawn as written, never as formats.
-    font_->drawString(x0, y0, menu->getText(0).c_str());
+    std::vector<HudText> texts{{x0, y0, menu->getText(0), COLOR_GREEN, font}};
     for (int k = 1; k < CommMenu::LINES; ++k) {
         const std::string line = menu->getText(k);
         if (line.empty()) continue;
         const float y = y0 - static_cast<float>(k) * lh;
-        font_->printf(x0, y, "%d)", k);
-        font_->drawString(x0 + indent, y, line.c_str());
+        texts.push_back({x0, y, std::to_string(k) + ")", COLOR_GREEN, font});
+        texts.push_back({x0 + indent, y, line, COLOR_GREEN, font});
     }
+    return texts;
 }
 
-void Cockpit::drawCommMenu() {
+std::vector<HudText> Cockpit::commMenuTexts(Font* font) {
     const float x0 = w_ / 64.0f;
     const float y0 = h_ / 2.0f;
-    const float lh = lineHeight();
-    const float indent = textWidth("WW");
-    const float tw = textWidth("Target:  ");
+    const float lh = lineHeight(font);
+    const float indent = textWidth("WW", font);
+    const float tw = textWidth("Target:  ", font);
     Mission* mission = Mission::getInstance();
+    std::vector<HudText> texts;
     // Rows keep their places whichever sections show.
     auto rowY = [&](int row) { return y0 - static_cast<float>(row) * lh; };
     auto entry = [&](int row, const char* number, const char* text, const Color& color) {
-        COLOR_GREEN.apply();
-        font_->drawString(x0, rowY(row), number);
-        color.apply();
-        font_->drawString(x0 + indent, rowY(row), text);
+        texts.push_back({x0, rowY(row), number, COLOR_GREEN, font});
+        texts.push_back({x0 + indent, rowY(row), text, color, font});
     };
 
     Targetable* target = player_->getTarget();
@@ -61,10 +60,8 @@ void Cockpit::drawCommMenu() {
         const int side = targetShip->getIff();
         std::string name = targetShip->getPilot();
         if (name.empty()) name = targetShip->getName();
-        COLOR_GREEN.apply();
-        font_->drawString(x0, rowY(0), "Target: ");
-        sideColor(side).apply();
-        font_->drawString(x0 + tw, rowY(0), name.c_str());
+        texts.push_back({x0, rowY(0), "Target: ", COLOR_GREEN, font});
+        texts.push_back({x0 + tw, rowY(0), name, sideColor(side), font});
         if (side == -1) {
             entry(1, "1)", "Taunt", COLOR_RED);
         } else if (side == 0) {
@@ -77,16 +74,27 @@ void Cockpit::drawCommMenu() {
 
     const bool friendlies = mission && mission->hasFriendlies();
     if (friendlies) {
-        COLOR_GREEN.apply();
-        font_->drawString(x0, rowY(2), "Alpha Wing:");
+        texts.push_back({x0, rowY(2), "Alpha Wing:", COLOR_GREEN, font});
         entry(3, "2)", player_->getAIMode() == 0 ? "Form on my wing" : "Break and attack", COLOR_BLUE);
         entry(4, "3)", "Attack my target", COLOR_BLUE);
         entry(5, "4)", "Status", COLOR_BLUE);
     }
     if (friendlies && mission->areEnemiesAlive()) {
-        COLOR_GREEN.apply();
-        font_->drawString(x0, rowY(6), "Broadcast:");
+        texts.push_back({x0, rowY(6), "Broadcast:", COLOR_GREEN, font});
         entry(7, "5)", "Help", COLOR_BLUE);
     }
+    return texts;
+}
+
+std::vector<HudText> Cockpit::shownCommMenuTexts(Font* font) {
+    if (CommMenu::getInstance()->isOverridden()) return scriptCommMenuTexts(font);
+    if (commMenuShown_) return commMenuTexts(font);
+    return {};
+}
+
+void Cockpit::drawScriptCommMenu() { drawTexts(scriptCommMenuTexts()); }
+
+void Cockpit::drawCommMenu() {
+    drawTexts(commMenuTexts());
     checkGLError(__LINE__, "Cockpit");
 }

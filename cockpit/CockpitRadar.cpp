@@ -2,6 +2,8 @@
 // navigation marks, the target block and the picture of the target.
 #include <GL/glew.h>
 
+#include <algorithm>
+
 #include "cockpit/Cameras.h"
 #include "cockpit/Cockpit.h"
 #include "graphics/ReticleSquare.h"
@@ -154,14 +156,17 @@ void Cockpit::drawOffscreenArrow(Targetable* target) {
                  h_ / 2.0f + arrow.offset.y - static_cast<float>(arrow_->getHeight()) / 2.0f);
 }
 
-void Cockpit::drawTargetTexts(Targetable* target) {
+std::vector<HudText> Cockpit::targetTexts(Targetable* target) {
     const Color iff = target->getIffColor(player_);
     const float d = 12.0f * s_;
-    const float ih = static_cast<float>(imageHeight(target->getImage()));
+    // The picture's height once its status display has drawn it at this
+    // display's scale, as it has when the texts follow it.
+    ScreenImage* image = target->getImage();
+    const float ih = image ? static_cast<float>(image->getHeightAt(s_)) : 0.0f;
     const float lh = lineHeight();
     const float x = 0.71f * w_ - ih / 2.0f - d;
     const float y = 0.15f * h_ + 3.0f * lh + ih / 2.0f + 2.0f * d;
-    iff.apply();
+    std::vector<HudText> texts;
 
     auto* targetShip = target->isKind(KIND_SHIP) ? dynamic_cast<ship*>(target) : nullptr;
     if (targetShip) {
@@ -169,40 +174,81 @@ void Cockpit::drawTargetTexts(Targetable* target) {
             // Nothing while no part is selected.
             if (Component* part = player_->getSubTargetComponent()) {
                 const std::string name = part->getName();
-                if (part->isDestroyed()) {
-                    glColor3f(1.0f, 0.0f, 0.0f);
-                    font_->printf(x, y, "%s destroyed", name.c_str());
-                } else {
-                    font_->printf(x, y, "%s", name.c_str());
-                    const float left = x + 10.0f + textWidth(name.c_str());
-                    drawHorizontalGauge(part->getHealthFraction(), 1.0f, left, y, left + 50.0f, y + 10.0f, COLOR_RED,
-                                        COLOR_WHITE, false, false);
-                }
-                iff.apply();
+                if (part->isDestroyed())
+                    texts.push_back({x, y, hudLine("%s destroyed", name.c_str()), COLOR_RED});
+                else
+                    texts.push_back({x, y, hudLine("%s", name.c_str()), iff});
             }
         } else {
-            const std::string pilot = targetShip->getPilot();
-            font_->printf(x, y, "%s", pilot.c_str());
+            texts.push_back({x, y, hudLine("%s", targetShip->getPilot().c_str()), iff});
         }
     }
 
     const float step = lh + 1.0f;
-    const std::string name = target->getName();
-    font_->printf(x, y - step, "%s", name.c_str());
-    font_->printf(x, y - 2.0f * step, "Dist:%5.0f",
-                  player_->getPosition().distanceTo(target->getPosition()) * inverseDistanceFactor);
-    if (targetShip && targetShip->hasCargoAboard()) {
-        const std::string cargo = targetShip->getCargo();
-        font_->printf(x, y - 3.0f * step, "Cargo: %s", cargo.c_str());
+    texts.push_back({x, y - step, hudLine("%s", target->getName().c_str()), iff});
+    texts.push_back({x, y - 2.0f * step,
+                     hudLine("Dist:%5.0f", player_->getPosition().distanceTo(target->getPosition()) *
+                                               inverseDistanceFactor),
+                     iff});
+    if (targetShip && targetShip->hasCargoAboard())
+        texts.push_back({x, y - 3.0f * step, hudLine("Cargo: %s", targetShip->getCargo().c_str()), iff});
+    return texts;
+}
+
+void Cockpit::drawTargetTexts(Targetable* target) {
+    const std::vector<HudText> texts = targetTexts(target);
+    drawTexts(texts);
+    // A selected part that still stands has its health bar right of its name.
+    Component* part = player_->getSubTargetComponent();
+    if (target->isKind(KIND_SHIP) && target->isKind(KIND_CAPITAL) && !target->isDead() && part &&
+        !part->isDestroyed()) {
+        const HudText& name = texts.front();
+        const float left = name.x + 10.0f + textWidth(name.text.c_str());
+        drawHorizontalGauge(part->getHealthFraction(), 1.0f, left, name.y, left + 50.0f, name.y + 10.0f, COLOR_RED,
+                            COLOR_WHITE, false, false);
     }
+    target->getIffColor(player_).apply();
+}
+
+float Cockpit::targetViewLeftReach() const {
+    const float brackets = 0.025f * w_;
+    return detailsOff_ ? brackets : std::max(brackets, static_cast<float>(imageWidth(leftDecoration_.get())));
+}
+
+Cockpit::TargetViewBox Cockpit::targetViewBox() {
+    // Clear of the speed display at its right.
+    float keepRightOf = 0.0f;
+    for (const HudBox& box : speedDisplayBoxes()) keepRightOf = std::max(keepRightOf, box.right);
+    TargetViewBox view;
+    view.a = targetViewSide(w_, h_, targetViewLeftReach(), keepRightOf);
+    view.b = 0.75f * view.a;
+    view.x0 = 0.9f * w_ - view.a;
+    view.y0 = 0.9f * h_ - view.b;
+    return view;
+}
+
+HudBox Cockpit::targetViewReach() {
+    const TargetViewBox view = targetViewBox();
+    const float e = 0.025f * w_;
+    // The box with its brackets, the ellipse (radii 0.6 of the box's
+    // sides) and the decorations.
+    std::vector<HudBox> parts{
+        HudBox{view.x0 - e, view.y0, view.x0 + view.a + e, view.y0 + view.b},
+        HudBox{view.x0 - 0.1f * view.a, view.y0 - 0.1f * view.b, view.x0 + 1.1f * view.a, view.y0 + 1.1f * view.b}};
+    if (!detailsOff_) {
+        const std::vector<HudBox> decorations = sideDecorationBoxes(view.x0, view.y0, view.a, view.b);
+        parts.insert(parts.end(), decorations.begin(), decorations.end());
+    }
+    return boxAround(parts);
 }
 
 void Cockpit::drawTargetViewFrame() {
     Targetable* target = player_->getTarget();
-    const float a = 0.25f * h_;
-    const float b = 0.75f * a;
-    const float x0 = 0.9f * w_ - a;
-    const float y0 = 0.9f * h_ - b;
+    const TargetViewBox view = targetViewBox();
+    const float a = view.a;
+    const float b = view.b;
+    const float x0 = view.x0;
+    const float y0 = view.y0;
     const float e = 0.025f * w_;
     const Color iff = target->getIffColor(player_);
 
@@ -233,10 +279,11 @@ void Cockpit::drawTargetViewFrame() {
 void Cockpit::drawTargetView(float windowWidth, float windowHeight) {
     Targetable* target = player_->getTarget();
     if (!target) return;
-    const float a = 0.25f * windowHeight;
-    const float b = 0.75f * a;
-    const float x0 = 0.9f * windowWidth - a;
-    const float y0 = 0.9f * windowHeight - b;
+    const TargetViewBox view = targetViewBox();
+    const float a = view.a;
+    const float b = view.b;
+    const float x0 = view.x0;
+    const float y0 = view.y0;
 
     // Always from the world's -z side, whatever the target's heading.
     const Vec3 at = target->getPosition();

@@ -83,23 +83,22 @@ void Cockpit::drawHorizontalGauge(float value, float max, float x1, float y1, fl
     if (horizontalGaugeQuad(GaugeBar{value, max, x1, y1, x2, y2, a, b, baseFirst, tapered}, &quad)) drawQuad(quad);
 }
 
-void Cockpit::drawDamageReport() {
-    const float lw = textWidth("W");
+std::vector<HudText> Cockpit::damageReportTexts(Font* font) {
+    const float lw = textWidth("W", font);
     std::vector<DamageableSystem*> systems;
     player_->getRepairOrder(systems);
     const float x0 = w_ / 64.0f;
     const float y0 = h_ / 5.0f + 20.0f;
-    hudColor.apply();
-    font_->drawString(x0, y0, "Damage report");
+    std::vector<HudText> texts{{x0, y0, "Damage report", hudColor, font}};
 
     const float hull = player_->getDamage();
-    damageColor(hull).apply();
     int damaged = 0;
     for (DamageableSystem* system : systems) damaged += 1.0f - system->getFraction() != 0.0f;
     if (hull != 0.0f || damaged != 0)
-        font_->printf(x0 + lw, y0 - lw, "Core: %d", static_cast<int>(hull * 100.0f));
+        texts.push_back(
+            {x0 + lw, y0 - lw, hudLine("Core: %d", static_cast<int>(hull * 100.0f)), damageColor(hull), font});
     else
-        font_->drawString(x0 + lw, y0 - lw, "No Damage");
+        texts.push_back({x0 + lw, y0 - lw, "No Damage", damageColor(hull), font});
 
     int shown = 0;
     for (DamageableSystem* system : systems) {
@@ -107,13 +106,14 @@ void Cockpit::drawDamageReport() {
         if (damage == 0.0f) continue;
         const float y = y0 - lw * static_cast<float>(shown + 2);
         const std::string name = system->getName();
-        if (damage == 1.0f) {
-            COLOR_GREY.apply();
-            font_->printf(x0 + lw, y, "%s: destroyed", name.c_str());
-        } else {
-            damageColor(damage).apply();
-            font_->printf(x0 + lw, y, "%s: %d", name.c_str(), static_cast<int>(damage * 100.0f));
-        }
+        if (damage == 1.0f)
+            texts.push_back({x0 + lw, y, hudLine("%s: destroyed", name.c_str()), COLOR_GREY, font});
+        else
+            texts.push_back({x0 + lw, y, hudLine("%s: %d", name.c_str(), static_cast<int>(damage * 100.0f)),
+                             damageColor(damage), font});
         ++shown;
     }
+    return texts;
 }
+
+void Cockpit::drawDamageReport() { drawTexts(damageReportTexts()); }

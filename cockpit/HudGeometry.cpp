@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 
 namespace {
@@ -18,6 +19,42 @@ constexpr float kGaugeWidth = 1024.0f;
 
 // How far below its line a block draws the decoy icon.
 constexpr float kDecoyIconDepth = 90.0f;
+
+// Windows wider than this use the large font.
+constexpr float kLargeFontAbove = 800.0f;
+
+// A line's box reaches the whole pixels of this much of a line height
+// below its anchor, and this much of it above: the game fonts' ink reaches
+// 3 and 5 pixels below the anchor and 11 and 16 above it at line heights
+// of 15 and 24.
+constexpr float kLineBelow = 0.21f;
+constexpr float kLineAbove = 0.75f;
+
+// Pixels kept between a moved block and what it keeps clear of, and
+// between a picture and the lines it keeps below.
+constexpr float kBlockGap = 2.0f;
+
+// The room a line keeps around a box: beside other text the given gap,
+// so that the two never read as one line; else kBlockGap.
+HudBox roomAround(const HudBox& box, float textGap) {
+    const float across = box.text ? textGap : kBlockGap;
+    return HudBox{box.left - across, box.bottom - kBlockGap, box.right + across, box.top + kBlockGap, box.text};
+}
+
+bool clearOf(const std::vector<HudBox>& lines, float dx, float dy, const std::vector<HudBox>& rooms) {
+    for (const HudBox& line : lines) {
+        const HudBox at = line.moved(dx, dy);
+        for (const HudBox& room : rooms)
+            if (at.meets(room)) return false;
+    }
+    return true;
+}
+
+bool allInside(const std::vector<HudBox>& lines, float dx, float dy, const HudBox& area) {
+    for (const HudBox& line : lines)
+        if (!line.moved(dx, dy).inside(area)) return false;
+    return true;
+}
 
 }  // namespace
 
@@ -46,6 +83,121 @@ HudScale hudScale(int modeWidth, int modeHeight) {
 }
 
 float decoyBlockLine(float y) { return std::max(y, kDecoyIconDepth); }
+
+bool largeHudFont(float windowWidth, float windowHeight) {
+    return std::min(windowWidth, windowHeight * (kHudWidth / kHudWidestHeight)) > kLargeFontAbove;
+}
+
+HudBox textLineBox(float x, float y, float width, float lineHeight) {
+    return HudBox{x, y - std::floor(kLineBelow * lineHeight), x + width, y + kLineAbove * lineHeight, true};
+}
+
+float lineBelowTop(float y, float lineHeight, float windowHeight) {
+    return std::min(y, windowHeight - kLineAbove * lineHeight);
+}
+
+float blockLeftOfRightEdge(float x, float widest, float windowWidth) { return std::min(x, windowWidth - widest); }
+
+HudBox boxAround(const std::vector<HudBox>& boxes) {
+    if (boxes.empty()) return HudBox();
+    HudBox around = boxes.front();
+    around.text = false;
+    for (const HudBox& box : boxes) {
+        around.left = std::min(around.left, box.left), around.right = std::max(around.right, box.right);
+        around.bottom = std::min(around.bottom, box.bottom), around.top = std::max(around.top, box.top);
+    }
+    return around;
+}
+
+HudPoint placeTextBlock(const std::vector<HudBox>& lines, const std::vector<HudBox>& keepApart, const HudBox& area,
+                        float textGap, BlockOrder order) {
+    return clearPlaceOfBlock(lines, keepApart, area, textGap, order).value_or(HudPoint());
+}
+
+std::optional<HudPoint> clearPlaceOfBlock(const std::vector<HudBox>& lines, const std::vector<HudBox>& keepApart,
+                                          const HudBox& area, float textGap, BlockOrder order) {
+    std::vector<HudBox> rooms;
+    for (const HudBox& box : keepApart) rooms.push_back(roomAround(box, textGap));
+    if (lines.empty() || (allInside(lines, 0.0f, 0.0f, area) && clearOf(lines, 0.0f, 0.0f, rooms))) return HudPoint();
+    const HudBox block = boxAround(lines);
+
+    // Columns: its own, and just right of the room of each box. Heights:
+    // its own, against the area's floor and ceiling, and just above or
+    // below the room of each box.
+    std::vector<float> columns{0.0f};
+    std::vector<float> heights{0.0f, area.bottom - block.bottom, area.top - block.top};
+    for (const HudBox& room : rooms) {
+        if (room.right > block.left) columns.push_back(room.right - block.left);
+        heights.push_back(room.top - block.bottom);
+        heights.push_back(room.bottom - block.top);
+    }
+    std::vector<HudPoint> places;
+    for (float dx : columns)
+        for (float dy : heights) places.push_back(HudPoint{dx, dy});
+    // The nearest place first (of two as near, the one in the nearer
+    // column); with OwnColumnFirst every place in its own column before any
+    // other.
+    const bool ownColumnFirst = order == BlockOrder::OwnColumnFirst;
+    std::stable_sort(places.begin(), places.end(), [ownColumnFirst](const HudPoint& a, const HudPoint& b) {
+        if (ownColumnFirst && (a.x == 0.0f) != (b.x == 0.0f)) return a.x == 0.0f;
+        return a.x * a.x + a.y * a.y < b.x * b.x + b.y * b.y;
+    });
+    for (const HudPoint& place : places)
+        if (allInside(lines, place.x, place.y, area) && clearOf(lines, place.x, place.y, rooms)) return place;
+    return std::nullopt;
+}
+
+std::vector<HudBox> ringBoxes(HudPoint centre, float radius) {
+    // Every point of the circle lies within radius·cos 45° of the centre
+    // across or up.
+    const float k = radius * 0.70710678f;
+    return {HudBox{centre.x - radius, centre.y - k, centre.x + radius, centre.y + k},
+            HudBox{centre.x - k, centre.y - radius, centre.x + k, centre.y + radius}};
+}
+
+HudPoint moveClearOf(const std::vector<HudBox>& parts, const std::vector<HudBox>& boxes, float leftmost) {
+    std::vector<HudBox> rooms;
+    for (const HudBox& box : boxes) rooms.push_back(roomAround(box, kBlockGap));
+    // The farthest a part must go, left or down, to leave the rooms it
+    // meets at that place; 0 when it meets none.
+    auto needed = [&](const HudPoint& at, bool left) {
+        float move = 0.0f;
+        for (const HudBox& part : parts) {
+            const HudBox moved = part.moved(at.x, at.y);
+            for (const HudBox& room : rooms)
+                if (moved.meets(room))
+                    move = std::min(move, left ? room.left - moved.right : room.bottom - moved.top);
+        }
+        return move;
+    };
+    HudPoint at;
+    if (parts.empty()) return at;
+    float left = parts.front().left;
+    for (const HudBox& part : parts) left = std::min(left, part.left);
+    const float farthest = std::min(0.0f, leftmost - left);
+    // Each step leaves one more room behind, so as many steps as rooms do.
+    for (size_t step = 0; step <= rooms.size(); ++step) {
+        const float move = needed(at, true);
+        if (move == 0.0f) return at;
+        at.x = std::max(at.x + move, farthest);
+        if (at.x == farthest) break;
+    }
+    for (size_t step = 0; step <= rooms.size(); ++step) {
+        const float move = needed(at, false);
+        if (move == 0.0f) break;
+        at.y += move;
+    }
+    return at;
+}
+
+float targetViewSide(float windowWidth, float windowHeight, float leftReach, float keepRightOf) {
+    // The box's right edge stands at 0.9·W; the ellipse around it reaches
+    // 0.1·a beyond its left edge.
+    const float right = 0.9f * windowWidth;
+    const float room = right - keepRightOf - kBlockGap;
+    const float side = std::min({0.25f * windowHeight, room - leftReach, room / 1.1f});
+    return std::max(side, 0.0f);
+}
 
 bool radarPoint(const Vec3& offset, const Vec3& forward, const Vec3& up, const Vec3& side,
                 const RadarRings& rings, HudPoint* point) {
@@ -90,6 +242,16 @@ CrosshairKind chooseCrosshair(bool allGuns, bool turretView, bool chargeable, bo
     if (chargeable) return CROSSHAIR_CHARGEABLE;
     if (unlimited) return CROSSHAIR_UNLIMITED;
     return CROSSHAIR_LIMITED;
+}
+
+std::string hudLine(const char* format, ...) {
+    char text[256];
+    va_list args;
+    va_start(args, format);
+    const int length = std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    if (length < 0 || length > 255) return std::string();
+    return text;
 }
 
 std::string missionTimeText(uint32_t elapsedMs) {

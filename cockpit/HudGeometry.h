@@ -3,12 +3,15 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/Color.h"
 #include "core/Vec3.h"
 #include "world/ship/FacingGauge.h"
+
+class Font;
 
 // The arithmetic of the head-up display, apart from any drawing. Points are
 // window pixels with the origin at the lower left and y upward.
@@ -43,6 +46,96 @@ struct HudScale {
 };
 HudScale hudScale(int modeWidth, int modeHeight);
 
+// Whether the display and the text overlay use the large font: when the
+// window is wider than 800 pixels, counting a window wider than 25:14 as
+// a 25:14 window of its height (as hudScale sizes it), so a short, wide
+// window gets the small font its height has room for.
+bool largeHudFont(float windowWidth, float windowHeight);
+
+// A rectangle of the display.
+struct HudBox {
+    float left = 0.0f;
+    float bottom = 0.0f;
+    float right = 0.0f;
+    float top = 0.0f;
+    // A line of text (textLineBox), not a picture.
+    bool text = false;
+
+    HudBox moved(float dx, float dy) const { return HudBox{left + dx, bottom + dy, right + dx, top + dy, text}; }
+    // Whether the two share more than an edge.
+    bool meets(const HudBox& other) const {
+        return left < other.right && other.left < right && bottom < other.top && other.bottom < top;
+    }
+    bool inside(const HudBox& area) const {
+        return left >= area.left && right <= area.right && bottom >= area.bottom && top <= area.top;
+    }
+};
+
+// One line of the display's text: where it is anchored, what it says, in
+// which colour and in which font (none: the display's own).
+struct HudText {
+    float x = 0.0f;
+    float y = 0.0f;
+    std::string text;
+    Color color;
+    Font* font = nullptr;
+};
+
+// The smallest box around all of them (a picture's; an empty one for
+// none).
+HudBox boxAround(const std::vector<HudBox>& boxes);
+
+// What one line of text of that width drawn at (x, y) covers: from the
+// whole pixels of 0.21 of a line height below the anchor to 0.75 of it
+// above. That holds the
+// ink of the printable characters of both game fonts (3 and 5 pixels below
+// the anchor, 11 and 16 above, at line heights of 15 and 24).
+HudBox textLineBox(float x, float y, float width, float lineHeight);
+
+// The anchor height of a line at y, lowered as far as its line would pass
+// the top of the window.
+float lineBelowTop(float y, float lineHeight, float windowHeight);
+
+// The left edge of a block at x whose widest line is that wide, moved left
+// as far as the line would pass the right edge of the window.
+float blockLeftOfRightEdge(float x, float widest, float windowWidth);
+
+// Where a block of text lines goes, as an offset from its own place. It
+// stays where it is when every line lies inside area and clear of every
+// box in keepApart (other text, and pictures it must not be drawn over or
+// under): 2 pixels from a picture and above or below other text, textGap
+// (about a character) beside other text, so that two lines never read as
+// one. Otherwise it moves to the nearest place that is, in its own column
+// or just right of a box, at its own height or just above or below a box
+// or against the area's floor or ceiling; with OwnColumnFirst any place in
+// its own column comes before the others (a block at the left edge stays
+// there where it can). Where no place is clear it stays.
+enum class BlockOrder { OwnColumnFirst, Nearest };
+HudPoint placeTextBlock(const std::vector<HudBox>& lines, const std::vector<HudBox>& keepApart, const HudBox& area,
+                        float textGap, BlockOrder order);
+// The same, but nothing where no place is clear.
+std::optional<HudPoint> clearPlaceOfBlock(const std::vector<HudBox>& lines, const std::vector<HudBox>& keepApart,
+                                          const HudBox& area, float textGap, BlockOrder order);
+
+// Two boxes that hold a circle of that radius around centre: one as wide
+// as the circle, one as tall, each reaching radius·cos 45° the other way.
+std::vector<HudBox> ringBoxes(HudPoint centre, float radius);
+
+// How far a picture made of parts moves to stay 2 pixels clear of boxes
+// it would meet (the top row's pictures and the speed displays, in a
+// window too narrow for them side by side): left just as far as it must,
+// but not so far that its left edge passes leftmost; where that is not
+// enough, from there down just below what it still meets.
+HudPoint moveClearOf(const std::vector<HudBox>& parts, const std::vector<HudBox>& boxes, float leftmost);
+
+// The side a of the target view, whose box of a x 0.75·a has its upper
+// right corner at (0.9·W, 0.9·H): a quarter of the window's height, less
+// where the view would come within 2 pixels of keepRightOf, with its
+// brackets or decoration leftReach left of the box and its ellipse 0.1·a
+// left of it (a narrow window, whose speed display it would cover); never
+// below 0.
+float targetViewSide(float windowWidth, float windowHeight, float leftReach, float keepRightOf);
+
 // The line of a block whose decoy icon sits 90 pixels below it (the
 // weapons block's gun line, the turret display's decoy line): y, raised
 // where the icon would leave the bottom of the window. The decoy line's
@@ -72,6 +165,9 @@ enum CrosshairKind { CROSSHAIR_ALL_GUNS, CROSSHAIR_UNLIMITED, CROSSHAIR_LIMITED,
 extern const char* const CROSSHAIR_FILES[4];
 // All guns or a turret first, then a chargeable gun, then an unlimited one.
 CrosshairKind chooseCrosshair(bool allGuns, bool turretView, bool chargeable, bool unlimited);
+
+// A line as printf formats it; empty (nothing drawn) past 255 characters.
+std::string hudLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // "Time h:mm:ss" of the milliseconds since the mission started.
 std::string missionTimeText(uint32_t elapsedMs);

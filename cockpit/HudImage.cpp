@@ -54,6 +54,14 @@ void drawHudImage(ScreenImage* image, float x, float y, bool additive) {
     if (additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
+void drawHudImageInBox(ScreenImage* image, float x, float y, float width, float height) {
+    if (!image) return;
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    image->drawInBox(x, y, width, height);
+    glDisable(GL_BLEND);
+}
+
 void drawHudImageCentred(ScreenImage* image, float x, float y) {
     if (!image) return;
     drawHudImage(image, x - static_cast<float>(image->getWidth()) / 2.0f,

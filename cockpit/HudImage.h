@@ -45,3 +45,6 @@ int imageHeight(ScreenImage* image);
 void drawHudImage(ScreenImage* image, float x, float y, bool additive = false);
 // The same centred on (x, y).
 void drawHudImageCentred(ScreenImage* image, float x, float y);
+// A picture's own area (ScreenImage::drawInBox) as large as fits in the box
+// (x, y, width, height), centred in it, blended by its alpha.
+void drawHudImageInBox(ScreenImage* image, float x, float y, float width, float height);

@@ -1,17 +1,10 @@
 #include "cockpit/TextOverlay.h"
 
 #include <GL/glew.h>
-#include <GL/freeglut.h>
 
 #include "core/GLError.h"
 #include "graphics/Font.h"
-
-namespace {
-
-// Windows wider than this use the large font.
-constexpr int kLargeFontAbove = 800;
-
-}  // namespace
+#include "graphics/WindowSize.h"
 
 TextOverlay* TextOverlay::getInstance() {
     static TextOverlay* overlay = new TextOverlay;
@@ -35,6 +28,35 @@ const std::string& TextOverlay::getLine(int index) const {
     return index >= 0 && index < kLines ? lines_[index] : none;
 }
 
+Font* TextOverlay::fontFor(float windowWidth, float windowHeight) {
+    FontSet* fonts = FontSet::getInstance();
+    return largeHudFont(windowWidth, windowHeight) ? fonts->getLargeFont() : fonts->getSmallFont();
+}
+
+HudPoint TextOverlay::lineAt(int line, float windowWidth, float windowHeight, Font* font) {
+    const float lh = static_cast<float>(font->textHeight(""));
+    const float cw = static_cast<float>(font->stringWidth("W"));
+    return HudPoint{0.05f * windowWidth + cw, 0.05f * windowHeight + (kLines - 1 - line + 0.5f) * lh};
+}
+
+HudBox TextOverlay::bandOf(float windowWidth, float windowHeight, float lineHeight) {
+    // The top edge stands 5.5 line heights above the window's bottom edge,
+    // whatever the margin.
+    return HudBox{0.05f * windowWidth, 0.05f * windowHeight, windowWidth - 0.05f * windowWidth, 5.5f * lineHeight};
+}
+
+std::vector<HudBox> TextOverlay::boxes(float windowWidth, float windowHeight) const {
+    Font* font = fontFor(windowWidth, windowHeight);
+    const float lh = static_cast<float>(font->textHeight(""));
+    std::vector<HudBox> boxes{bandOf(windowWidth, windowHeight, lh)};
+    for (int i = 0; i < kLines; ++i) {
+        if (lines_[i].empty()) continue;
+        const HudPoint at = lineAt(i, windowWidth, windowHeight, font);
+        boxes.push_back(textLineBox(at.x, at.y, static_cast<float>(font->stringWidth(lines_[i].c_str())), lh));
+    }
+    return boxes;
+}
+
 void TextOverlay::draw() {
     if (!enabled_) return;
     glDisable(GL_TEXTURE_2D);
@@ -42,10 +64,9 @@ void TextOverlay::draw() {
     glDisable(GL_CULL_FACE);
     glDisable(GL_LIGHTING);
 
-    const float w = static_cast<float>(glutGet(GLUT_WINDOW_WIDTH));
-    const float h = static_cast<float>(glutGet(GLUT_WINDOW_HEIGHT));
-    const float mx = 0.05f * w;
-    const float my = 0.05f * h;
+    const WindowSize window = currentWindowSize();
+    const float w = static_cast<float>(window.width);
+    const float h = static_cast<float>(window.height);
 
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
@@ -55,23 +76,20 @@ void TextOverlay::draw() {
     glPushMatrix();
     glLoadIdentity();
 
-    FontSet* fonts = FontSet::getInstance();
-    Font* font = w > kLargeFontAbove ? fonts->getLargeFont() : fonts->getSmallFont();
+    Font* font = fontFor(w, h);
     const float lh = static_cast<float>(font->textHeight(""));
-    const float cw = static_cast<float>(font->stringWidth("W"));
 
-    // The band's top edge stands 5.5 line heights above the window's bottom
-    // edge, whatever the margin.
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glColor4f(0.2f, 0.0f, 0.8f, 0.5f);
-    glRectf(mx, my, w - mx, 5.5f * lh);
+    const HudBox band = bandOf(w, h, lh);
+    glRectf(band.left, band.bottom, band.right, band.top);
     glDisable(GL_BLEND);
 
     glColor3f(1.0f, 1.0f, 1.0f);
     for (int i = 0; i < kLines; ++i) {
-        const float y = my + (kLines - 1 - i + 0.5f) * lh;
-        font->drawString(mx + cw, y, lines_[i].c_str());
+        const HudPoint at = lineAt(i, w, h, font);
+        font->drawString(at.x, at.y, lines_[i].c_str());
     }
 
     glMatrixMode(GL_PROJECTION);

@@ -1,6 +1,11 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "cockpit/HudGeometry.h"
+
+class Font;
 
 // Up to three lines of white text on a translucent blue-violet band near the
 // bottom of the window, over everything else of the mission screen. Scripts
@@ -27,11 +32,20 @@ public:
 
     // Draws the band and the lines over the whole window, in window pixels;
     // nothing while the overlay is off. The lines are drawn as they are
-    // (a '%' in a script's text is just a character).
+    // (a '%' in a script's text is just a character). The font is the
+    // head-up display's for the window (largeHudFont).
     void draw();
+    // What the overlay covers in a window of that size, whether it is on
+    // or off: its band and the lines that are not empty (textLineBox; on a
+    // tall window they reach above the band).
+    std::vector<HudBox> boxes(float windowWidth, float windowHeight) const;
 
 private:
     TextOverlay() = default;
+    static Font* fontFor(float windowWidth, float windowHeight);
+    // Where line i is anchored.
+    static HudPoint lineAt(int line, float windowWidth, float windowHeight, Font* font);
+    static HudBox bandOf(float windowWidth, float windowHeight, float lineHeight);
 
     std::string lines_[kLines];
     bool enabled_ = false;

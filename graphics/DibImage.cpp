@@ -21,6 +21,7 @@ DibImage::DibImage(const DibHeader& header, const unsigned char* bgr) {
     height_ = centred ? kCanvasHeight : h;
     const int left = (width_ - w) / 2;
     const int bottom = (height_ - h) / 2;
+    frame_ = PictureArea{left, bottom, w, h};
     rgb_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 3, 0);  // black around the frame
     for (int y = 0; y < h; ++y) {
         const unsigned char* src = bgr + static_cast<size_t>(y) * static_cast<size_t>(w) * 3;

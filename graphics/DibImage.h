@@ -25,9 +25,13 @@ public:
     const unsigned char* getData() override { return rgb_.data(); }
     int getHeight() override { return height_; }
     int getWidth() override { return width_; }
+    // Where the frame itself lies: all of the pixels, or its place on the
+    // canvas.
+    const PictureArea& getFrameArea() const { return frame_; }
 
 private:
     std::vector<unsigned char> rgb_;
+    PictureArea frame_;
     int width_ = 0;
     int height_ = 0;
 };

@@ -64,7 +64,8 @@ TextureFont::TextureFont(const char* imageFile, const char* metricsFile) : metri
     const int cellHeight = std::max(1, picture.height / 16);
     glyphs_.reserve(256);
     for (int c = 0; c < 256; ++c) {
-        glyphs_.push_back(std::make_unique<TransparentTexture>(glyphCell(picture, c, cellWidth, cellHeight)));
+        glyphs_.push_back(std::make_unique<TransparentTexture>(glyphCell(picture, c, cellWidth, cellHeight),
+                                                               MipmapMaking::ByProcessor));
         glyphs_.back()->clampToEdges();
     }
     listBase_ = glGenLists(256);

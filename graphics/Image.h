@@ -3,6 +3,15 @@
 #include <string>
 #include <vector>
 
+// A rectangle of a picture's pixels: columns from the left, rows from the
+// bottom.
+struct PictureArea {
+    int left = 0;
+    int bottom = 0;
+    int width = 0;
+    int height = 0;
+};
+
 // A block of pixels: rows from the bottom row up, packed with no gap between
 // rows, 3 bytes (RGB) or 4 bytes (RGBA) per pixel.
 class Image {

@@ -2,6 +2,8 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
+
 #include "core/GLError.h"
 #include "graphics/TextureFactory.h"
 
@@ -39,14 +41,38 @@ int ScreenImage::getHeight() { return static_cast<int>(static_cast<float>(height
 int ScreenImage::getWidth() { return static_cast<int>(static_cast<float>(width_) * scale_); }
 
 void ScreenImage::drawQuad(float x, float y, float fraction, bool modulate) {
-    float w = static_cast<float>(getWidth());
-    float h = static_cast<float>(getHeight());
+    const float w = static_cast<float>(getWidth());
+    const float h = static_cast<float>(getHeight());
+    drawTextured(x, y, w, h * fraction, 0.0f, 0.0f, 1.0f, fraction, modulate, rotate_);
+}
+
+PictureArea ScreenImage::getPictureArea() const {
+    if (area_.width < 0) return PictureArea{0, 0, width_, height_};
+    return area_;
+}
+
+void ScreenImage::drawInBox(float x, float y, float width, float height) {
+    const PictureArea area = getPictureArea();
+    if (area.width <= 0 || area.height <= 0 || width_ <= 0 || height_ <= 0) return;
+    const float k = std::min(width / static_cast<float>(area.width), height / static_cast<float>(area.height));
+    const float w = k * static_cast<float>(area.width);
+    const float h = k * static_cast<float>(area.height);
+    const float fw = static_cast<float>(width_), fh = static_cast<float>(height_);
+    drawTextured(x + (width - w) / 2.0f, y + (height - h) / 2.0f, w, h, static_cast<float>(area.left) / fw,
+                 static_cast<float>(area.bottom) / fh, static_cast<float>(area.left + area.width) / fw,
+                 static_cast<float>(area.bottom + area.height) / fh, isModulated(), false);
+}
+
+void ScreenImage::drawTextured(float x, float y, float w, float h, float s0, float t0, float s1, float t1,
+                               bool modulate, bool turn) {
     glPushMatrix();
     glTranslatef(x, y, 0.0f);
-    if (rotate_) {
-        glTranslatef(w * 0.5f, h * 0.5f, 0.0f);
+    if (turn) {
+        // About the centre of the whole picture.
+        const float fw = static_cast<float>(getWidth()), fh = static_cast<float>(getHeight());
+        glTranslatef(fw * 0.5f, fh * 0.5f, 0.0f);
         glRotatef(rotation_, 0.0f, 0.0f, 1.0f);
-        glTranslatef(-w * 0.5f, -h * 0.5f, 0.0f);
+        glTranslatef(-fw * 0.5f, -fh * 0.5f, 0.0f);
     }
     glEnable(GL_TEXTURE_2D);
     if (modulate) {
@@ -58,16 +84,15 @@ void ScreenImage::drawQuad(float x, float y, float fraction, bool modulate) {
     texture_->bind();
     const ClampedEdges clamped;
     glNormal3f(0.0f, 0.0f, 1.0f);
-    float top = h * fraction;
     glBegin(GL_QUADS);
-    glTexCoord2f(0.0f, 0.0f);
+    glTexCoord2f(s0, t0);
     glVertex2f(0.0f, 0.0f);
-    glTexCoord2f(1.0f, 0.0f);
+    glTexCoord2f(s1, t0);
     glVertex2f(w, 0.0f);
-    glTexCoord2f(1.0f, fraction);
-    glVertex2f(w, top);
-    glTexCoord2f(0.0f, fraction);
-    glVertex2f(0.0f, top);
+    glTexCoord2f(s1, t1);
+    glVertex2f(w, h);
+    glTexCoord2f(s0, t1);
+    glVertex2f(0.0f, h);
     glEnd();
     glDisable(GL_TEXTURE_2D);
     glPopMatrix();

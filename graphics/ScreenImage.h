@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/Color.h"
+#include "graphics/Image.h"
 #include "graphics/Texture.h"
 
 // A flat picture drawn in screen pixels; the caller sets the projection.
@@ -19,6 +20,9 @@ public:
 
     // Multiplies the reported and drawn size.
     void setScale(float scale) { scale_ = scale; }
+    // The size it reports once given that scale.
+    int getWidthAt(float scale) const { return static_cast<int>(static_cast<float>(width_) * scale); }
+    int getHeightAt(float scale) const { return static_cast<int>(static_cast<float>(height_) * scale); }
     // Tints the picture from now on.
     void setColor(const Color& color) {
         color_ = color;
@@ -30,10 +34,22 @@ public:
         rotate_ = true;
     }
 
+    // The part of the picture that holds what is to be seen, in pixels of
+    // its unscaled size: all of it unless set (a video frame centred on a
+    // larger canvas sets the frame's place).
+    void setPictureArea(const PictureArea& area) { area_ = area; }
+    PictureArea getPictureArea() const;
+    // That part alone, as large as fits in the box (x, y, width, height)
+    // with its proportions kept and centred in it; neither the scale nor
+    // the rotation plays a part.
+    void drawInBox(float x, float y, float width, float height);
+
 protected:
     ScreenImage(Texture* texture, int width, int height) : texture_(texture), width_(width), height_(height) {}
     // The picture's quad up to fraction of its height, texture and all.
     void drawQuad(float x, float y, float fraction, bool modulate);
+    // Whether the current colour tints the picture.
+    virtual bool isModulated() const { return true; }
 
     float scale_ = 1.0f;
     Color color_{1.0f, 1.0f, 1.0f};
@@ -43,6 +59,14 @@ protected:
     Texture* texture_;
     int width_;
     int height_;
+
+private:
+    // A quad of width w and height h from (x, y) showing the texture from
+    // (s0, t0) to (s1, t1), turned as the picture is when turn is set.
+    void drawTextured(float x, float y, float w, float h, float s0, float t0, float s1, float t1, bool modulate,
+                      bool turn);
+
+    PictureArea area_{0, 0, -1, -1};
 };
 
 // An opaque picture. Untinted it shows the texture's own colours whatever
@@ -59,6 +83,9 @@ public:
 
     void draw(float x, float y) override;
     void updateTexture(const unsigned char* rgb, int width, int height) override;
+
+protected:
+    bool isModulated() const override { return tint_; }
 
 private:
     std::unique_ptr<Texture> owned_;

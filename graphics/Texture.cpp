@@ -34,7 +34,7 @@ GLenum TextureImpl::chooseFormat(GLenum pixelFormat, GLenum arbFormat, GLenum s3
 }
 
 void TextureImpl::create(const unsigned char* pixels, int width, int height, GLenum pixelFormat,
-                         GLenum arbFormat, GLenum s3tcFormat, int components) {
+                         GLenum arbFormat, GLenum s3tcFormat, int components, MipmapMaking making) {
     width_ = width;
     height_ = height;
     checkPowerOfTwo(width);
@@ -59,7 +59,20 @@ void TextureImpl::create(const unsigned char* pixels, int width, int height, GLe
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     if (settings->isMipmap()) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_LINEAR);
-        if (caps.generateMipmap) {
+        if (making == MipmapMaking::ByProcessor) {
+            glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, pixelFormat, GL_UNSIGNED_BYTE, pixels);
+            std::vector<unsigned char> smaller;
+            const unsigned char* above = pixels;
+            for (int index = 1, w = width, h = height; w > 1 || h > 1; ++index) {
+                // Built from the level above before that one is let go.
+                smaller = halvedPixels(above, w, h, components);
+                w = w > 1 ? w / 2 : 1;
+                h = h > 1 ? h / 2 : 1;
+                glTexImage2D(GL_TEXTURE_2D, index, internalFormat, w, h, 0, pixelFormat, GL_UNSIGNED_BYTE,
+                             smaller.data());
+                above = smaller.data();
+            }
+        } else if (caps.generateMipmap) {
             glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP_SGIS, GL_TRUE);
             glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, pixelFormat, GL_UNSIGNED_BYTE, pixels);
         } else {
@@ -121,8 +134,8 @@ TransparentTexture::TransparentTexture(const unsigned char* rgba, int width, int
     create(rgba, width, height, GL_RGBA, GL_COMPRESSED_RGBA_ARB, s3tcFormatOf(TextureKind::OwnAlpha), 4);
 }
 
-TransparentTexture::TransparentTexture(const TexturePixels& prepared)
+TransparentTexture::TransparentTexture(const TexturePixels& prepared, MipmapMaking making)
     : TextureImpl(prepared.width, prepared.height) {
     create(prepared.data.data(), prepared.width, prepared.height, GL_RGBA, GL_COMPRESSED_RGBA_ARB,
-           s3tcFormatOf(prepared.kind), 4);
+           s3tcFormatOf(prepared.kind), 4, making);
 }

@@ -19,6 +19,13 @@ public:
     virtual ~Texture() = default;
 };
 
+// Who makes a texture's smaller levels when the settings ask for mipmaps:
+// the driver (its automatic generation where it has one, else GLU), or the
+// processor, averaging 2 x 2 blocks and uploading each level. The driver's
+// generation costs one pass of its own per texture, which for hundreds of
+// small textures (a font's glyphs) costs far more than the averaging.
+enum class MipmapMaking { ByDriver, ByProcessor };
+
 // A texture uploaded with the compression, mipmaps and anisotropy that the
 // settings ask for.
 class TextureImpl : public Texture {
@@ -52,7 +59,7 @@ protected:
     // Size only; the derived class uploads.
     TextureImpl(int width, int height);
     void create(const unsigned char* pixels, int width, int height, GLenum pixelFormat, GLenum arbFormat,
-                GLenum s3tcFormat, int components);
+                GLenum s3tcFormat, int components, MipmapMaking making = MipmapMaking::ByDriver);
 
     GLuint name_ = NO_NAME;
     int width_ = 0;
@@ -72,5 +79,5 @@ public:
     TransparentTexture(const unsigned char* rgba, int width, int height);
     // RGBA pixels prepared for a kind other than Opaque; a colour key
     // compresses as the first constructor's, the others as the third's.
-    explicit TransparentTexture(const TexturePixels& prepared);
+    explicit TransparentTexture(const TexturePixels& prepared, MipmapMaking making = MipmapMaking::ByDriver);
 };

@@ -50,6 +50,28 @@ std::vector<unsigned char> brightnessPixels(const unsigned char* rgb, int width,
     });
 }
 
+std::vector<unsigned char> halvedPixels(const unsigned char* pixels, int width, int height, int components) {
+    const int w = width > 1 ? width / 2 : 1;
+    const int h = height > 1 ? height / 2 : 1;
+    // Along a side of 1 the block is one texel wide.
+    const int stepX = width > 1 ? 1 : 0;
+    const int stepY = height > 1 ? 1 : 0;
+    std::vector<unsigned char> out(static_cast<size_t>(w) * static_cast<size_t>(h) * components);
+    for (int y = 0; y < h; ++y) {
+        const unsigned char* row0 = pixels + static_cast<size_t>(2 * y) * static_cast<size_t>(width) * components;
+        const unsigned char* row1 = row0 + static_cast<size_t>(stepY) * static_cast<size_t>(width) * components;
+        unsigned char* dst = out.data() + static_cast<size_t>(y) * static_cast<size_t>(w) * components;
+        for (int x = 0; x < w; ++x) {
+            const size_t a = static_cast<size_t>(2 * x) * components;
+            const size_t b = a + static_cast<size_t>(stepX) * components;
+            for (int c = 0; c < components; ++c)
+                dst[x * components + c] =
+                    static_cast<unsigned char>((row0[a + c] + row0[b + c] + row1[a + c] + row1[b + c] + 2) / 4);
+        }
+    }
+    return out;
+}
+
 TexturePixels prepareTexturePixels(const std::string& fileName, TextureKind kind, const Color& key) {
     switch (kind) {
         case TextureKind::Opaque: {

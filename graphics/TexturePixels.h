@@ -28,6 +28,11 @@ std::vector<unsigned char> colourKeyedPixels(const unsigned char* rgb, int width
 // RGBA from RGB: alpha is the pixel's brightness times factor, within 0..255.
 std::vector<unsigned char> brightnessPixels(const unsigned char* rgb, int width, int height, float factor);
 
+// The next smaller level of a mipmap: each texel the average of the 2 x 2
+// block above it (a side of 1 stays 1), every channel alike, as the
+// driver's own generation averages them. components is 3 or 4.
+std::vector<unsigned char> halvedPixels(const unsigned char* pixels, int width, int height, int components);
+
 // Decodes a file as the loader of that kind does: a colour-keyed file that
 // has alpha of its own keeps it and comes back as OwnAlpha (the key is then
 // ignored). Throws FileNotFoundException with the name as ImageFile does.

@@ -41,6 +41,8 @@ bool AviVideo::showFrame(int index) {
     } else {
         frameImage_->updateTexture(rgb, frame.getWidth(), frame.getHeight());
     }
+    // A frame centred on a larger canvas says where it lies on it.
+    frameImage_->setPictureArea(frame.getFrameArea());
     return true;
 }
 

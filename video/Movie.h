@@ -10,7 +10,9 @@ public:
     virtual void setLoop(bool loop) = 0;
     virtual bool isPlaying() = 0;
     virtual void stop() = 0;
-    // The current frame; null while not playing. The movie keeps the picture.
+    // The current frame; null while not playing. The movie keeps the
+    // picture, whose picture area is the frame itself (its canvas may be
+    // larger).
     virtual ScreenImage* getImage() = 0;
     virtual void play() = 0;
     virtual ~Movie() = default;

@@ -3,14 +3,17 @@
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/Exceptions.h"
+#include "core/Settings.h"
 #include "graphics/Font.h"
 #include "graphics/TextureFactory.h"
+#include "graphics/TexturePixels.h"
 #include "tests/graphics/GraphicsTestSupport.h"
 #include "tests/support/GlTest.h"
 #include "tests/support/TestSupport.h"
@@ -19,6 +22,8 @@ namespace {
 
 using testsupport::TempDir;
 using testsupport::writeFile;
+using testsupport::kGlWindowHeight;
+using testsupport::kGlWindowWidth;
 
 struct Metric {
     int code, lead, width, trail;
@@ -240,6 +245,101 @@ protected:
     }
     TempDir dir;
 };
+
+// The box of a glyph cell's lit texels, in texels from the cell's lower-left
+// corner; none for an empty cell.
+struct InkBox {
+    bool inked = false;
+    int left = 32, bottom = 32, right = -1, top = -1;
+};
+
+InkBox inkOf(const TexturePixels& picture, int code) {
+    const int cell = picture.width / 16;
+    const int cellLeft = code % 16 * cell;
+    const int cellBottom = picture.height - (code / 16 + 1) * cell;
+    InkBox box;
+    for (int y = 0; y < cell; ++y)
+        for (int x = 0; x < cell; ++x)
+            if (picture.data[(static_cast<size_t>(cellBottom + y) * picture.width + cellLeft + x) * 4 + 3] != 0) {
+                box.inked = true;
+                box.left = std::min(box.left, x), box.right = std::max(box.right, x);
+                box.bottom = std::min(box.bottom, y), box.top = std::max(box.top, y);
+            }
+    return box;
+}
+
+// Every glyph of both game fonts, drawn alone smaller and larger than its
+// cell, with mipmaps on and off, lights nothing beyond its own ink (the
+// box of its lit texels, grown by how far the filter reaches at that
+// scale): nothing of the glyphs beside it in the font picture shows at its
+// edges. Every glyph with ink shows.
+TEST_F(FontSetTest, EveryGlyphDrawnAloneAtAnyScaleShowsNothingOfItsNeighbours) {
+    const float scales[] = {0.5f, 0.75f, 1.5f, 2.0f, 3.0f};
+    const bool mipmapsBefore = Settings::instance()->isMipmap();
+    for (bool mipmaps : {true, false}) {
+        Settings::instance()->setMipmap(mipmaps);
+        for (const char* name : {"fontsans10", "fontsans15"}) {
+            const std::string png = dir.file(std::string(name) + ".png");
+            const TexturePixels picture = prepareTexturePixels(png, TextureKind::ColourKeyed, Color(0, 0, 0));
+            ASSERT_EQ(picture.width, 512);
+            TextureFont font(png.c_str(), dir.file(std::string(name) + ".dat").c_str());
+            const FontMetrics& metrics = font.getMetrics();
+            for (float k : scales) {
+                SCOPED_TRACE(std::string(name) + " at " + std::to_string(k) + (mipmaps ? ", mipmaps" : ""));
+                // Each glyph in a slot of its own, with room for its reach.
+                const float reach = std::max(1.0f, k) + 1.0f;
+                const int pad = static_cast<int>(std::ceil(reach)) + 2;
+                const int slot = static_cast<int>(std::ceil(32.0f * k)) + 2 * pad;
+                const int perRow = kGlWindowWidth / slot, perFrame = perRow * (kGlWindowHeight / slot);
+                std::vector<int> stray, dark;
+                int inked = 0;
+                for (int first = 1; first < 256; first += perFrame) {
+                    testsupport::resetGlState();
+                    testsupport::setPixelProjection();
+                    glColor3f(1.0f, 1.0f, 1.0f);
+                    const int last = std::min(255, first + perFrame - 1);
+                    for (int code = first; code <= last; ++code) {
+                        const int n = code - first;
+                        const char text[2] = {static_cast<char>(code), '\0'};
+                        glPushMatrix();
+                        glTranslatef(static_cast<float>(n % perRow * slot + pad),
+                                     static_cast<float>(n / perRow * slot + pad), 0.0f);
+                        glScalef(k, k, 1.0f);
+                        // The glyph's quad from the slot's corner, whatever its lead.
+                        font.drawString(static_cast<float>(-metrics.lead[code]), 12.0f, text);
+                        glPopMatrix();
+                    }
+                    const std::vector<uint8_t> frame = testsupport::readRegion(0, 0, kGlWindowWidth, kGlWindowHeight);
+                    for (int code = first; code <= last; ++code) {
+                        const int n = code - first;
+                        const int sx = n % perRow * slot, sy = n / perRow * slot;
+                        const InkBox ink = inkOf(picture, code);
+                        inked += ink.inked;
+                        const float left = sx + pad + ink.left * k - reach, right = sx + pad + (ink.right + 1) * k + reach;
+                        const float bottom = sy + pad + ink.bottom * k - reach, top = sy + pad + (ink.top + 1) * k + reach;
+                        bool clean = true;
+                        int lit = 0;
+                        for (int y = sy; y < sy + slot; ++y)
+                            for (int x = sx; x < sx + slot; ++x) {
+                                const uint8_t* p = &frame[(static_cast<size_t>(y) * kGlWindowWidth + x) * 4];
+                                if (p[0] == 0 && p[1] == 0 && p[2] == 0) continue;
+                                ++lit;
+                                clean = clean && ink.inked && x + 1 > left && x < right && y + 1 > bottom && y < top;
+                            }
+                        if (!clean) stray.push_back(code);
+                        if (ink.inked && lit == 0) dark.push_back(code);
+                    }
+                }
+                EXPECT_GT(inked, 90);
+                std::string codes;
+                for (int code : stray) codes += " " + std::to_string(code);
+                EXPECT_TRUE(stray.empty()) << stray.size() << " glyphs show pixels beyond their own ink:" << codes;
+                EXPECT_TRUE(dark.empty()) << dark.size() << " glyphs with ink show nothing";
+            }
+        }
+    }
+    Settings::instance()->setMipmap(mipmapsBefore);
+}
 
 TEST_F(FontSetTest, BuiltOnFirstUseAndAgainAfterDestroy) {
     testsupport::ScopedWorkingDir cwd(dir.path());

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/Exceptions.h"
 #include "core/GlCapabilities.h"
@@ -143,6 +144,27 @@ TEST(Pictures, ColourKeyAndBrightnessPixels) {
     EXPECT_EQ(bright.data[3], (kLower[0] + kLower[1] + kLower[2]) / 3);
     TexturePixels opaque = prepareTexturePixels(file, TextureKind::Opaque);
     EXPECT_EQ(opaque.data.size(), size_t(kSide) * kSide * 3);
+}
+
+// Each smaller mipmap level averages the 2 x 2 blocks above it, rounding
+// half up, every channel alike; a side of 1 stays 1.
+TEST(Pictures, HalvedPixelsAverageTwoByTwoBlocks) {
+    struct Case {
+        const char* name;
+        int width, height, components;
+        std::vector<unsigned char> pixels;  // bottom row first
+        std::vector<unsigned char> want;
+    } cases[] = {
+        {"2 x 2 RGBA", 2, 2, 4, {0, 10, 255, 0, 1, 10, 255, 255, 2, 20, 0, 0, 3, 21, 0, 255}, {2, 15, 128, 128}},
+        {"4 x 2 RGB", 4, 2, 3, {0, 0, 0, 4, 4, 4, 8, 8, 8, 12, 12, 12, 0, 0, 0, 4, 4, 4, 100, 0, 0, 100, 0, 0},
+         {2, 2, 2, 55, 5, 5}},
+        {"1 x 4 RGB", 1, 4, 3, {10, 0, 0, 20, 0, 0, 30, 0, 0, 41, 0, 0}, {15, 0, 0, 36, 0, 0}},
+        {"1 x 1", 1, 1, 3, {7, 8, 9}, {7, 8, 9}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(halvedPixels(c.pixels.data(), c.width, c.height, c.components), c.want);
+    }
 }
 
 // Every picture the game ships decodes within the limits.

@@ -4,6 +4,8 @@
 // is 10 pixels a character and 12 a line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -109,12 +111,11 @@ TEST_F(CockpitGlTest, TheGunLineNamesAllGunsAnUnlimitedGunOrTheAmmunitionLeft) {
         std::vector<hudtest::MountSpec> mounts;
         bool allGuns;
         std::string gunLine;
-        bool formatted;
     };
     const Case cases[] = {
-        {"all guns", {{1}, {2, 4}}, true, "Full Guns", false},
-        {"unlimited", {{1}, {1}, {2, 4}}, false, "Mass Driver", true},
-        {"limited", {{1, 7}, {1, 5}, {2, 4}}, false, "Mass Driver : 12", true},
+        {"all guns", {{1}, {2, 4}}, true, "Full Guns"},
+        {"unlimited", {{1}, {1}, {2, 4}}, false, "Mass Driver"},
+        {"limited", {{1, 7}, {1, 5}, {2, 4}}, false, "Mass Driver : 12"},
     };
     for (const Case& c : cases) {
         makePlayer(c.mounts, 6);
@@ -122,9 +123,14 @@ TEST_F(CockpitGlTest, TheGunLineNamesAllGunsAnUnlimitedGunOrTheAmmunitionLeft) {
         dropCockpit();
         font.drawn.clear();
         cockpit().drawWeaponsBlock();
-        // gx = 0.82 W, gy = 0.15 H; the decoy picture is 16 pixels wide.
-        expectLines(font, {{c.gunLine, 656, 90, kText}, {"4 Hawk", 656, 30, kText}, {"6 Decoys", 672, 5, kText}});
-        EXPECT_EQ(font.drawn[0].formatted, c.formatted) << c.what;
+        // gx = 0.82 W, gy = 0.15 H; the decoy picture is 16 pixels wide. A
+        // line that would pass the right edge (the limited gun's, 160
+        // pixels wide in this font) moves the block left.
+        const float gx = std::min(656.0f, 800.0f - 10.0f * static_cast<float>(c.gunLine.size()));
+        expectLines(font, {{c.gunLine, gx, 90, kText}, {"4 Hawk", gx, 30, kText}, {"6 Decoys", gx + 16, 5, kText}});
+        // Built whole and drawn as it is: a '%' in a gun's name is a
+        // character like any other.
+        EXPECT_FALSE(font.drawn[0].formatted) << c.what;
         World::instance()->clear();
     }
 }

@@ -1,6 +1,7 @@
 // The head-up display's arithmetic, without drawing.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -282,6 +283,151 @@ TEST_F(HudGeometry, ALongCaptionLosesNothing) {
     }
     EXPECT_EQ(joined, expected);
     EXPECT_GT(lines.size(), 100u);
+}
+
+}  // namespace
+
+namespace {
+
+// The large font where the window, counted as 25:14 of its height when
+// wider, is wider than 800 pixels: the common modes keep their font, short
+// wide windows take the small one.
+TEST_F(HudGeometry, TheLargeFontNeedsTheWidthAndTheHeightForIt) {
+    struct Case {
+        float w, h;
+        bool large;
+    } cases[] = {{800, 600, false},  {801, 600, true},   {640, 480, false},  {1280, 720, true}, {854, 480, true},
+                 {1366, 768, true},  {1280, 360, false}, {1920, 540, true},  {3840, 1080, true}, {480, 900, false},
+                 {2560, 1080, true}, {1432, 448, false}, {1434, 449, true}};
+    for (const Case& c : cases) EXPECT_EQ(largeHudFont(c.w, c.h), c.large) << c.w << "x" << c.h;
+}
+
+TEST_F(HudGeometry, LinesKeepInsideTheTopAndTheRightEdge) {
+    // A line's box: the whole pixels of 0.21 of the line height below its
+    // anchor (3 and 5 for the game fonts' 15 and 24), 0.75 of it above.
+    const HudBox box = textLineBox(10, 100, 50, 20);
+    EXPECT_FLOAT_EQ(box.bottom, 96);
+    EXPECT_FLOAT_EQ(textLineBox(0, 100, 10, 15).bottom, 97);
+    EXPECT_FLOAT_EQ(textLineBox(0, 100, 10, 24).bottom, 95);
+    EXPECT_FLOAT_EQ(box.top, 115);
+    EXPECT_FLOAT_EQ(box.right, 60);
+    EXPECT_FLOAT_EQ(lineBelowTop(459, 15, 480), 459);  // 640x480: as it was
+    EXPECT_FLOAT_EQ(lineBelowTop(351, 15, 360), 348.75f);
+    EXPECT_FLOAT_EQ(blockLeftOfRightEdge(524.8f, 93, 640), 524.8f);
+    EXPECT_FLOAT_EQ(blockLeftOfRightEdge(393.6f, 93, 480), 387);
+}
+
+// A block stays where it is when it is inside and clear; else it goes to
+// the nearest clear place in its own column, else to the nearest clear
+// place elsewhere, or (Nearest) to the nearest clear place of all; where
+// nothing is clear it stays. It keeps 2 pixels from pictures and from text
+// above or below it, and a character (here 8) from text beside it.
+TEST_F(HudGeometry, ATextBlockMovesOnlyAsFarAsItMust) {
+    const HudBox area{0, 0, 400, 300};
+    const std::vector<HudBox> block{{10, 100, 110, 115, true}, {10, 85, 90, 100, true}};  // two lines, 85 to 115
+    const float gap = 8;
+    struct Case {
+        const char* what;
+        std::vector<HudBox> keepApart;
+        float dx, dy;
+        BlockOrder order = BlockOrder::OwnColumnFirst;
+    } cases[] = {
+        {"clear", {{200, 0, 300, 300}}, 0, 0},
+        {"a picture just below: up above it", {{0, 0, 400, 90}}, 0, 7},
+        {"a picture just above: down below it", {{0, 112, 400, 300}}, 0, -5},
+        {"no room in its column: right of the picture", {{0, 0, 150, 120}, {0, 120, 150, 300}}, 142, 0},
+        {"no room in its column: a character right of the text", {{0, 0, 150, 300, true}}, 148, 0},
+        {"text above it: 2 pixels below, as from a picture", {{0, 112, 400, 300, true}}, 0, -5},
+        {"text beside it less than a character away: moved", {{115, 90, 200, 110, true}}, 0, 27},
+        {"a picture beside it 3 pixels away: stays", {{113, 90, 200, 110}}, 0, 0},
+        {"its own column first: up rather than just right", {{0, 60, 30, 140}}, 0, 57},
+        {"no room in its own column: the nearest place elsewhere, not the nearest column",
+         {{0, 0, 400, 80}, {0, 160, 400, 300}, {0, 80, 20, 160, true}, {20, 80, 40, 125}},
+         32, 0},
+        {"the nearest place: just right rather than up", {{0, 60, 30, 140}}, 22, 0, BlockOrder::Nearest},
+        {"the nearest place: down rather than far right", {{0, 112, 200, 300}}, 0, -5, BlockOrder::Nearest},
+        {"nothing clear anywhere", {{0, 0, 400, 300}}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const HudPoint at = placeTextBlock(block, c.keepApart, area, gap, c.order);
+        EXPECT_FLOAT_EQ(at.x, c.dx);
+        EXPECT_FLOAT_EQ(at.y, c.dy);
+        // Staying for want of room is told apart from staying where it is
+        // clear.
+        const bool nowhere = std::string(c.what) == "nothing clear anywhere";
+        EXPECT_EQ(clearPlaceOfBlock(block, c.keepApart, area, gap, c.order).has_value(), !nowhere);
+    }
+    // A block past the top comes down inside.
+    const HudPoint in = placeTextBlock({{10, 290, 110, 310, true}}, {}, area, gap, BlockOrder::OwnColumnFirst);
+    EXPECT_FLOAT_EQ(in.x, 0);
+    EXPECT_FLOAT_EQ(in.y, -10);
+}
+
+// A picture of the top row moves left just as far as it must to keep 2
+// pixels clear of what it would meet, its left edge no further than the
+// limit; where that is not enough, it comes down from there just below.
+TEST_F(HudGeometry, APictureMovesLeftThenDownJustClearOfWhatItWouldMeet) {
+    const std::vector<HudBox> picture{{20, 100, 70, 150}, {70, 110, 80, 140}};  // a box and a bracket
+    struct Case {
+        const char* what;
+        std::vector<HudBox> boxes;
+        float dx, dy;
+    } cases[] = {
+        {"nothing in the way", {{90, 140, 120, 160, true}}, 0, 0},
+        {"a line over its corner: left", {{60, 145, 100, 160, true}}, -12, 0},
+        {"over its corner and bracket: to the edge, then down", {{60, 140, 100, 160, true}}, -18, -2},
+        {"a line beside its bracket: left of it", {{72, 135, 120, 160, true}}, -10, 0},
+        {"a line 2 pixels beside it: stays", {{82, 100, 120, 160, true}}, 0, 0},
+        {"too far to go left: to the edge, then down", {{30, 140, 100, 160, true}}, -18, -12},
+        {"below one, it meets the next: below both", {{30, 140, 100, 160, true}, {0, 120, 15, 139}}, -18, -32},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const HudPoint at = moveClearOf(picture, c.boxes, 2);
+        EXPECT_FLOAT_EQ(at.x, c.dx);
+        EXPECT_FLOAT_EQ(at.y, c.dy);
+    }
+    // At the edge already: only down.
+    const HudPoint down = moveClearOf({{2, 100, 52, 150}}, {{40, 140, 80, 160}}, 2);
+    EXPECT_FLOAT_EQ(down.x, 0);
+    EXPECT_FLOAT_EQ(down.y, -12);
+}
+
+// Two boxes hold a ring: every point of it lies in one of them.
+TEST_F(HudGeometry, TwoBoxesHoldARing) {
+    const std::vector<HudBox> ring = ringBoxes(HudPoint{100, 100}, 76);
+    ASSERT_EQ(ring.size(), 2u);
+    for (int degrees = 0; degrees < 360; ++degrees) {
+        const float a = static_cast<float>(degrees) * 3.14159265f / 180.0f;
+        const float x = 100 + 76 * std::cos(a), y = 100 + 76 * std::sin(a);
+        bool held = false;
+        for (const HudBox& box : ring)
+            held = held || (x >= box.left - 0.01f && x <= box.right + 0.01f && y >= box.bottom - 0.01f &&
+                            y <= box.top + 0.01f);
+        EXPECT_TRUE(held) << degrees;
+    }
+    // And not much more: each reaches 76 · cos 45° across.
+    EXPECT_NEAR(ring[0].top - ring[0].bottom, 107.48f, 0.01f);
+    EXPECT_NEAR(ring[1].right - ring[1].left, 107.48f, 0.01f);
+}
+
+// The target view is a quarter of the height, as in every window of 5:4
+// and wider; where that would reach the speed display at its left (a
+// narrow window) it is as large as the room right of it allows.
+TEST_F(HudGeometry, TheTargetViewFitsRightOfTheSpeedDisplay) {
+    // Brackets 0.025·W out; the speed display ends at 0.6·W + 24.5.
+    auto side = [](float w, float h) { return targetViewSide(w, h, 0.025f * w, 0.6f * w + 24.5f); };
+    EXPECT_FLOAT_EQ(side(640, 480), 120);
+    EXPECT_FLOAT_EQ(side(600, 400), 100);
+    EXPECT_FLOAT_EQ(side(1280, 1024), 256);
+    EXPECT_FLOAT_EQ(side(1280, 360), 90);
+    // 480x900: 0.9·480 - 12 - (288 + 24.5) - 2, not 225.
+    EXPECT_FLOAT_EQ(side(480, 900), 105.5f);
+    // The ellipse, 0.1·a left of the box, where it reaches further than
+    // the brackets: (432 - 312.5 - 2) / 1.1.
+    EXPECT_NEAR(targetViewSide(480, 900, 0, 312.5f), 106.818f, 0.001f);
+    EXPECT_FLOAT_EQ(targetViewSide(200, 400, 5, 200), 0);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The head-up display over one mission frame, saved as screenshots:
-//   hud_scene --out shot.png [--turret] [--size WIDTHxHEIGHT]
-//   hud_scene --data DIR [--out-dir OUT]
+//   hud_scene --out shot.png [--turret] [--size WxH] [--video WxH|none] [--panels LIST] [--captions off]
+//   hud_scene --data DIR [--out-dir OUT | --out shot.png [--turret]] [--size WxH] [--video WxH|none]
+//             [--panels LIST] [--captions off]
+//   hud_scene [--data DIR] --sweep [--size WxH] [--verbose]
 // The player targets an enemy ahead and to the right with a Dart locked on
 // it; a friend flies behind, a neutral exactly abeam (see HudSceneLayout.h).
 // Fuel and energy are at half, the front shield is down; the enemy speaks,
@@ -9,9 +11,28 @@
 // each a flat colour of its own, with cockpit details off; the second the
 // pictures of DIR with cockpit details on, and writes the ship display, the
 // turret display and a capital ship as target into OUT (default: the
-// current folder) as hud_ship.png, hud_turret.png and hud_capital.png.
+// current folder) as hud_ship.png, hud_turret.png and hud_capital.png;
+// with --out it draws only the ship display (or with --turret the turret's)
+// into that file.
 // The window measures 800 x 600 for an 800x600 mode; --size gives both
-// another size.
+// another size. --video makes the comm video a real AVI movie of that size
+// (the video tests' pattern: grey frames with a white band along the top
+// and a red block at the bottom left) instead of the flat colour (with
+// --data, "comm_enemy.avi" of DIR by default). --panels shows the listed
+// blocks, any of menu (the built-in comm menu), damage (the damage report,
+// with every system of the ship damaged) and messages (three lines of the
+// text overlay), or none of them; without it the damage report of the
+// undamaged ship shows, as a new display has it. --captions off turns the
+// radio caption off, as the setting does.
+// --sweep draws nothing: at 156 window sizes (or the one --size gives) it
+// makes the display anew, asks it where every line of text and every
+// picture goes (Cockpit::shipHudParts), with the messages, the comm menu
+// and the damaged ship's report and each two of them, and prints each line
+// that leaves the window or meets another part's line or a picture, each
+// block drawn in the small font for want of room in the window's own, and
+// each placement where the damage report waits; it fails when a line is
+// out or meets something in a window it checks (see kNarrowestChecked),
+// or when the report waits in a window of 640x480 or more.
 #include <GL/glew.h>
 #include <unistd.h>
 
@@ -42,6 +63,7 @@
 #include "graphics/TextureFactory.h"
 #include "graphics/Thruster.h"
 #include "graphics/WindowSize.h"
+#include "cockpit/TextOverlay.h"
 #include "mission/CommQueue.h"
 #include "tests/hud/CockpitFixture.h"
 #include "tests/hud/HudSceneLayout.h"
@@ -50,9 +72,12 @@
 #include "tests/support/RecordingMission.h"
 #include "tests/support/SceneProgram.h"
 #include "tests/support/TestSupport.h"
+#include "tests/video/TestAvi.h"
 #include "video/Movie.h"
+#include "video/MovieFactory.h"
 #include "world/World.h"
 #include "world/effects/EjectPod.h"
+#include "world/ship/DamageableSystem.h"
 #include "world/ship/CapitalShip.h"
 #include "world/ship/Ship.h"
 #include "world/ship/ShipFactory.h"
@@ -65,11 +90,58 @@ namespace {
 using namespace hudscene;
 
 int usage() {
-    std::cout << "usage: hud_scene --out shot.png [--turret] [--size WIDTHxHEIGHT]\n"
-                 "       hud_scene --data DIR [--out-dir OUT]"
+    std::cout << "usage: hud_scene --out shot.png [--turret] [--size WIDTHxHEIGHT] [--video WIDTHxHEIGHT|none] "
+                 "[--panels LIST] [--captions off]\n"
+                 "       hud_scene --data DIR [--out-dir OUT | --out shot.png [--turret]] [--size WIDTHxHEIGHT] "
+                 "[--video WIDTHxHEIGHT|none] "
+                 "[--panels LIST] [--captions off]\n"
+                 "       hud_scene [--data DIR] --sweep [--size WIDTHxHEIGHT] [--verbose]\n"
+                 "LIST: none, or any of menu,damage,messages"
               << std::endl;
     return 2;
 }
+
+// What the scene shows besides the display's fixed parts.
+struct SceneOptions {
+    // The size of an AVI comm video; 0 for the flat colour.
+    int videoWidth = 0;
+    int videoHeight = 0;
+    // With --data: the demo's own comm video.
+    bool demoVideo = false;
+    // --video none: the enemy speaks without a video.
+    bool noVideo = false;
+    bool menu = false;
+    bool damageReport = true;
+    bool damaged = false;
+    bool messages = false;
+    bool captions = true;
+};
+SceneOptions options;
+
+// Reads --panels; false for a word it does not know.
+bool readPanels(const std::string& list) {
+    options.damageReport = false;
+    if (list == "none") return true;
+    size_t begin = 0;
+    while (begin <= list.size()) {
+        size_t end = list.find(',', begin);
+        if (end == std::string::npos) end = list.size();
+        const std::string word = list.substr(begin, end - begin);
+        if (word == "menu")
+            options.menu = true;
+        else if (word == "damage")
+            options.damageReport = options.damaged = true;
+        else if (word == "messages")
+            options.messages = true;
+        else
+            return false;
+        begin = end + 1;
+    }
+    return true;
+}
+
+// The three lines of the text overlay.
+constexpr const char* kMessages = "Harrow Drift: raiders ahead\nDestroy every Vesk fighter\nThen press A";
 
 // The window's size, and the mode's.
 WindowSize sceneSize{kWidth, kHeight};
@@ -117,7 +189,7 @@ class Scene {
 public:
     explicit Scene(bool fixture) {
         mission_.setHasFriendlies(true);
-        mission_.setNextNavName("Nav 2");
+        mission_.setNextNavName("Harrow Drift");
         mission_.setNextNav(true, Vec3(300.0f, 0.0f, 1000.0f));
 
         // The player: two mass drivers and four Darts, with a rear turret
@@ -152,10 +224,37 @@ public:
         enemy_->setPilot("Vex");
         player_->setTarget(enemy_);
 
+        if (options.damaged) {
+            std::vector<DamageableSystem*> systems;
+            player_->getRepairOrder(systems);
+            float part = 0.2f;
+            for (DamageableSystem* system : systems) {
+                system->damage(part * system->getMaxHitPoints());
+                part = part < 0.8f ? part + 0.2f : 1.0f;
+            }
+        }
+
         // The enemy speaks, with a video.
-        frame_ = videoFrame();
-        movie_ = std::make_unique<StillMovie>(frame_.get());
-        CommQueue::push(&voice_, movie_.get(), "Vex", -1, kCaption, enemy_);
+        Movie* video = nullptr;
+        if (options.videoWidth > 0) {
+            testavi::AviOptions avi;
+            avi.width = options.videoWidth;
+            avi.height = options.videoHeight;
+            testavi::writeVideoAvi("comm.avi", avi);
+            video = MovieFactory::getInstance().getMovie("comm.avi");
+        } else if (options.demoVideo) {
+            video = MovieFactory::getInstance().getMovie("comm_enemy.avi");
+        } else if (!options.noVideo) {
+            frame_ = videoFrame();
+            movie_ = std::make_unique<StillMovie>(frame_.get());
+            video = movie_.get();
+        }
+        CommQueue::push(&voice_, video, "Vex", -1, kCaption, enemy_);
+
+        if (options.messages) {
+            TextOverlay::getInstance()->setText(kMessages);
+            TextOverlay::getInstance()->setEnabled(true);
+        }
 
         Camera::setTarget(player_.get());
         Camera::setCurrent(CockpitCamera::getInstance());
@@ -164,6 +263,8 @@ public:
 
     ~Scene() {
         CommQueue::clear();
+        MovieFactory::getInstance().clear();
+        TextOverlay::getInstance()->setEnabled(false);
         cockpit_.reset();
         World::instance()->clear();
         Camera::setTarget(nullptr);
@@ -201,6 +302,8 @@ public:
             Camera::setCurrent(CockpitCamera::getInstance());
         }
         display.setTurretView(turret, turret ? manned : nullptr);
+        display.setCommMenuVisible(options.menu);
+        display.setDamageReportVisible(options.damageReport);
 
         testsupport::beginMissionFrame(sceneSize.width, sceneSize.height);
         Camera::getCurrent()->apply();
@@ -208,12 +311,24 @@ public:
         World::instance()->draw();
         player_->updateLeadIndicator();
         if (Camera::getCurrent()->showsCockpit()) display.draw();
+        // The mission screen draws the overlay last.
+        if (TextOverlay::getInstance()->isEnabled()) TextOverlay::getInstance()->draw();
         glFinish();
     }
 
     Cockpit& cockpit() {
         if (!cockpit_) cockpit_ = std::make_unique<Cockpit>(player_.get());
         return *cockpit_;
+    }
+
+    // A display made anew for the window's size now, its panels set as a
+    // frame sets them, nothing drawn.
+    Cockpit& freshCockpit() {
+        cockpit_.reset();
+        Cockpit& display = cockpit();
+        display.setCommMenuVisible(options.menu);
+        display.setDamageReportVisible(options.damageReport);
+        return display;
     }
 
 private:
@@ -244,7 +359,7 @@ bool run(bool fixture, bool turret, const std::string& out, const std::string& o
         std::cout << "hud_scene: the missile lock did not hold" << std::endl;
         return false;
     }
-    if (fixture) {
+    if (!out.empty()) {
         scene.draw(turret);
         return testsupport::saveScreenshot(out, sceneSize.width, sceneSize.height);
     }
@@ -259,6 +374,161 @@ bool run(bool fixture, bool turret, const std::string& out, const std::string& o
     return saved;
 }
 
+// ------------------------------------------------------------------ sweep
+
+// The window sizes the sweep tries: heights from 360 to 1440, each at
+// aspects from a 1:2 portrait to 32:9.
+std::vector<WindowSize> sweepSizes() {
+    const int heights[] = {360, 400, 420, 480, 540, 600, 720, 768, 900, 1080, 1200, 1440};
+    const int aspects[][2] = {{1, 2}, {9, 16}, {2, 3}, {3, 4}, {1, 1}, {5, 4}, {4, 3},
+                              {3, 2}, {16, 10}, {16, 9}, {2, 1}, {21, 9}, {32, 9}};
+    std::vector<WindowSize> sizes;
+    for (int h : heights)
+        for (const auto& a : aspects) sizes.push_back(WindowSize{(h * a[0] + a[1] / 2) / a[1], h});
+    return sizes;
+}
+
+bool isText(const std::string& part) {
+    for (const char* name : {"time", "set speed", "speed", "navigation", "weapons", "target", "speaker", "caption",
+                             "comm menu", "damage report", "messages", "frame rate"})
+        if (part == name) return true;
+    return false;
+}
+
+// Pairs drawn over each other at every size by the display's design: the
+// messages over the status displays and the weapons block's icons, and
+// the weapons block under the messages' band; and a block with its own
+// icons.
+bool drawnOverByDesign(const std::string& text, const std::string& other) {
+    if (text == "messages")
+        return other == "band" || other == "status" || other == "target status" || other == "weapon icons";
+    if (text == "weapons") return other == "band" || other == "weapon icons";
+    return false;
+}
+
+// What is wrong with the display's parts in a window of that size: a line
+// of text outside the window, or a line that meets a line of another part
+// or a picture (the crosshair aside, which text may cover where it has no
+// other room). Text over the crosshair is listed apart, in covers.
+std::vector<std::string> layoutFaults(const std::vector<Cockpit::Part>& parts, WindowSize size,
+                                      std::vector<std::string>* covers) {
+    const HudBox window{0.0f, 0.0f, static_cast<float>(size.width), static_cast<float>(size.height)};
+    std::vector<std::string> faults;
+    for (const Cockpit::Part& part : parts) {
+        if (!isText(part.name)) continue;
+        for (const HudBox& line : part.boxes)
+            if (!line.inside(window)) {
+                faults.push_back(part.name + " leaves the window");
+                break;
+            }
+        for (const Cockpit::Part& other : parts) {
+            if (&other == &part || drawnOverByDesign(part.name, other.name)) continue;
+            // Two texts once, as the first of them.
+            if (isText(other.name) && &other < &part) continue;
+            bool meets = false;
+            for (const HudBox& line : part.boxes)
+                for (const HudBox& box : other.boxes) meets = meets || line.meets(box);
+            if (!meets) continue;
+            if (other.name == "crosshair")
+                covers->push_back(part.name);
+            else
+                faults.push_back(part.name + " meets " + other.name);
+        }
+    }
+    return faults;
+}
+
+// The panel sets the sweep shows, each with the caption, the comm video
+// and the target: the messages, the comm menu and the seven-line damage
+// report, and each two of them.
+struct PanelSet {
+    const char* name;
+    bool menu, damage, messages;
+};
+constexpr PanelSet kSweepPanels[] = {{"menu,damage,messages", true, true, true},
+                                     {"menu,damage", true, true, false},
+                                     {"damage,messages", false, true, true},
+                                     {"menu,messages", true, false, true}};
+
+// Windows narrower than this cannot hold the display's fixed rows side by
+// side: the target block and the weapons block meet at the bottom right,
+// and in the narrowest the speed lines each other and the navigation line
+// the comm video. There nothing is asserted; what is found is printed.
+constexpr int kNarrowestChecked = 420;
+
+// From this size up the damage report always has a clear place: it waits
+// (is not drawn) only in smaller windows, where that is printed.
+constexpr int kReportAlwaysShownWidth = 640;
+constexpr int kReportAlwaysShownHeight = 480;
+
+// Places the display's parts at every size of the sweep (or at the one
+// size given) with each panel set and prints what is wrong; false when
+// anything is where it is checked. With verbose every part's boxes are
+// printed too.
+bool sweep(bool fixture, bool oneSize, bool verbose) {
+    options.damaged = true;
+    Scene scene(fixture);
+    TextOverlay::getInstance()->setText(kMessages);
+    const std::vector<WindowSize> sizes = oneSize ? std::vector<WindowSize>{sceneSize} : sweepSizes();
+    int failed = 0, reported = 0, covering = 0, checked = 0, waiting = 0;
+    for (const PanelSet& panels : kSweepPanels) {
+        options.menu = panels.menu;
+        options.damageReport = panels.damage;
+        TextOverlay::getInstance()->setEnabled(panels.messages);
+        for (const WindowSize size : sizes) {
+            sceneSize = size;
+            Settings::instance()->setResolution(std::to_string(size.width) + "x" + std::to_string(size.height) +
+                                                ":32");
+            const std::vector<Cockpit::Part> parts = scene.freshCockpit().shipHudParts();
+            std::vector<std::string> covers;
+            const std::vector<std::string> faults = layoutFaults(parts, size, &covers);
+            const std::string name =
+                std::to_string(size.width) + "x" + std::to_string(size.height) + " " + panels.name;
+            const bool asserted = size.width >= kNarrowestChecked;
+            bool reportDrawn = false;
+            for (const Cockpit::Part& part : parts) reportDrawn = reportDrawn || part.name == "damage report";
+            const bool waits = panels.damage && !reportDrawn;
+            const bool mustShow = size.width >= kReportAlwaysShownWidth && size.height >= kReportAlwaysShownHeight;
+            checked += asserted;
+            failed += (asserted && !faults.empty()) || (waits && mustShow);
+            reported += !asserted && !faults.empty();
+            waiting += waits && !mustShow;
+            if (!faults.empty()) {
+                std::cout << name << (asserted ? ": " : " (not checked): ");
+                for (size_t i = 0; i < faults.size(); ++i) std::cout << (i ? "; " : "") << faults[i];
+                std::cout << std::endl;
+            }
+            if (waits)
+                std::cout << name << ": the damage report waits" << (mustShow ? " where it must show" : "")
+                          << std::endl;
+            for (const Cockpit::Part& part : parts)
+                if (part.smallFont) std::cout << name << ": " << part.name << " in the small font" << std::endl;
+            if (!covers.empty()) {
+                ++covering;
+                std::cout << name << ": over the crosshair:";
+                for (const std::string& part : covers) std::cout << " " << part << ";";
+                std::cout << std::endl;
+            }
+            if (verbose)
+                for (const Cockpit::Part& part : parts) {
+                    std::cout << "  " << part.name << ":";
+                    for (const HudBox& b : part.boxes)
+                        std::cout << " [" << b.left << ".." << b.right << " x " << b.bottom << ".." << b.top << "]";
+                    std::cout << std::endl;
+                }
+        }
+    }
+    TextOverlay::getInstance()->setEnabled(false);
+    std::cout << "sweep: " << sizes.size() << " sizes x " << std::size(kSweepPanels) << " panel sets, " << checked
+              << " checked, " << failed
+              << " failed (text out of the window or over other text or a picture; or, from "
+              << kReportAlwaysShownWidth << "x" << kReportAlwaysShownHeight << " up, a damage report that waits); "
+              << reported << " not checked with such text; " << covering << " with text over the crosshair; "
+              << waiting << " below " << kReportAlwaysShownWidth << "x" << kReportAlwaysShownHeight
+              << " where the damage report waits" << std::endl;
+    return failed == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -266,6 +536,7 @@ int main(int argc, char** argv) {
     std::string data;
     std::string outDir;
     bool turret = false;
+    bool sweeping = false, oneSize = false, verbose = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc)
             out = argv[++i];
@@ -275,15 +546,32 @@ int main(int argc, char** argv) {
             outDir = argv[++i];
         else if (std::strcmp(argv[i], "--turret") == 0)
             turret = true;
+        else if (std::strcmp(argv[i], "--sweep") == 0)
+            sweeping = true;
+        else if (std::strcmp(argv[i], "--verbose") == 0)
+            verbose = true;
+        else if (std::strcmp(argv[i], "--video") == 0 && i + 1 < argc && std::strcmp(argv[i + 1], "none") == 0)
+            options.noVideo = true, ++i;
+        else if (std::strcmp(argv[i], "--video") == 0 && i + 1 < argc &&
+                 std::sscanf(argv[++i], "%dx%d", &options.videoWidth, &options.videoHeight) == 2 &&
+                 options.videoWidth > 0 && options.videoHeight > 0)
+            continue;
+        else if (std::strcmp(argv[i], "--captions") == 0 && i + 1 < argc && std::strcmp(argv[i + 1], "off") == 0)
+            options.captions = false, ++i;
+        else if (std::strcmp(argv[i], "--panels") == 0 && i + 1 < argc && readPanels(argv[++i]))
+            continue;
         else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc &&
                  std::sscanf(argv[++i], "%dx%d", &sceneSize.width, &sceneSize.height) == 2 && sceneSize.width > 0 &&
                  sceneSize.height > 0)
-            continue;
+            oneSize = true;
         else
             return usage();
     }
     const bool fixture = data.empty();
-    if (fixture == out.empty()) return usage();
+    if (sweeping ? !out.empty() || !outDir.empty() || turret
+                 : fixture ? out.empty() : !out.empty() && !outDir.empty())
+        return usage();
+    options.demoVideo = !fixture && options.videoWidth == 0 && !options.noVideo;
 
     namespace fs = std::filesystem;
     const fs::path previous = fs::current_path();
@@ -316,10 +604,11 @@ int main(int argc, char** argv) {
             loadGlobalConstants();
             const std::string mode = std::to_string(sceneSize.width) + "x" + std::to_string(sceneSize.height) + ":32";
             Settings::instance()->setResolution(mode);
+            Settings::instance()->setCaptions(options.captions);
             lights.clear();
             lights.setAmbientLight(&ambient);
             lights.addLight(&sun);
-            if (!run(fixture, turret, out, outDir)) status = 1;
+            if (!(sweeping ? sweep(fixture, oneSize, verbose) : run(fixture, turret, out, outDir))) status = 1;
         } catch (const FileNotFoundException& e) {
             e.print(std::cout);
             status = 1;

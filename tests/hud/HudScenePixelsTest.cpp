@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -52,10 +53,11 @@ struct Picture : testsupport::Screenshot {
 };
 
 int runScene(const testsupport::TempDir& dir, const std::string& shot, bool turret, std::string& output,
-             const std::string& size = "") {
+             const std::string& size = "", const std::vector<std::string>& more = {}) {
     std::vector<std::string> args = {HUD_SCENE_PROGRAM, "--out", dir.file(shot)};
     if (turret) args.push_back("--turret");
     if (!size.empty()) args.insert(args.end(), {"--size", size});
+    args.insert(args.end(), more.begin(), more.end());
     return testsupport::runProgram(args, dir.file(shot + ".log"), output);
 }
 
@@ -321,6 +323,433 @@ TEST_F(HudScenePixels, InTheRearTurretTheArrowPointsWhereTheTargetIsSeenFromIt) 
     // On the ship's display the enemy is in view: no arrow there.
     EXPECT_EQ(ship_.count(x - 8, y - 8, x + 8, y + 8, kArrow, 16), 0);
     EXPECT_EQ(ship_.count(mirrored - 8, y - 8, mirrored + 8, y + 8, kArrow, 16), 0);
+}
+
+// ------------------------------------------------------- shapes and blocks
+
+// Frames of hud_scene run with more arguments, by name.
+class HudSceneFrames : public ::testing::Test {
+protected:
+    struct Run {
+        std::string name;
+        std::string size;
+        std::vector<std::string> args;
+    };
+    static void runAll(const std::vector<Run>& runs) {
+        dir_ = new testsupport::TempDir;
+        for (const Run& r : runs) {
+            std::string output;
+            const int status = runScene(*dir_, r.name + ".png", false, output, r.size, r.args);
+            EXPECT_EQ(status, 0) << r.name << ": " << output;
+            EXPECT_EQ(output.find("GL error"), std::string::npos) << r.name << ": " << output;
+            testsupport::readScreenshot(dir_->file(r.name + ".png"), frames_[r.name]);
+        }
+    }
+    static void TearDownTestSuite() {
+        delete dir_;
+        dir_ = nullptr;
+        frames_.clear();
+    }
+    static const Picture& frame(const std::string& name) { return frames_[name]; }
+    static inline testsupport::TempDir* dir_ = nullptr;
+    static inline std::map<std::string, Picture> frames_;
+};
+
+// The pixels that differ between two frames of one size, y up.
+struct Mask {
+    int width = 0, height = 0;
+    std::vector<bool> on;
+    int left = 1 << 30, bottom = 1 << 30, right = -1, top = -1, count = 0;
+    bool at(int x, int y) const {
+        return x >= 0 && y >= 0 && x < width && y < height && on[static_cast<size_t>(y) * width + x];
+    }
+};
+
+Mask differing(const Picture& a, const Picture& b) {
+    Mask m;
+    m.width = a.width;
+    m.height = a.height;
+    m.on.assign(static_cast<size_t>(a.width) * a.height, false);
+    if (a.width != b.width || a.height != b.height || a.rgb.empty() || b.rgb.empty()) return m;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            if (a.at(x, y) != b.at(x, y)) {
+                m.on[static_cast<size_t>(y) * a.width + x] = true;
+                m.left = std::min(m.left, x), m.right = std::max(m.right, x);
+                m.bottom = std::min(m.bottom, y), m.top = std::max(m.top, y);
+                ++m.count;
+            }
+    return m;
+}
+
+// Pixels of a that are not at the same place of b, once both are moved to
+// the corner of their boxes.
+int sameShapeMisses(const Mask& a, const Mask& b) {
+    int misses = 0;
+    for (int y = a.bottom; y <= a.top; ++y)
+        for (int x = a.left; x <= a.right; ++x)
+            if (a.at(x, y) != b.at(x - a.left + b.left, y - a.bottom + b.bottom)) ++misses;
+    for (int y = b.bottom; y <= b.top; ++y)
+        for (int x = b.left; x <= b.right; ++x)
+            if (b.at(x, y) && !a.at(x - b.left + a.left, y - b.bottom + a.bottom)) ++misses;
+    return misses;
+}
+
+// Pixels of a with a pixel of b on them or next to them.
+int touching(const Mask& a, const Mask& b) {
+    int n = 0;
+    for (int y = a.bottom; y <= a.top; ++y)
+        for (int x = a.left; x <= a.right; ++x) {
+            if (!a.at(x, y)) continue;
+            bool near = false;
+            for (int dy = -1; dy <= 1 && !near; ++dy)
+                for (int dx = -1; dx <= 1 && !near; ++dx) near = b.at(x + dx, y + dy);
+            n += near;
+        }
+    return n;
+}
+
+// Pixels of a with a pixel of b on the same row less than gap columns to
+// either side: b's text written on as if it were the same line.
+int besideWithin(const Mask& a, const Mask& b, int gap) {
+    int n = 0;
+    for (int y = a.bottom; y <= a.top; ++y)
+        for (int x = a.left; x <= a.right; ++x) {
+            if (!a.at(x, y)) continue;
+            bool near = false;
+            for (int dx = -gap; dx <= gap && !near; ++dx) near = dx != 0 && b.at(x + dx, y);
+            n += near;
+        }
+    return n;
+}
+
+// Less than this many columns between two texts on the same row read as
+// one line; a space of the small font is 4.
+constexpr int kTextGap = 6;
+
+// The rows of a mask from its lowest up to the first empty one.
+Mask lowestBand(const Mask& m) {
+    Mask band = m;
+    band.on.assign(m.on.size(), false);
+    band.left = 1 << 30, band.bottom = 1 << 30, band.right = -1, band.top = -1, band.count = 0;
+    for (int y = m.bottom; y <= m.top; ++y) {
+        bool any = false;
+        for (int x = m.left; x <= m.right; ++x)
+            if (m.at(x, y)) {
+                any = true;
+                band.on[static_cast<size_t>(y) * m.width + x] = true;
+                band.left = std::min(band.left, x), band.right = std::max(band.right, x);
+                band.bottom = std::min(band.bottom, y), band.top = std::max(band.top, y);
+                ++band.count;
+            }
+        if (!any) break;
+    }
+    return band;
+}
+
+// The pixels of a picture in the box [x0, x1] x [y0, y1] that the test
+// picks, as a mask of the picture's size.
+template <typename Pick>
+Mask picked(const Picture& p, int x0, int y0, int x1, int y1, Pick pick) {
+    Mask m;
+    m.width = p.width;
+    m.height = p.height;
+    m.on.assign(static_cast<size_t>(p.width) * p.height, false);
+    for (int y = std::max(y0, 0); y <= std::min(y1, p.height - 1); ++y)
+        for (int x = std::max(x0, 0); x <= std::min(x1, p.width - 1); ++x)
+            if (pick(p.at(x, y))) {
+                m.on[static_cast<size_t>(y) * p.width + x] = true;
+                m.left = std::min(m.left, x), m.right = std::max(m.right, x);
+                m.bottom = std::min(m.bottom, y), m.top = std::max(m.top, y);
+                ++m.count;
+            }
+    return m;
+}
+
+// The comm video of a movie 320 pixels wide, the demo's kind: its frame,
+// fitted into the 128-pixel box (128 x 96 across its middle), shows its
+// red corner block and white top band there, and nothing else of the
+// frame changes from the same frame without a video but the box, its
+// brackets, ellipse and the speaker's name: the time line and the speed
+// displays above the box are the same pixels.
+class HudSceneVideo : public HudSceneFrames {
+protected:
+    static void SetUpTestSuite() {
+        std::vector<Run> runs;
+        // Without the caption, which moves clear of the video in the
+        // smallest windows (below).
+        for (const char* size : {"640x480", "1920x1080"}) {
+            runs.push_back({std::string("wide-") + size, size, {"--video", "320x240", "--captions", "off"}});
+            runs.push_back({std::string("none-") + size, size, {"--video", "none", "--captions", "off"}});
+        }
+        // The caption alone, and the video alone, in the smallest windows
+        // and where both have room (800x600).
+        for (const char* size : {"600x400", "640x480", "800x600"}) {
+            runs.push_back({std::string("caption-") + size, size, {"--panels", "none"}});
+            runs.push_back({std::string("nocaption-") + size, size, {"--panels", "none", "--captions", "off"}});
+            runs.push_back(
+                {std::string("bare-") + size, size, {"--panels", "none", "--captions", "off", "--video", "none"}});
+        }
+        runAll(runs);
+    }
+};
+
+TEST_F(HudSceneVideo, AFrame320WideFitsItsBoxAndCoversNothingElse) {
+    for (const auto& [w, h] : {std::pair{640, 480}, std::pair{1920, 1080}}) {
+        const std::string size = std::to_string(w) + "x" + std::to_string(h);
+        SCOPED_TRACE(size);
+        const Picture& wide = frame("wide-" + size);
+        const Picture& none = frame("none-" + size);
+        ASSERT_EQ(wide.width, w);
+        ASSERT_EQ(none.width, w);
+        const int x = static_cast<int>(0.1f * w), y = static_cast<int>(0.9f * h) - 128;
+        // The box, its brackets 16 out, the ellipse of radius 76 around its
+        // centre (fixed when the display was made, in the same window) and
+        // the name 32 below it.
+        const int left = x - 16 - 1, right = x + 128 + 16 + 1;
+        const int bottom = y - 32 - 6, top = y + 64 + 76 + 2;
+        const Mask changed = differing(wide, none);
+        int outside = 0;
+        std::string where;
+        for (int py = 0; py < h; ++py)
+            for (int px = 0; px < w; ++px)
+                if (changed.at(px, py) && (px < left || px > right || py < bottom || py > top)) {
+                    if (++outside <= 5) where += " " + std::to_string(px) + "," + std::to_string(py);
+                }
+        EXPECT_EQ(outside, 0) << "pixels changed outside the video's box, brackets, ellipse and name:" << where;
+
+        // The time line and both speeds are there, and the same.
+        int text = 0, differ = 0;
+        for (int py = static_cast<int>(0.9f * h) - 12; py < h; ++py)
+            for (int px = static_cast<int>(0.35f * w); px < static_cast<int>(0.65f * w); ++px) {
+                text += lit(wide.at(px, py));
+                differ += wide.at(px, py) != none.at(px, py);
+            }
+        EXPECT_GT(text, 200);
+        EXPECT_EQ(differ, 0) << "the time line and the speeds changed";
+
+        // The picture: 128 x 96 from 16 rows up; its red block at the
+        // bottom left, its white band along the top; the box's rows above
+        // and below it as they are without a video.
+        const Rgb red{255, 0, 0}, white{255, 255, 255};
+        EXPECT_TRUE(near(wide.at(x + 5, y + 16 + 5), red, 40)) << show(wide.at(x + 5, y + 16 + 5));
+        EXPECT_TRUE(near(wide.at(x + 64, y + 112 - 4), white, 40)) << show(wide.at(x + 64, y + 112 - 4));
+        EXPECT_FALSE(near(wide.at(x + 64, y + 112 + 4), white, 40));
+        for (int py : {y + 6, y + 10, y + 118, y + 122})
+            for (int px : {x + 34, x + 64, x + 94})
+                EXPECT_EQ(wide.at(px, py), none.at(px, py)) << px << "," << py;
+    }
+}
+
+// The caption keeps its place (0.4·W - 64 at 0.65·H) where the video
+// leaves it room, as at 800x600. In the smallest windows the video's right
+// bracket (600x400, 640x480) and its box and ellipse (600x400) reach that
+// place; the caption moves just clear: it shows whole (the same pixels as
+// at 800x600, in the same font), nothing of the video touches it, and it
+// stays on its line.
+TEST_F(HudSceneVideo, TheCaptionIsWholeAndClearOfTheVideoBox) {
+    const Mask whole = differing(frame("caption-800x600"), frame("nocaption-800x600"));
+    const Mask roomy = differing(frame("nocaption-800x600"), frame("bare-800x600"));
+    ASSERT_GT(whole.count, 100);
+    ASSERT_GT(roomy.count, 300);
+    EXPECT_NEAR(whole.left, 0.4f * 800 - 64, 2);
+    EXPECT_EQ(touching(whole, roomy), 0);
+    for (const auto& [w, h] : {std::pair{600, 400}, std::pair{640, 480}}) {
+        const std::string size = std::to_string(w) + "x" + std::to_string(h);
+        SCOPED_TRACE(size);
+        const Mask caption = differing(frame("caption-" + size), frame("nocaption-" + size));
+        const Mask video = differing(frame("nocaption-" + size), frame("bare-" + size));
+        ASSERT_GT(caption.count, 100);
+        ASSERT_GT(video.count, 300);
+        EXPECT_EQ(sameShapeMisses(caption, whole), 0) << "the caption is not whole";
+        EXPECT_EQ(touching(caption, video), 0) << "the video touches the caption";
+        // Just clear: on its own line, at most the video's reach to the right.
+        EXPECT_EQ(caption.top - caption.bottom, whole.top - whole.bottom);
+        EXPECT_NEAR(caption.top, whole.top + 0.65f * (h - 600), 1) << "moved off its line";
+        EXPECT_GE(caption.left, video.right + 2);
+        EXPECT_LE(caption.left, video.right + 8);
+    }
+}
+
+// A short 32:9 window, the smallest 3:2 one and a 1:2 portrait one with
+// the mission messages, the comm menu and the damage report (every system
+// damaged: seven lines) shown at once: each block is whole (the same
+// pixels as where it shows whole, in the same font: a 640x480 window for
+// the small font, 1024x768 for the large), inside the window, apart from
+// the others and from the caption and the speaker's name, and a real gap
+// from any text beside it; the speed lines and the time line show whole,
+// the time line clear of the top edge, and the navigation line keeps clear
+// of the right edge.
+class HudSceneBlocks : public HudSceneFrames {
+protected:
+    // The fixture's frames, and the demo's at 600x400: its larger status
+    // picture puts the moved damage report on the speaker's line there.
+    // At 640x360 the two blocks leave their side for the middle of the
+    // window, the report over the crosshair; at 480x360 the comm menu
+    // takes the middle and the report, with no clear place left, waits.
+    // At 854x480 (16:9, the large font) the large menu has no clear place
+    // between the messages' band and the caption: it shows in the small
+    // font, and the report in the large one.
+    enum FontSize { SMALL, LARGE };
+    struct Sizing {
+        const char* name;
+        const char* size;
+        bool demo;
+        bool reportWaits;
+        FontSize menuFont;
+        FontSize reportFont;
+    };
+    static constexpr Sizing kSizings[] = {{"1280x360", "1280x360", false, false, SMALL, SMALL},
+                                          {"600x400", "600x400", false, false, SMALL, SMALL},
+                                          {"480x900", "480x900", false, false, SMALL, SMALL},
+                                          {"640x360", "640x360", false, false, SMALL, SMALL},
+                                          {"480x360", "480x360", false, true, SMALL, SMALL},
+                                          {"600x400-demo", "600x400", true, false, SMALL, SMALL},
+                                          {"854x480", "854x480", false, false, SMALL, LARGE}};
+    static void SetUpTestSuite() {
+        std::vector<Run> runs;
+        for (const Sizing& sizing : kSizings) {
+            const std::string n = sizing.name;
+            std::vector<std::string> data;
+            if (sizing.demo) data = {"--data", VORANTIS_DEMO_DATA};
+            auto with = [&data](std::vector<std::string> args) {
+                args.insert(args.end(), data.begin(), data.end());
+                return args;
+            };
+            runs.push_back({"none-" + n, sizing.size, with({"--panels", "none"})});
+            runs.push_back({"messages-" + n, sizing.size, with({"--panels", "messages"})});
+            runs.push_back({"menu-" + n, sizing.size, with({"--panels", "menu,messages"})});
+            runs.push_back({"all-" + n, sizing.size, with({"--panels", "menu,damage,messages"})});
+            runs.push_back({"nocaption-" + n, sizing.size, with({"--panels", "none", "--captions", "off"})});
+            runs.push_back(
+                {"bare-" + n, sizing.size, with({"--panels", "none", "--captions", "off", "--video", "none"})});
+        }
+        for (const char* panels : {"none", "menu", "damage"}) {
+            runs.push_back({std::string("whole-") + panels, "640x480", {"--panels", panels}});
+            runs.push_back({std::string("large-") + panels, "1024x768", {"--panels", panels}});
+        }
+        runAll(runs);
+    }
+};
+
+TEST_F(HudSceneBlocks, MessagesCommMenuAndDamageReportAreWholeInsideAndApart) {
+    // Each block whole in each font.
+    Mask wholeMenu[2], wholeReport[2];
+    for (const FontSize font : {SMALL, LARGE}) {
+        const std::string whole = font == SMALL ? "whole-" : "large-";
+        wholeMenu[font] = differing(frame(whole + "menu"), frame(whole + "none"));
+        wholeReport[font] = differing(frame(whole + "damage"), frame(whole + "none"));
+        ASSERT_GT(wholeMenu[font].count, 300);
+        ASSERT_GT(wholeReport[font].count, 300);
+    }
+    ASSERT_GT(wholeMenu[LARGE].top - wholeMenu[LARGE].bottom, wholeMenu[SMALL].top - wholeMenu[SMALL].bottom + 40);
+    for (const Sizing& sizing : kSizings) {
+        SCOPED_TRACE(sizing.name);
+        const std::string s = sizing.name;
+        // Each block alone: what it adds to the frame before it.
+        const Mask messages = differing(frame("messages-" + s), frame("none-" + s));
+        const Mask menu = differing(frame("menu-" + s), frame("messages-" + s));
+        const Mask report = differing(frame("all-" + s), frame("menu-" + s));
+        // The caption: what captions add; the speaker's name: the lowest
+        // band of what the video adds, under its box and ellipse.
+        const Mask caption = differing(frame("none-" + s), frame("nocaption-" + s));
+        const Mask name = lowestBand(differing(frame("nocaption-" + s), frame("bare-" + s)));
+        // The whole video: its box, brackets, ellipse and the name.
+        const Mask video = differing(frame("nocaption-" + s), frame("bare-" + s));
+        ASSERT_GT(messages.count, 300);
+        ASSERT_GT(caption.count, 100);
+        ASSERT_GT(name.count, 30);
+        ASSERT_LT(name.top - name.bottom, 20);
+        EXPECT_GT(menu.count, 300);
+        if (sizing.reportWaits)
+            EXPECT_EQ(report.count, 0) << "the damage report is drawn with no clear place for it";
+        else
+            EXPECT_GT(report.count, 300);
+        // (The demo's cockpit model lies under some lines, where a grey
+        // pixel of text can match it: the fixture's frames show them whole.)
+        if (!sizing.demo) {
+            EXPECT_EQ(sameShapeMisses(menu, wholeMenu[sizing.menuFont]), 0) << "the comm menu is not whole";
+            if (!sizing.reportWaits) {
+                EXPECT_EQ(sameShapeMisses(report, wholeReport[sizing.reportFont]), 0)
+                    << "the damage report is not whole";
+            }
+        }
+        for (const Mask* block : {&messages, &menu, &report}) {
+            if (block->count == 0) continue;
+            EXPECT_GE(block->left, 1);
+            EXPECT_GE(block->bottom, 1);
+            EXPECT_LE(block->right, block->width - 2);
+            EXPECT_LE(block->top, block->height - 2);
+        }
+        EXPECT_EQ(touching(menu, messages), 0) << "the comm menu meets the messages";
+        EXPECT_EQ(touching(report, messages), 0) << "the damage report meets the messages";
+        EXPECT_EQ(touching(report, menu), 0) << "the damage report meets the comm menu";
+        EXPECT_EQ(touching(menu, video), 0) << "the comm menu meets the video";
+        EXPECT_EQ(touching(report, video), 0) << "the damage report meets the video";
+        // Text beside text keeps a real gap, so that no two read as one
+        // line ("[Vex]Damage report").
+        const std::pair<const Mask*, const char*> others[] = {
+            {&messages, "the messages"}, {&caption, "the caption"}, {&name, "the speaker's name"}, {&menu, "the menu"}};
+        for (const auto& [block, what] : {std::pair{&menu, "comm menu"}, std::pair{&report, "damage report"}})
+            for (const auto& [other, whose] : others) {
+                if (other == block) continue;
+                EXPECT_EQ(touching(*block, *other), 0) << "the " << what << " meets " << whose;
+                EXPECT_EQ(besideWithin(*block, *other, kTextGap), 0) << "the " << what << " sits beside " << whose;
+            }
+
+        // The top row's pictures (the video box, the target view) leave the
+        // speed lines and the time line whole: the same pixels of the
+        // fixture's text colour as in a 640x480 window (in a window with the
+        // large font, as with no blocks shown).
+        if (sizing.demo) continue;
+        const Picture& shot = frame("all-" + s);
+        const bool largeWindow = sizing.menuFont == LARGE || sizing.reportFont == LARGE;
+        const Picture& roomy = frame(largeWindow ? "none-" + s : std::string("whole-none"));
+        auto textColour = [](const Rgb& c) { return c[0] > 90 && c[1] > 90 && c[2] * 2 < c[0]; };
+        struct TopLine {
+            const char* what;
+            float across;  // its centre, a fraction of the width
+            int above;     // its middle above 0.9 of the height
+            int half;      // half the width looked at
+        };
+        for (const TopLine& line : {TopLine{"Set", 0.4f, 0, 36}, TopLine{"Vel", 0.6f, 0, 36},
+                                    TopLine{"Time", 0.5f, 30, 64}}) {
+            auto at = [&](const Picture& p) {
+                const int cx = static_cast<int>(line.across * p.width);
+                const int cy = static_cast<int>(0.9f * p.height) + line.above;
+                return picked(p, cx - line.half, cy - 12, cx + line.half, cy + 12, textColour);
+            };
+            const Mask whole = at(roomy);
+            ASSERT_GT(whole.count, 60) << line.what;
+            const Mask here = at(shot);
+            EXPECT_EQ(sameShapeMisses(here, whole), 0)
+                << line.what << " covered: " << here.count << " of " << whole.count << " pixels";
+        }
+    }
+
+    // The time line, centred, stays below the top row; the navigation
+    // line ("Harrow Drift" one line below H/2) left of the right column.
+    const Picture& wide = frame("all-1280x360");
+    int topRow = 0, time = 0;
+    for (int x = 512; x < 768; ++x) {
+        topRow += lit(wide.at(x, 359));
+        for (int y = 330; y < 359; ++y) time += lit(wide.at(x, y));
+    }
+    EXPECT_EQ(topRow, 0) << "the time line is cut at the top";
+    EXPECT_GT(time, 100);
+    // The name in green shows as many pixels as in a 640x480 window.
+    auto green = [](const Picture& p, int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                const Rgb c = p.at(x, y);
+                n += c[1] > 40 && c[0] < c[1] / 2 && c[2] < c[1] / 2;
+            }
+        return n;
+    };
+    const int whole = green(frame("whole-none"), 520, 215, 639, 235);
+    EXPECT_GT(whole, 100);
+    EXPECT_EQ(green(frame("all-480x900"), 360, 425, 479, 445), whole) << "the navigation line is cut at the right";
 }
 
 }  // namespace
