@@ -31,7 +31,11 @@ size_t touch(const Navpoint& n) {
         for (int i = 0; i < n.getWaveSize(w); ++i) {
             const ShipRecord r = n.getShipDesc(w, i);
             sum += r.getShipFile().size() + r.getPilot().size() + r.getComm().size() + r.scriptId.size();
-            sum += static_cast<size_t>(r.getAlignment() + r.getLastAutopilotNav() + r.getWave());
+            // Each value on its own: a file's number may be anything up to
+            // INT_MAX, and their sum in int would overflow here, not in the
+            // reader.
+            sum += static_cast<size_t>(r.getAlignment()) + static_cast<size_t>(r.getLastAutopilotNav()) +
+                   static_cast<size_t>(r.getWave());
             sum += static_cast<size_t>(r.getAutopilot() + r.getLand() + r.getMustSurvive() + r.getRefueler() +
                                        r.getJumpIn() + r.hooks.hasAny());
             sum += static_cast<size_t>(r.getLocation().y != 0) + static_cast<size_t>(r.getRotation().z != 0);
@@ -53,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         MissionFile file("fuzz.mission.xml");
         sink = sink + file.getName().size() + file.getSector().size() + file.canEject();
         for (const auto& o : file.getObjectives())
-            sink = sink + o->getName().size() + static_cast<size_t>(o->getState() + o->isPrimary());
+            sink = sink + o->getName().size() + static_cast<size_t>(o->getState()) + o->isPrimary();
         for (const auto& n : file.getNavpoints()) sink = sink + touch(*n);
     } catch (const FileNotFoundException&) {
         // Also DataFileException.

@@ -107,7 +107,8 @@ void readAll() {
     attempt([&] {
         SettingsXmlHandler reader(kFile);
         sink = sink + reader.getResolution().size() + reader.isSound() + reader.isNebula() +
-               static_cast<size_t>(reader.getAnisotropy() + reader.getMusicVolume() + reader.getTextureCompression());
+               static_cast<size_t>(reader.getAnisotropy()) + static_cast<size_t>(reader.getMusicVolume()) +
+               static_cast<size_t>(reader.getTextureCompression());
     });
     attempt([&] {
         SectorXmlHandler reader(kFile);
@@ -141,7 +142,7 @@ void readAll() {
                 const Hotspot* s = room->getHotspot(h);
                 int x = 0, y = 0;
                 s->getCenter(x, y);
-                sink = sink + static_cast<size_t>(x + y + s->getCommand()) + s->getParam().size() +
+                sink = sink + static_cast<size_t>(x) + static_cast<size_t>(y) + static_cast<size_t>(s->getCommand()) + s->getParam().size() +
                        (s->contains(x, y) ? 1 : 0);
                 if (const FrameAnimation* a = s->getAnimation()) sink = sink + static_cast<size_t>(a->getFrameCount());
             }

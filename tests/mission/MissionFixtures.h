@@ -65,6 +65,12 @@ inline const std::vector<MissionFixture>& missionFixtures() {
           " comm \"\" autopilot no last_nav -1 land no must_survive no refueler no jumpin no",
           "objective \"Win\" primary incomplete 1\n", "objective \"Scan\" secondary complete 1\n",
           "objective \"Spare\" secondary failed 1\n", "objective \"Bare\" secondary failed 1\n"}},
+        {"a number beyond an int's range is held at the range's end",
+         oneNavpoint("<navpoint numships=\"2\">\n"
+                     "<ship name=\"a\" alignment=\"friend\" last_autopilot_nav=\"66666666666666666662\"/>\n"
+                     "<ship name=\"b\" last_autopilot_nav=\"-66666666666666666662\"/>\n"
+                     "</navpoint>\n"),
+         {"ship 0 \"a.ship.xml\"", "last_nav 2147483647", "ship 1 \"b.ship.xml\"", "last_nav -2147483648"}},
         {"only the exact words count",
          oneNavpoint("<navpoint numships=\"1\">\n"
                      "<ship name=\"a\" alignment=\"Friend\" autopilot=\"TRUE\" jumpin=\"True\"/>\n"
