@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include "core/Exceptions.h"
 #include "video/AviVideo.h"
@@ -20,10 +21,13 @@ Movie* MovieFactory::getMovie(const char* name) {
     libraryStarted_ = true;
     const std::string given = name ? name : "";
     // One entry per file however its name is spelt ("v.avi", "./v.avi",
-    // ".//v.avi", "a/../v.avi"): the key, and the file opened, is the name's
-    // normal form. A script names videos, and each spelling would otherwise
-    // open the file again and fill the name table.
-    const std::string key = std::filesystem::path(given).lexically_normal().string();
+    // "a/../v.avi", "../game/v.avi", "/full/path/v.avi", a link to it): the
+    // key, and the file opened, is the file's own path, as the file system
+    // resolves the name. A script names videos, and each spelling would
+    // otherwise open the file again and keep it open until the mission ends.
+    std::error_code error;
+    const std::string key = std::filesystem::canonical(given, error).string();
+    if (error) throw FileNotFoundException(given);
     if (movies_.contains(key)) return static_cast<Movie*>(movies_.get(key));
     std::unique_ptr<AviVideo> movie;
     try {

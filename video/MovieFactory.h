@@ -8,8 +8,9 @@ class Movie;
 
 // Opens each video file once and keeps the movies by file name until the
 // next clear (every mission end). The same name gives the same object to
-// all its users, whatever its spelling: names are taken in their lexical
-// normal form ("./v.avi" is "v.avi"). The factory owns every movie.
+// all its users, whatever its spelling: names are taken as the file system
+// resolves them ("./v.avi", "../game/v.avi" and a link to it are "v.avi").
+// The factory owns every movie.
 class MovieFactory {
 public:
     static MovieFactory& getInstance();

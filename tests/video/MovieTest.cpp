@@ -356,15 +356,26 @@ TEST_F(MovieTest, TheFactoryKeepsOneSharedMoviePerNameUntilCleared) {
 }
 
 // A script names comm videos as it likes: every spelling of one file is
-// one cache entry, one decoder and one frame, not a new one per spelling.
-// A failure still names the file as the caller wrote it.
+// one cache entry, one decoder and one frame, not a new one per spelling
+// (each would keep the file open until the mission ends): through the
+// folder above, from the root with ".." parts the root ignores, by its full
+// path, through links. A failure still names the file as the caller wrote
+// it.
 TEST_F(MovieTest, SpellingsOfOneFileShareOneMovie) {
     testsupport::ScopedWorkingDir inDir(dir_->path());
     std::filesystem::create_directory(file("a"));
+    for (const char* link : {"link.avi", "here"}) std::filesystem::remove(file(link));
+    std::filesystem::create_symlink("raw.avi", file("link.avi"));
+    std::filesystem::create_directory_symlink(".", file("here"));
+    const std::string full = std::filesystem::canonical(file("raw.avi")).string();
+    const std::string above = "../" + std::filesystem::path(dir_->path()).filename().string() + "/raw.avi";
+    const std::string fromRoot = "../../../../../../../../../../.." + full;
     MovieFactory& factory = MovieFactory::getInstance();
     Movie* movie = factory.getMovie("raw.avi");
-    for (const char* spelling : {"./raw.avi", ".//raw.avi", "a/../raw.avi"})
-        EXPECT_EQ(factory.getMovie(spelling), movie) << spelling;
+    for (const std::string& spelling :
+         {std::string("./raw.avi"), std::string(".//raw.avi"), std::string("a/../raw.avi"), above, fromRoot, full,
+          std::string("link.avi"), std::string("here/here/raw.avi")})
+        EXPECT_EQ(factory.getMovie(spelling.c_str()), movie) << spelling;
     for (const char* missing : {"./missing.avi", "a/../missing.avi"}) {
         try {
             factory.getMovie(missing);
