@@ -4,10 +4,12 @@
 // the location queries give three nils for it.
 #include "mission/script/BriefingBindings.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include "audio/Sound.h"
 #include "audio/TextToSpeech.h"
@@ -75,11 +77,24 @@ constexpr int MAX_SPOKEN_FILES = 64;
 // with the state): the name of each as a key, and the names in order.
 const char* const SPOKEN_FILES = "vorantis.spokenFiles";
 
+// Whether the file system keeps the name inside the game's folder: a link
+// in the game's files could lead out of it, so the file may not be a link,
+// and its folder, with every link resolved, lies inside the working folder.
+bool staysInGameFolder(const std::filesystem::path& path) {
+    std::error_code error;
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(path, error))) return false;
+    const std::filesystem::path game = std::filesystem::current_path(error);
+    if (error) return false;
+    const std::filesystem::path folder = std::filesystem::weakly_canonical(game / path.parent_path(), error);
+    if (error) return false;
+    return std::mismatch(game.begin(), game.end(), folder.begin(), folder.end()).first == game.end();
+}
+
 // The speech tool writes wherever the name points: a script's name must be
-// a WAV file inside the game's folder (relative, no ".." part, ending in
-// ".wav" in any case). Answers the name's normal form, by which the files
-// are counted ("./a.wav" and "a.wav" are one), or the empty text when the
-// name is refused.
+// a WAV file inside the game's folder (relative, no ".." part, no link
+// leading out, ending in ".wav" in any case). Answers the name's normal
+// form, by which the files are counted ("./a.wav" and "a.wav" are one), or
+// the empty text when the name is refused.
 std::string speechFileKey(const char* name) {
     const std::filesystem::path path(name);
     if (path.empty() || path.has_root_path()) return "";
@@ -87,7 +102,7 @@ std::string speechFileKey(const char* name) {
         if (part == "..") return "";
     std::string extension = path.extension().string();
     for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (extension != ".wav") return "";
+    if (extension != ".wav" || !staysInGameFolder(path)) return "";
     return path.lexically_normal().string();
 }
 

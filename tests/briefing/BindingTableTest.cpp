@@ -252,6 +252,13 @@ TEST_F(BindingTable, TextToSpeechSpeaksOnlyIntoWavFilesInTheGamesFolder) {
         {"record(pcall(TextToSpeech, 'x', 'settings.xml'))", refused + "settings.xml'", nullptr, ran(two)},
         {"record(pcall(TextToSpeech, 'x', 'speech.wav/'))", refused + "speech.wav/'", nullptr, ran(two)},
         {"record(pcall(TextToSpeech, 'x', ''))", refused + "'", nullptr, ran(two)},
+        // Links among the game's files that lead out of its folder.
+        {"record(pcall(TextToSpeech, 'x', 'out.wav'))", refused + "out.wav'",
+         [](BindingTable&) { std::filesystem::create_symlink("/vorantis-nowhere/out.wav", "out.wav"); }, ran(two)},
+        {"record(pcall(TextToSpeech, 'x', 'up/out.wav'))", refused + "up/out.wav'",
+         [](BindingTable&) { std::filesystem::create_directory_symlink("..", "up"); }, ran(two)},
+        {"record(pcall(TextToSpeech, 'x', 'speech/up/out.wav'))", refused + "speech/up/out.wav'",
+         [](BindingTable&) { std::filesystem::create_directory_symlink("../..", "speech/up"); }, ran(two)},
         {"for i = 3, 64 do TextToSpeech('line', 'l' .. i .. '.wav') end\n"
          "record(pcall(TextToSpeech, 'one more', 'l65.wav'))",
          "n=2 v1=false v2=too many speech files: a script speaks into at most 64 files", nullptr, ran(sixtyFour)},
