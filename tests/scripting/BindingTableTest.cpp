@@ -75,6 +75,9 @@ public:
     RunningMission& m() { return *mission_; }
 };
 
+// The world's effects before a row that counts the ones it adds.
+std::size_t effectsBefore = 0;
+
 bool inWorld(Object3d* o) {
     const auto& list = World::instance()->objects();
     return std::find(list.begin(), list.end(), o) != list.end();
@@ -213,6 +216,14 @@ TEST_F(BindingTable, ShipFunctionsReadAndChangeTheirShips) {
          [](BindingTable& t) {
              EXPECT_EQ(t.s("e1")->getAIMode(), 3);
              EXPECT_GT(t.s("e1")->getJumpTime(), Timer::now());
+         }},
+        // A jump under way opens no second hole, however often it is asked.
+        {"for i = 1, 1000 do Ship_jumpIn('e2') Ship_jumpOut('e2') end record()", "n=0",
+         [](BindingTable&) { effectsBefore = World::instance()->effects().size(); },
+         [](BindingTable& t) {
+             EXPECT_EQ(World::instance()->effects().size(), effectsBefore + 2);
+             EXPECT_TRUE(t.s("e2")->isJumpingIn());
+             EXPECT_EQ(t.s("e2")->getAIMode(), 3);
          }},
     };
     runRows(rows);

@@ -3,7 +3,10 @@
 #include "world/ship/Ship.h"
 #include "world/ship/ShipServices.h"
 
+// A jump under way opens no second hole: a mission script calling again in
+// a loop would otherwise leave one in the world per call.
 void ship::jumpIn() {
+    if (jumpingIn) return;
     ShipServices& services = ShipServices::get();
     // The hole faces the other way: the ship comes out of it.
     services.addJumpHole(position, right * -1.0f, up * -1.0f, forward * -1.0f, size);
@@ -23,6 +26,7 @@ void ship::updateJumpIn() {
 }
 
 void ship::jumpOut() {
+    if (aiMode == 3) return;
     ShipServices& services = ShipServices::get();
     // One ship length ahead, so the ship flies into it.
     services.addJumpHole(position + forward * (size.z * 1.0f), right, up, forward, size);
