@@ -42,8 +42,15 @@ CutScene* CutScene::getCurrent() { return slot().current; }
 
 void CutScene::setCurrent(CutScene* scene) {
     Slot& s = slot();
-    if (s.current && s.current != scene) s.retired.push_back(s.current);
+    CutScene* replaced = s.current;
     s.current = scene;
+    if (!replaced || replaced == scene) return;
+    // Only the first scene replaced since the last reap may be running: the
+    // one current when the frame began. Any replaced after it was made since
+    // and never ran, so it goes at once; a script starting scenes in a loop
+    // leaves no trail of them.
+    if (s.retired.empty()) s.retired.push_back(replaced);
+    else delete replaced;
 }
 
 void CutScene::deleteCurrent() {

@@ -13,7 +13,10 @@
 // A scene constructed while another is current replaces it. The replaced
 // scene is never run again; it is retired, not deleted, because the scene
 // that replaced it may have been made inside the replaced scene's own update.
-// The next deleteCurrent or reapRetired deletes it.
+// The next deleteCurrent or reapRetired deletes it. Only the first scene
+// replaced since the last reap can be that one: a scene replaced after it
+// was made since and never ran, and is deleted at once (a creator is done
+// with its new scene before anything can replace it).
 //
 // A scene never touches ships in its destructor: at the mission's end the
 // ships are deleted before the current scene is.

@@ -549,6 +549,15 @@ TEST_F(BindingTable, CommCameraCutSceneOverlayAndMusicFunctions) {
              EXPECT_EQ(scene->getFunctionName(), "scene");
              EXPECT_FALSE(scene->isFinished());
          }},
+        // Each scene started takes the last one's place; none of them is
+        // kept waiting.
+        {"for i = 1, 1000 do Cutscene_start('scene' .. i) end record()", "n=0", nullptr,
+         [](BindingTable&) {
+             auto* scene = dynamic_cast<ScriptedCutScene*>(CutScene::getCurrent());
+             ASSERT_NE(scene, nullptr);
+             EXPECT_EQ(scene->getFunctionName(), "scene1000");
+             EXPECT_LE(CutScene::retiredCount(), 1);
+         }},
         {"record(Cutscene_end())", "n=0", nullptr,
          [](BindingTable&) {
              ASSERT_NE(CutScene::getCurrent(), nullptr);
@@ -589,6 +598,12 @@ TEST_F(BindingTable, NavigationPointAndLandingFunctions) {
          [](BindingTable&) {
              ASSERT_NE(CutScene::getCurrent(), nullptr);
              EXPECT_TRUE(CutScene::getCurrent()->isA("LandingCutScene"));
+         }},
+        {"for i = 1, 1000 do Mission_doLanding() end record()", "n=0", nullptr,
+         [](BindingTable&) {
+             ASSERT_NE(CutScene::getCurrent(), nullptr);
+             EXPECT_TRUE(CutScene::getCurrent()->isA("LandingCutScene"));
+             EXPECT_LE(CutScene::retiredCount(), 1);
          }},
     };
     runRows(rows);
