@@ -40,8 +40,7 @@ int lookUp(lua_State*, void* data) {
 // script's caller, never thrown through Lua.
 BriefingShip* findShipInRead(lua_State* L, const char* id) {
     Lookup lookup{id, nullptr};
-    const int outcome = hostcall::runGuarded(L, &lookUp, &lookup);
-    if (outcome < 0) hostcall::raiseFailure(L, outcome);
+    hostcall::run(L, &lookUp, &lookup);
     return lookup.found;
 }
 

@@ -10,11 +10,16 @@ namespace hostcall {
 
 namespace {
 
-// The message of the last refusal, until raiseFailure hands it to Lua.
+// What runGuarded answers when work did not end normally.
+constexpr int KEPT_EXCEPTION = -1;
+constexpr int REFUSED = -2;
+
+// The message of the last refusal, until run hands it to Lua.
 thread_local char refusal[256];
 
-}  // namespace
-
+// Runs the work; when it throws, the state's Script keeps the exception and
+// KEPT_EXCEPTION is answered, or a ScriptRefusal's message is kept here and
+// REFUSED answered. No Lua error may leave while the try block is open.
 int runGuarded(lua_State* L, Work work, void* function) noexcept {
     // The game's work pushes results and may run hooks of the script; a
     // memory error must not leave it half-done.
@@ -30,7 +35,11 @@ int runGuarded(lua_State* L, Work work, void* function) noexcept {
     }
 }
 
-void raiseFailure(lua_State* L, int outcome) {
+}  // namespace
+
+int run(lua_State* L, Work work, void* function) {
+    const int outcome = runGuarded(L, work, function);
+    if (outcome >= 0) return outcome;
     if (outcome == REFUSED) luaL_error(L, "%s", refusal);
     lua_pushliteral(L, "a host function failed");
     lua_error(L);

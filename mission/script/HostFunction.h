@@ -60,19 +60,12 @@ namespace hostcall {
 
 using Work = int (*)(lua_State*, void*);
 
-// What runGuarded answers when work did not end normally.
-constexpr int KEPT_EXCEPTION = -1;
-constexpr int REFUSED = -2;
-
-// Runs work(L, function) as the game's own work. When it throws, the
-// state's Script keeps the exception and KEPT_EXCEPTION is returned; a
-// ScriptRefusal is kept for raiseFailure and REFUSED returned.
-int runGuarded(lua_State* L, Work work, void* function) noexcept;
-
-// Raises the Lua error for what runGuarded answered: a refusal's message,
-// or the error that carries a kept exception out to the protected call that
-// entered the script. Does not return.
-[[noreturn]] void raiseFailure(lua_State* L, int outcome);
+// Runs work(L, function) as the game's own work and answers what it
+// answers. When it throws, raises the Lua error instead: a ScriptRefusal's
+// message as the script's own error, or the error that carries any other
+// exception (kept by the state's Script) out to the protected call that
+// entered the script.
+int run(lua_State* L, Work work, void* function);
 
 // Refuses every text argument longer than SCRIPT_TEXT_LIMIT with the
 // library's argument error.
@@ -92,9 +85,7 @@ int hostFunction(lua_State* L) {
     hostcall::checkTextArguments(L);
     F function{};
     function.read(L);
-    const int pushed = hostcall::runGuarded(L, &hostcall::invoke<F>, &function);
-    if (pushed < 0) hostcall::raiseFailure(L, pushed);
-    return pushed;
+    return hostcall::run(L, &hostcall::invoke<F>, &function);
 }
 
 // The host functions that scripts of one kind get, by name. Binding code
