@@ -52,12 +52,11 @@ bool HeldKeys::isNewPress(const Press& press) {
     if ((press.keys & sure).none()) return true;
     for (Undecided& undecided : undecided_) {
         if (undecided.form == press.form) {
-            undecided.keys |= press.keys;
             undecided.fresh |= fresh;
             return false;
         }
     }
-    undecided_.push_back({press.form, press.keys, fresh});
+    undecided_.push_back({press.form, fresh});
     return false;
 }
 

@@ -115,7 +115,6 @@ private:
     // down if one of its fresh keys is down then.
     struct Undecided {
         Key form;
-        Keyboard::Keys keys;
         // The keys it may be that were not surely down at the press.
         Keyboard::Keys fresh;
     };
