@@ -64,6 +64,17 @@ bool givesEither(Display* display, KeySym symbol, bool ctrl, const KeyForm& form
     return gives(display, symbol, ctrl ? ControlMask : 0, form) || (ctrl && gives(display, symbol, 0, form));
 }
 
+// The symbol, or with Shift reported (Caps Lock may be on) its other case.
+bool givesInEitherCase(Display* display, KeySym symbol, bool ctrl, bool shift, const KeyForm& form) {
+    if (givesEither(display, symbol, ctrl, form)) return true;
+    if (!shift) return false;
+    KeySym lower = symbol;
+    KeySym upper = symbol;
+    XConvertCase(symbol, &lower, &upper);
+    const KeySym other = symbol == lower ? upper : lower;
+    return other != symbol && givesEither(display, other, ctrl, form);
+}
+
 // Groups a key can have, and levels looked at in each.
 constexpr int kGroups = 4;
 constexpr int kLevels = 8;
@@ -85,12 +96,7 @@ Keyboard::Keys DisplayKeyboard::keysGiving(const KeyForm& form, int modifiers) {
             for (int level = 0; level < kLevels; ++level) {
                 const KeySym symbol = XkbKeycodeToKeysym(display, static_cast<KeyCode>(code), group, level);
                 if (symbol == NoSymbol) continue;
-                // Caps Lock may turn a symbol into its other case.
-                KeySym lower = symbol;
-                KeySym upper = symbol;
-                if (shift) XConvertCase(symbol, &lower, &upper);
-                if (givesEither(display, symbol, ctrl, form) || givesEither(display, lower, ctrl, form) ||
-                    givesEither(display, upper, ctrl, form)) {
+                if (givesInEitherCase(display, symbol, ctrl, shift, form)) {
                     keys[code] = true;
                     break;
                 }

@@ -52,12 +52,11 @@ bool HeldKeys::isNewPress(const Press& press) {
     if ((press.keys & sure).none()) return true;
     for (Undecided& undecided : undecided_) {
         if (undecided.form == press.form) {
-            undecided.keys |= press.keys;
             undecided.fresh |= fresh;
             return false;
         }
     }
-    undecided_.push_back({press.form, press.keys, fresh});
+    undecided_.push_back({press.form, fresh});
     return false;
 }
 
@@ -95,15 +94,32 @@ std::optional<HeldKeys::Key> HeldKeys::release(const Key& form, int modifiers, K
     return std::nullopt;
 }
 
-// Every held key this release can be of may be up now: its next press is
-// a press again. One that no key gives may be of any of them.
+// A held key this release can only be of may be up now: its next press is
+// a press again. Where the release can as well be of another key that may be
+// down (another held key, one found down at the last look, or a second key
+// tied to the same held one), it leaves the held keys as they are: their
+// next press in their form is a repeat, and the next look ends whichever is
+// up. One that no key gives may be of any of them.
 void HeldKeys::mayHaveComeUp(const Key& form, int modifiers, Keyboard& keyboard) {
     bool open = false;
     for (const Held& held : held_) open = open || (held.keys.any() && !held.mayBeUp);
     if (!open) return;
     const Keyboard::Keys keys = keyboard.keysGiving(form, modifiers);
-    for (Held& held : held_)
-        if (keys.none() || (held.keys & keys).any()) held.mayBeUp = true;
+    for (Held& held : held_) {
+        if (keys.none()) {
+            held.mayBeUp = true;
+            continue;
+        }
+        if ((held.keys & keys).none()) continue;
+        // The keys down that are not surely this one: those the last look
+        // found down, but the one key it was found on, and the other held
+        // keys' keys.
+        Keyboard::Keys others = lastDown_;
+        if (held.placed && held.keys.count() == 1) others &= ~held.keys;
+        for (const Held& other : held_)
+            if (&other != &held) others |= other.keys;
+        if ((keys & others).none()) held.mayBeUp = true;
+    }
 }
 
 HeldKeys::Frame HeldKeys::frame(Keyboard& keyboard) {
@@ -115,6 +131,7 @@ HeldKeys::Frame HeldKeys::frame(Keyboard& keyboard) {
     undecided.swap(undecided_);
     Keyboard::Keys down;
     if (!keyboard.keysDown(down)) return result;
+    lastDown_ = down;
     // The keys that older held keys are tied to alone.
     Keyboard::Keys taken;
     std::vector<bool> up(held_.size(), false);
@@ -164,4 +181,5 @@ void HeldKeys::leaveScreen() {
 void HeldKeys::clear() {
     held_.clear();
     undecided_.clear();
+    lastDown_.reset();
 }

@@ -36,7 +36,8 @@
 // Repeats: where the display sends a held key's repeats as presses alone
 // (Keyboard::repeatsArePresses), a key down sends no press before its
 // release, so a press is a repeat, which reaches no screen, when a key held
-// in its form has had no release since that can be its own, or when every
+// in its form has had no release since that can only be its own (one that
+// may as well be of another key down leaves the look to tell), or when every
 // key that can give it is surely down with no such release since (a repeat
 // in the form other modifier keys give it now); one that may be either
 // waits for the next look (isNewPress). Elsewhere the window drops the
@@ -104,7 +105,7 @@ private:
         bool forScreen;
         // Whether a look at the keyboard has narrowed its keys yet.
         bool placed = false;
-        // A release that can be of one of its keys came since its press.
+        // A release that can only be of its key came since its press.
         bool mayBeUp = false;
         // The keys it is surely on: its only key, or those the last look
         // found down for it.
@@ -114,7 +115,6 @@ private:
     // down if one of its fresh keys is down then.
     struct Undecided {
         Key form;
-        Keyboard::Keys keys;
         // The keys it may be that were not surely down at the press.
         Keyboard::Keys fresh;
     };
@@ -128,4 +128,6 @@ private:
     // In the order of their presses.
     std::vector<Held> held_;
     std::vector<Undecided> undecided_;
+    // The keys down at the last look.
+    Keyboard::Keys lastDown_;
 };

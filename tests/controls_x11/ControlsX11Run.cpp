@@ -10,6 +10,8 @@
 //   N after-release on|off", "lag e-with-ctrl presses CODES releases
 //   CODES": keys held over the display's repeats while the game runs slow
 //   frames, and the characters the screen received
+//   "repeat space-beside-ctrl-2 presses CODES releases CODES": space held
+//   over its repeats while '2', pressed before it, is let go under Ctrl
 //   "release NAME held yes|no [kept yes|no] stopped yes|no", one per key
 //   let go in another form than it was pressed in, or where the toolkit
 //   never hands its release over ("kept": acting still after other keys
@@ -400,6 +402,35 @@ public:
             engine.keeping = false;
             engine.swallowing = false;
             engine.lagMs = 0;
+            return true;
+        });
+        // Space held over its repeats while '2', held from before it, comes
+        // up under Ctrl (0, as space gives with Ctrl): one press and one
+        // release of space, so its charge fires once, at the end.
+        steps_.push_back([this] {
+            scripted().keepFromNow(true);
+            keys_.key("2", true);
+            keys_.key("space", true);
+            return true;
+        });
+        steps_.push_back([this] {
+            if (secondsSince(since_) < 0.3) return false;
+            keys_.key("Control_L", true);
+            keys_.key("2", false);
+            keys_.key("Control_L", false);
+            return true;
+        });
+        steps_.push_back([this] {
+            if (secondsSince(since_) < 0.5) return false;
+            keys_.key("space", false);
+            return true;
+        });
+        steps_.push_back([this] {
+            if (secondsSince(since_) < 0.3) return false;
+            ScriptedEngine& engine = scripted();
+            std::cout << "repeat space-beside-ctrl-2 presses " << ScriptedEngine::list(engine.pressed, ' ')
+                      << " releases " << ScriptedEngine::list(engine.released, ' ') << std::endl;
+            engine.keeping = false;
             return true;
         });
         // Keys let go with a modifier key down, or after another key was

@@ -70,6 +70,10 @@ TEST(ControlsThroughTheDisplay, KeysWheelAndPointerReachTheShip) {
     EXPECT_EQ(lineStarting(out, "lag e decoys"), "lag e decoys 1") << out;
     EXPECT_EQ(lineStarting(out, "lag tab"), "lag tab presses 9 releases 9 off-while-held 0 after-release off") << out;
     EXPECT_EQ(lineStarting(out, "lag e-with-ctrl"), "lag e-with-ctrl presses 101 releases 101") << out;
+    // Space held over its repeats is one press and one release, though
+    // '2' let go under Ctrl meanwhile comes up as space does with Ctrl.
+    EXPECT_EQ(lineStarting(out, "repeat space-beside-ctrl-2"), "repeat space-beside-ctrl-2 presses 32 releases 32")
+        << out;
 
     // Keys let go with Shift or Ctrl down (the display then gives them
     // another character, or for Tab none at all), after another key was

@@ -351,6 +351,32 @@ INSTANTIATE_TEST_SUITE_P(
                    {"splash keyboard 32 0 0", up(' '), "splash keyboard 32 0 0", up(' ')}},
         // The pad's 4 (Left, Num Lock off) pressed beside Left: one press,
         // and its release once both are up.
+        // A release that may be of another key down leaves the held key
+        // be: its next repeat is no press. (The display repeats the key
+        // pressed last, so the other one went down first.) '2' let go
+        // under Ctrl gives 0, as space does; 'i' let go under Ctrl gives 9,
+        // as Tab does (its repeat in the same frame); '2' pressed while the
+        // focus was elsewhere is no held key, but the look found it down.
+        RepeatCase{"AfterAnotherKeyOfItsCodeWithCtrlComesUp",
+                   {press("2"), frame(), press("space"), frame(), press("Control_L"), release("2"), frame(),
+                    release("Control_L"), frame(), repeat("space"), frame(), release("space"), frame()},
+                   {"splash keyboard 50 0 0", "splash keyboard 32 0 0", "splash special 114 0 0", up('2'),
+                    "splash specialUp 114 0 0", up(' ')}},
+        RepeatCase{"TabAsCtrlIComesUpWithinAFrame",
+                   {press("i"), frame(), press("Tab"), frame(), press("Control_L"), release("i"), repeat("Tab"),
+                    frame(), release("Control_L"), release("Tab"), frame()},
+                   {"splash keyboard 105 0 0", "splash keyboard 9 0 0", "splash special 114 0 0", up('i'), up(9),
+                    "splash specialUp 114 0 0"}},
+        RepeatCase{"AfterAStrayKeyOfItsCodeWithCtrlComesUp",
+                   {focusAway(), press("2"), focusBack(), press("space"), frame(), press("Control_L"), release("2"),
+                    frame(), release("Control_L"), frame(), repeat("space"), frame(), release("space"), frame()},
+                   {"splash keyboard 32 0 0", "splash special 114 0 0", "splash specialUp 114 0 0", up(' ')}},
+        // The same for a second key of its form held beside it: Return
+        // pressed beside the pad's Enter, which comes up.
+        RepeatCase{"AsASecondKeyOfItsFormComesUp",
+                   {press("KP_Enter"), frame(), press("Return"), frame(), release("KP_Enter"), repeat("Return"),
+                    frame(), repeat("Return"), frame(), release("Return"), frame()},
+                   {"splash keyboard 13 0 0", up(13)}},
         RepeatCase{"BesideASecondKeyOfItsForm",
                    {press("Left"), frame(), press("KP_4"), repeat("KP_4"), frame(), release("Left"), frame(),
                     release("KP_4"), frame()},
