@@ -539,8 +539,24 @@ Cockpit::ShipHudPlan Cockpit::planShipHud() {
     // Measured once for all three blocks.
     const std::vector<HudBox> fixed = fixedParts();
     plan.caption = placeCaption(fixed);
-    placeLeftBlocks(fixed, plan.caption, &plan.commMenu, &plan.damageReport);
-    return plan;
+    bool menuClear = true;
+    placeLeftBlocks(fixed, plan.caption, &plan.commMenu, &plan.damageReport, &menuClear);
+    if (menuClear || plan.caption.empty()) return plan;
+    // The caption took the room the comm menu had. The player opened the
+    // menu to give an order: it goes first and the caption keeps clear of
+    // it, where both then have a clear place.
+    ShipHudPlan menuFirst;
+    placeLeftBlocks(fixed, {}, &menuFirst.commMenu, &menuFirst.damageReport, &menuClear);
+    if (!menuClear) return plan;
+    std::vector<HudBox> keepApart = fixed;
+    for (const std::vector<HudText>* block : {&menuFirst.commMenu, &menuFirst.damageReport}) {
+        const std::vector<HudBox> boxes = textBoxes(*block);
+        keepApart.insert(keepApart.end(), boxes.begin(), boxes.end());
+    }
+    const std::optional<std::vector<HudText>> caption = placedCaption(keepApart);
+    if (!caption) return plan;
+    menuFirst.caption = *caption;
+    return menuFirst;
 }
 
 std::vector<Cockpit::Part> Cockpit::shipHudParts() {
@@ -585,18 +601,24 @@ std::vector<Cockpit::Part> Cockpit::shipHudParts() {
     return parts;
 }
 
-std::vector<HudText> Cockpit::placeCaption(const std::vector<HudBox>& fixed) {
+std::optional<std::vector<HudText>> Cockpit::placedCaption(const std::vector<HudBox>& keepApart) {
     const float x = 0.4f * w_ - 64.0f;
-    std::vector<HudText> caption = radioCaptionTexts(x);
-    if (caption.empty()) return caption;
     // Just clear: beside the comm video on its own line rather than far
     // below it.
-    const auto placed = placeBlock([this, x](Font* font) { return radioCaptionTexts(x, font); }, fixed, nullptr);
+    return placeBlock([this, x](Font* font) { return radioCaptionTexts(x, font); }, keepApart, nullptr);
+}
+
+std::vector<HudText> Cockpit::placeCaption(const std::vector<HudBox>& fixed) {
+    std::vector<HudText> caption = radioCaptionTexts(0.4f * w_ - 64.0f);
+    if (caption.empty()) return caption;
+    const auto placed = placedCaption(fixed);
     return placed ? *placed : caption;
 }
 
 bool Cockpit::placeLeftBlocks(const std::vector<HudBox>& fixed, const std::vector<HudText>& caption,
-                              std::vector<HudText>* commMenu, std::vector<HudText>* damageReport) {
+                              std::vector<HudText>* commMenu, std::vector<HudText>* damageReport,
+                              bool* menuClear) {
+    if (menuClear) *menuClear = true;
     commMenu->clear();
     damageReport->clear();
     const bool menuShown = !shownCommMenuTexts().empty();
@@ -614,6 +636,7 @@ bool Cockpit::placeLeftBlocks(const std::vector<HudBox>& fixed, const std::vecto
         // The player opened it to give an order: with no clear place it
         // stays at its own.
         *commMenu = menu ? *menu : shownCommMenuTexts();
+        if (menuClear) *menuClear = menu.has_value();
         const std::vector<HudBox> menuBoxes = textBoxes(*commMenu);
         keepApart.insert(keepApart.end(), menuBoxes.begin(), menuBoxes.end());
     }

@@ -117,11 +117,12 @@ public:
     // left; in the small font where the display's own has no clear place;
     // the comm menu first.
     // Where the comm menu has no clear place in either font it stays at its
-    // own in the display's font; where the report has none it waits, not
-    // drawn: none of its lines, and false. Needs the frame's window size
-    // (beginHud).
+    // own in the display's font (menuClear, when given, says whether it
+    // had one); where the report has none it waits, not drawn: none of its
+    // lines, and false. Needs the frame's window size (beginHud).
     bool placeLeftBlocks(const std::vector<HudBox>& fixed, const std::vector<HudText>& caption,
-                         std::vector<HudText>* commMenu, std::vector<HudText>* damageReport);
+                         std::vector<HudText>* commMenu, std::vector<HudText>* damageReport,
+                         bool* menuClear = nullptr);
     // The ship display's caption this frame: at its own place (0.4·W - 64,
     // 0.65·H) unless it would leave the window or meet what stays where it
     // is (fixed, this frame's fixedParts: the comm video above all, in the
@@ -129,6 +130,9 @@ public:
     // (placeBlock, the small font too); with no clear place at its own.
     // None when it shows nothing.
     std::vector<HudText> placeCaption(const std::vector<HudBox>& fixed);
+    // The caption's lines at the nearest place clear of keepApart, none
+    // where it has none.
+    std::optional<std::vector<HudText>> placedCaption(const std::vector<HudBox>& keepApart);
     // The radio caption, when there is one and captions are on, in a box
     // from x to the right edge of the middle oval.
     void drawRadioCaption(float x);
@@ -183,7 +187,9 @@ private:
     // with both matrices pushed; the state every display starts from.
     void beginHud();
     // This frame's moved text, each line where it goes and in its font;
-    // no report while it is off or waits for room (placeLeftBlocks).
+    // no report while it is off or waits for room (placeLeftBlocks). The
+    // caption is placed first, unless it leaves the comm menu no clear
+    // place where the menu placed first leaves the caption one.
     struct ShipHudPlan {
         std::vector<HudText> caption;
         std::vector<HudText> commMenu;
