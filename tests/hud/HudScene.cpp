@@ -440,8 +440,8 @@ std::vector<std::string> layoutFaults(const std::vector<Cockpit::Part>& parts, W
     return faults;
 }
 
-// A radio caption of two lines in the smallest windows, as long as the
-// demo campaign's longest.
+// A radio caption of two lines in the smallest windows, a little longer
+// than the demo campaign's longest.
 constexpr const char* kTwoLineCaption = "Taking some damage, still flying, need a hand here at once.";
 
 // The panel sets the sweep shows, each with the caption (the scene's, or
