@@ -322,34 +322,36 @@ std::vector<HudText> Cockpit::weaponsTexts() {
             {gx + decoyWidth, gy - 85.0f, decoyLine, hudColor}};
 }
 
-std::vector<HudBox> Cockpit::weaponsIconBoxes() {
+HudBox Cockpit::PlacedImage::box() const {
+    return HudBox{x, y, x + static_cast<float>(image->getWidth()), y + static_cast<float>(image->getHeight())};
+}
+
+std::vector<Cockpit::PlacedImage> Cockpit::weaponsIcons(const HudText& gunLine) {
     // Where the lines put them: the decoy icon left of the decoy line, the
     // gun and missile icons above and below the gun line.
-    const std::vector<HudText> lines = weaponsTexts();
-    const float gx = lines[0].x, gy = lines[0].y;
-    std::vector<HudBox> boxes;
-    auto add = [&boxes](ScreenImage* image, float x, float y) {
-        if (image) boxes.push_back(HudBox{x, y, x + static_cast<float>(image->getWidth()),
-                                          y + static_cast<float>(image->getHeight())});
+    const float gx = gunLine.x, gy = gunLine.y;
+    std::vector<PlacedImage> icons;
+    auto add = [&icons](ScreenImage* image, float x, float y) {
+        if (image) icons.push_back(PlacedImage{image, x, y});
     };
     add(decoy_.get(), gx, gy - 90.0f);
     if (!detailsOff_) {
         add(player_->isAllGunsSelected() ? fullGuns_.get() : player_->getGunGroupIcon(), gx, gy + 20.0f);
         add(player_->getMissileIcon(), gx, gy - 40.0f);
     }
+    return icons;
+}
+
+std::vector<HudBox> Cockpit::weaponsIconBoxes() {
+    std::vector<HudBox> boxes;
+    for (const PlacedImage& icon : weaponsIcons(weaponsTexts().front())) boxes.push_back(icon.box());
     return boxes;
 }
 
 void Cockpit::drawWeaponsBlock() {
     const std::vector<HudText> lines = weaponsTexts();
-    const float gx = lines[0].x, gy = lines[0].y;
     drawTexts(lines);
-    drawHudImage(decoy_.get(), gx, gy - 90.0f);
-    if (!detailsOff_) {
-        ScreenImage* gunIcon = player_->isAllGunsSelected() ? fullGuns_.get() : player_->getGunGroupIcon();
-        drawHudImage(gunIcon, gx, gy + 20.0f);
-        drawHudImage(player_->getMissileIcon(), gx, gy - 40.0f);
-    }
+    for (const PlacedImage& icon : weaponsIcons(lines.front())) drawHudImage(icon.image, icon.x, icon.y);
 }
 
 void Cockpit::drawWarnings() {
@@ -413,26 +415,22 @@ std::vector<HudBox> Cockpit::speedDisplayBoxes() {
     std::vector<HudBox> boxes;
     for (size_t i = 0; i < lines.size(); ++i)
         boxes.push_back(textLineBox(lines[i].x, lines[i].y, widths[i], lineHeight()));
-    if (!detailsOff_ && oval_) {
-        const float ow = static_cast<float>(oval_->getWidth());
-        const float oh = static_cast<float>(oval_->getHeight());
-        for (float x : {0.4f * w_, 0.6f * w_})
-            boxes.push_back(HudBox{x - ow / 2.0f, 0.9f * h_ - oh / 2.0f, x + ow / 2.0f, 0.9f * h_ + oh / 2.0f});
-        boxes.push_back(HudBox{0.5f * w_ - ow / 2.0f, 0.9f * h_ - oh / 4.0f, 0.5f * w_ + ow / 2.0f,
-                               0.9f * h_ + 0.75f * oh});
-    }
+    for (const PlacedImage& oval : speedOvals()) boxes.push_back(oval.box());
     return boxes;
+}
+
+std::vector<Cockpit::PlacedImage> Cockpit::speedOvals() const {
+    if (detailsOff_ || !oval_) return {};
+    const float ow = static_cast<float>(oval_->getWidth());
+    const float oh = static_cast<float>(oval_->getHeight());
+    return {{oval_.get(), 0.6f * w_ - ow / 2.0f, 0.9f * h_ - oh / 2.0f},
+            {oval_.get(), 0.4f * w_ - ow / 2.0f, 0.9f * h_ - oh / 2.0f},
+            {oval_.get(), 0.5f * w_ - ow / 2.0f, 0.9f * h_ - oh / 4.0f}};
 }
 
 void Cockpit::drawSpeedsAndTime() {
     drawTexts(speedAndTimeTexts());
-    if (!detailsOff_ && oval_) {
-        const float ow = static_cast<float>(oval_->getWidth());
-        const float oh = static_cast<float>(oval_->getHeight());
-        drawHudImage(oval_.get(), 0.6f * w_ - ow / 2.0f, 0.9f * h_ - oh / 2.0f, true);
-        drawHudImage(oval_.get(), 0.4f * w_ - ow / 2.0f, 0.9f * h_ - oh / 2.0f, true);
-        drawHudImage(oval_.get(), 0.5f * w_ - ow / 2.0f, 0.9f * h_ - oh / 4.0f, true);
-    }
+    for (const PlacedImage& oval : speedOvals()) drawHudImage(oval.image, oval.x, oval.y, true);
 }
 
 void Cockpit::drawTexts(const std::vector<HudText>& texts) {
@@ -538,9 +536,27 @@ std::optional<std::vector<HudText>> Cockpit::placeBlock(const std::function<std:
 
 Cockpit::ShipHudPlan Cockpit::planShipHud() {
     ShipHudPlan plan;
-    plan.caption = placeCaption();
-    placeLeftBlocks(plan.caption, &plan.commMenu, &plan.damageReport);
-    return plan;
+    // Measured once for all three blocks.
+    const std::vector<HudBox> fixed = fixedParts();
+    plan.caption = placeCaption(fixed);
+    bool menuClear = true;
+    placeLeftBlocks(fixed, plan.caption, &plan.commMenu, &plan.damageReport, &menuClear);
+    if (menuClear || plan.caption.empty()) return plan;
+    // The caption took the room the comm menu had. The player opened the
+    // menu to give an order: it goes first and the caption keeps clear of
+    // it, where both then have a clear place.
+    ShipHudPlan menuFirst;
+    placeLeftBlocks(fixed, {}, &menuFirst.commMenu, &menuFirst.damageReport, &menuClear);
+    if (!menuClear) return plan;
+    std::vector<HudBox> keepApart = fixed;
+    for (const std::vector<HudText>* block : {&menuFirst.commMenu, &menuFirst.damageReport}) {
+        const std::vector<HudBox> boxes = textBoxes(*block);
+        keepApart.insert(keepApart.end(), boxes.begin(), boxes.end());
+    }
+    const std::optional<std::vector<HudText>> caption = placedCaption(keepApart);
+    if (!caption) return plan;
+    menuFirst.caption = *caption;
+    return menuFirst;
 }
 
 std::vector<Cockpit::Part> Cockpit::shipHudParts() {
@@ -585,24 +601,30 @@ std::vector<Cockpit::Part> Cockpit::shipHudParts() {
     return parts;
 }
 
-std::vector<HudText> Cockpit::placeCaption() {
+std::optional<std::vector<HudText>> Cockpit::placedCaption(const std::vector<HudBox>& keepApart) {
     const float x = 0.4f * w_ - 64.0f;
-    std::vector<HudText> caption = radioCaptionTexts(x);
-    if (caption.empty()) return caption;
     // Just clear: beside the comm video on its own line rather than far
     // below it.
-    const auto placed = placeBlock([this, x](Font* font) { return radioCaptionTexts(x, font); }, fixedParts(), nullptr);
+    return placeBlock([this, x](Font* font) { return radioCaptionTexts(x, font); }, keepApart, nullptr);
+}
+
+std::vector<HudText> Cockpit::placeCaption(const std::vector<HudBox>& fixed) {
+    std::vector<HudText> caption = radioCaptionTexts(0.4f * w_ - 64.0f);
+    if (caption.empty()) return caption;
+    const auto placed = placedCaption(fixed);
     return placed ? *placed : caption;
 }
 
-bool Cockpit::placeLeftBlocks(const std::vector<HudText>& caption, std::vector<HudText>* commMenu,
-                              std::vector<HudText>* damageReport) {
+bool Cockpit::placeLeftBlocks(const std::vector<HudBox>& fixed, const std::vector<HudText>& caption,
+                              std::vector<HudText>* commMenu, std::vector<HudText>* damageReport,
+                              bool* menuClear) {
+    if (menuClear) *menuClear = true;
     commMenu->clear();
     damageReport->clear();
     const bool menuShown = !shownCommMenuTexts().empty();
     if (!menuShown && !damageReportShown_) return true;
 
-    std::vector<HudBox> keepApart = fixedParts();
+    std::vector<HudBox> keepApart = fixed;
     const std::vector<HudBox> captionBoxes = textBoxes(caption);
     keepApart.insert(keepApart.end(), captionBoxes.begin(), captionBoxes.end());
     // Their own side: left of the crosshair's picture, inside the window.
@@ -614,6 +636,7 @@ bool Cockpit::placeLeftBlocks(const std::vector<HudText>& caption, std::vector<H
         // The player opened it to give an order: with no clear place it
         // stays at its own.
         *commMenu = menu ? *menu : shownCommMenuTexts();
+        if (menuClear) *menuClear = menu.has_value();
         const std::vector<HudBox> menuBoxes = textBoxes(*commMenu);
         keepApart.insert(keepApart.end(), menuBoxes.begin(), menuBoxes.end());
     }

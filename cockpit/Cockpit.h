@@ -110,24 +110,29 @@ public:
     // The comm menu's and the damage report's lines this frame, where they
     // go and in the font they are drawn in: at their own places unless
     // they would leave the window (or reach the crosshair) or meet what
-    // stays where it is (fixedParts), the caption's lines or each other;
-    // then moved to a place clear of all that (placeBlock): on their side
-    // of the crosshair where they can, else in the middle of the window,
-    // over the crosshair where nothing else is left; in the small font
-    // where the display's own has no clear place; the comm menu first.
+    // stays where it is (fixed, this frame's fixedParts), the caption's
+    // lines or each other; then moved to a place clear of all that
+    // (placeBlock): on their side of the crosshair where they can, else in
+    // the middle of the window, over the crosshair where nothing else is
+    // left; in the small font where the display's own has no clear place;
+    // the comm menu first.
     // Where the comm menu has no clear place in either font it stays at its
-    // own in the display's font; where the report has none it waits, not
-    // drawn: none of its lines, and false. Needs the frame's window size
-    // (beginHud).
-    bool placeLeftBlocks(const std::vector<HudText>& caption, std::vector<HudText>* commMenu,
-                         std::vector<HudText>* damageReport);
+    // own in the display's font (menuClear, when given, says whether it
+    // had one); where the report has none it waits, not drawn: none of its
+    // lines, and false. Needs the frame's window size (beginHud).
+    bool placeLeftBlocks(const std::vector<HudBox>& fixed, const std::vector<HudText>& caption,
+                         std::vector<HudText>* commMenu, std::vector<HudText>* damageReport,
+                         bool* menuClear = nullptr);
     // The ship display's caption this frame: at its own place (0.4·W - 64,
     // 0.65·H) unless it would leave the window or meet what stays where it
-    // is (fixedParts: the comm video above all, in the smallest windows);
-    // then at the nearest place clear of all that (placeBlock, the small
-    // font too); with no clear place at its own. None when it shows
-    // nothing.
-    std::vector<HudText> placeCaption();
+    // is (fixed, this frame's fixedParts: the comm video above all, in the
+    // smallest windows); then at the nearest place clear of all that
+    // (placeBlock, the small font too); with no clear place at its own.
+    // None when it shows nothing.
+    std::vector<HudText> placeCaption(const std::vector<HudBox>& fixed);
+    // The caption's lines at the nearest place clear of keepApart, none
+    // where it has none.
+    std::optional<std::vector<HudText>> placedCaption(const std::vector<HudBox>& keepApart);
     // The radio caption, when there is one and captions are on, in a box
     // from x to the right edge of the middle oval.
     void drawRadioCaption(float x);
@@ -182,7 +187,9 @@ private:
     // with both matrices pushed; the state every display starts from.
     void beginHud();
     // This frame's moved text, each line where it goes and in its font;
-    // no report while it is off or waits for room (placeLeftBlocks).
+    // no report while it is off or waits for room (placeLeftBlocks). The
+    // caption is placed first, unless it leaves the comm menu no clear
+    // place where the menu placed first leaves the caption one.
     struct ShipHudPlan {
         std::vector<HudText> caption;
         std::vector<HudText> commMenu;
@@ -231,7 +238,17 @@ private:
     std::vector<HudText> targetTexts(Targetable* target);
     std::vector<HudText> speakerTexts(HudPoint corner, const Color& color);
     std::vector<HudText> frameRateTexts();
-    // Where the weapons block draws its icons.
+    // A picture and where its lower left corner goes.
+    struct PlacedImage {
+        ScreenImage* image = nullptr;
+        float x = 0.0f;
+        float y = 0.0f;
+        // What it covers at its own size.
+        HudBox box() const;
+    };
+    // The weapons block's icons shown, placed by its gun line (the first
+    // of weaponsTexts), and what they cover.
+    std::vector<PlacedImage> weaponsIcons(const HudText& gunLine);
     std::vector<HudBox> weaponsIconBoxes();
     // What a ship's status display covers at (x, y): its picture at this
     // display's scale with the two bars on either side (none without a
@@ -282,6 +299,9 @@ private:
     // The speed lines and the time line as wide as the widths that centre
     // them ("Vel:999", "Time 0:00:00"), and the ovals around them.
     std::vector<HudBox> speedDisplayBoxes();
+    // The ovals around the speed lines and the time line (none without
+    // cockpit details or an oval picture).
+    std::vector<PlacedImage> speedOvals() const;
     // The target view's box: its side a (targetViewSide: a quarter of the
     // height, less where it would cover the speed display in a narrow
     // window), a x 0.75·a with the upper right corner at (0.9·W, 0.9·H).

@@ -5,6 +5,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "graphics/Font.h"
+
 namespace {
 
 // Single-precision pi, as the arrow's rotation has always used it.
@@ -245,12 +247,10 @@ CrosshairKind chooseCrosshair(bool allGuns, bool turretView, bool chargeable, bo
 }
 
 std::string hudLine(const char* format, ...) {
-    char text[256];
     va_list args;
     va_start(args, format);
-    const int length = std::vsnprintf(text, sizeof text, format, args);
+    std::string text = formatFontText(format, args);
     va_end(args);
-    if (length < 0 || length > 255) return std::string();
     return text;
 }
 

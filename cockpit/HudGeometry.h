@@ -166,7 +166,8 @@ extern const char* const CROSSHAIR_FILES[4];
 // All guns or a turret first, then a chargeable gun, then an unlimited one.
 CrosshairKind chooseCrosshair(bool allGuns, bool turretView, bool chargeable, bool unlimited);
 
-// A line as printf formats it; empty (nothing drawn) past 255 characters.
+// A line as Font::printf formats it (formatFontText): empty, nothing drawn,
+// past 255 characters.
 std::string hudLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // "Time h:mm:ss" of the milliseconds since the mission started.

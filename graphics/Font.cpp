@@ -93,15 +93,20 @@ TextureFont::~TextureFont() {
     if (listBase_ != 0) glDeleteLists(listBase_, 256);
 }
 
-void TextureFont::printf(float x, float y, const char* format, ...) {
-    if (!format) return;
+std::string formatFontText(const char* format, va_list args) {
+    if (!format) return std::string();
     char text[256];
+    const int length = std::vsnprintf(text, sizeof text, format, args);
+    if (length < 0 || length > 255) return std::string();
+    return text;
+}
+
+void TextureFont::printf(float x, float y, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    int length = std::vsnprintf(text, sizeof text, format, args);
+    const std::string text = formatFontText(format, args);
     va_end(args);
-    if (length < 0 || length > 255) return;
-    drawString(x, y, text);
+    if (!text.empty()) drawString(x, y, text.c_str());
 }
 
 void TextureFont::drawString(float x, float y, const char* text) {

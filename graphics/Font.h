@@ -1,10 +1,15 @@
 #pragma once
 
+#include <cstdarg>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "graphics/Texture.h"
+
+// A printf-style text as Font::printf draws it: empty for a null format or
+// a text longer than 255 characters.
+std::string formatFontText(const char* format, va_list args);
 
 // Text drawn in screen pixels in the current colour.
 class Font {

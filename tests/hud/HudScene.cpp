@@ -27,7 +27,8 @@
 // --sweep draws nothing: at 156 window sizes (or the one --size gives) it
 // makes the display anew, asks it where every line of text and every
 // picture goes (Cockpit::shipHudParts), with the messages, the comm menu
-// and the damaged ship's report and each two of them, and prints each line
+// and the damaged ship's report and each two of them (the menu and the
+// report under a two-line caption too), and prints each line
 // that leaves the window or meets another part's line or a picture, each
 // block drawn in the small font for want of room in the window's own, and
 // each placement where the damage report waits; it fails when a line is
@@ -48,6 +49,7 @@
 #include "world/Camera.h"
 #include "cockpit/Cameras.h"
 #include "cockpit/Cockpit.h"
+#include "cockpit/RadioMessages.h"
 #include "core/Constants.h"
 #include "core/Exceptions.h"
 #include "core/GLError.h"
@@ -438,17 +440,40 @@ std::vector<std::string> layoutFaults(const std::vector<Cockpit::Part>& parts, W
     return faults;
 }
 
-// The panel sets the sweep shows, each with the caption, the comm video
-// and the target: the messages, the comm menu and the seven-line damage
-// report, and each two of them.
+// A radio caption of two lines in the smallest windows, a little longer
+// than the demo campaign's longest.
+constexpr const char* kTwoLineCaption = "Taking some damage, still flying, need a hand here at once.";
+
+// The panel sets the sweep shows, each with the caption (the scene's, or
+// the one given), the comm video and the target: the messages, the comm
+// menu and the seven-line damage report, and each two of them; the menu
+// and the report under a caption of two lines.
 struct PanelSet {
     const char* name;
     bool menu, damage, messages;
+    const char* caption = nullptr;
 };
 constexpr PanelSet kSweepPanels[] = {{"menu,damage,messages", true, true, true},
                                      {"menu,damage", true, true, false},
                                      {"damage,messages", false, true, true},
-                                     {"menu,messages", true, false, true}};
+                                     {"menu,messages", true, false, true},
+                                     {"menu,damage,two-line caption", true, true, false, kTwoLineCaption}};
+
+// The comm queue's message under another caption.
+class RecaptionedRadio : public RadioMessages {
+public:
+    RecaptionedRadio(RadioMessages* source, const char* caption) : source_(source), caption_(caption) {}
+    std::string getSpeaker() override { return source_->getSpeaker(); }
+    std::string getCaption() override { return caption_; }
+    Movie* getVideo() override { return source_->getVideo(); }
+    bool isFriendly() override { return source_->isFriendly(); }
+    bool isNeutral() override { return source_->isNeutral(); }
+    ship* getShip() override { return source_->getShip(); }
+
+private:
+    RadioMessages* source_;
+    std::string caption_;
+};
 
 // Windows narrower than this cannot hold the display's fixed rows side by
 // side: the target block and the weapons block meet at the bottom right,
@@ -471,7 +496,10 @@ bool sweep(bool fixture, bool oneSize, bool verbose) {
     TextOverlay::getInstance()->setText(kMessages);
     const std::vector<WindowSize> sizes = oneSize ? std::vector<WindowSize>{sceneSize} : sweepSizes();
     int failed = 0, reported = 0, covering = 0, checked = 0, waiting = 0;
+    RadioMessages* const queue = RadioMessages::get();
     for (const PanelSet& panels : kSweepPanels) {
+        RecaptionedRadio recaptioned(queue, panels.caption ? panels.caption : "");
+        RadioMessages::install(panels.caption ? &recaptioned : queue);
         options.menu = panels.menu;
         options.damageReport = panels.damage;
         TextOverlay::getInstance()->setEnabled(panels.messages);
@@ -518,6 +546,7 @@ bool sweep(bool fixture, bool oneSize, bool verbose) {
                 }
         }
     }
+    RadioMessages::install(queue);
     TextOverlay::getInstance()->setEnabled(false);
     std::cout << "sweep: " << sizes.size() << " sizes x " << std::size(kSweepPanels) << " panel sets, " << checked
               << " checked, " << failed
