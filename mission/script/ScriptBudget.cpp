@@ -123,7 +123,7 @@ bool ScriptBudget::spent() const {
 }
 
 // The count hook. Coroutines inherit it from the thread that made them.
-void ScriptBudget::watch(lua_State* state, lua_Debug*) {
+void ScriptBudget::watch(lua_State* state, lua_Debug* record) {
     ScriptBudget* b = of(state);
     if (!b->spent()) {
         // A coroutine left stopping at every step by an earlier call goes
@@ -135,20 +135,24 @@ void ScriptBudget::watch(lua_State* state, lua_Debug*) {
     // Again at every error on the way out: a collector step under way when
     // the time ran out sets its next threshold when it ends.
     b->expire(state);
-    luaL_where(state, 0);
+    // A refused call is the caller's error, at the caller's line when that
+    // is Lua code, as Lua's own errors of a call are.
+    luaL_where(state, record->event == LUA_HOOKCALL ? 1 : 0);
     lua_pushstring(state, SCRIPT_RAN_TOO_LONG);
     lua_concat(state, 2);
     lua_error(state);
 }
 
-void ScriptBudget::watchAtUsualPace(lua_State* state) { lua_sethook(state, &ScriptBudget::watch, LUA_MASKCOUNT, CHECK_EVERY); }
+void ScriptBudget::watchAtUsualPace(lua_State* state) {
+    lua_sethook(state, &ScriptBudget::watch, LUA_MASKCOUNT, CHECK_EVERY);
+}
 
 void ScriptBudget::stopAtNextStep(lua_State* state) {
     lua_sethook(state, &ScriptBudget::watch, LUA_MASKCOUNT | LUA_MASKCALL, 1);
 }
 
-// Every further instruction and call fails: an error a script's pcall caught comes
-// back at the caller's next instruction. The collector rests (stopping it
+// Every further instruction and call fails: an error a script's pcall
+// caught comes back at the caller's next instruction. The collector rests (stopping it
 // only sets its threshold, safe from the allocator too).
 void ScriptBudget::expire(lua_State* state) {
     expired_.store(true, relaxed);

@@ -124,7 +124,10 @@ TEST_F(ScriptProcessTest, TheGamesBudgetsEndARunawayHook) {
 // The ways around the budget found after the alarm came, at the game's own
 // budgets (5 s, 64 MiB), side by side: each ends with the script error
 // within a second of the budget, and nesting without end is Lua's own
-// error, not a crash.
+// error, not a crash. A costly library function that C calls in a loop
+// (collectgarbage over a heap of 55 MiB, from gsub and from print) is never
+// called again once the time is spent: the call ends with the script
+// error, not by the backstop, and at the file's first run play goes on.
 TEST_F(ScriptProcessTest, TheRoutesAroundTheBudgetEndAtTheGamesOwnBudget) {
     const std::string chain = "('b=1 '):rep(2^17 + 8) .. 'local a local x = a' .. (' and a'):rep(2^17 - 64)";
     std::string chainFile;
@@ -135,7 +138,7 @@ TEST_F(ScriptProcessTest, TheRoutesAroundTheBudgetEndAtTheGamesOwnBudget) {
         std::string script;
         std::vector<std::string> ops;
         int status;
-        std::string out;  // a regular expression
+        std::string out;  // regular expressions
         std::string err;
         bool timed;  // ends at the budget
     } cases[] = {
@@ -151,7 +154,7 @@ TEST_F(ScriptProcessTest, TheRoutesAroundTheBudgetEndAtTheGamesOwnBudget) {
         {"function f() string.find(('b'):rep(3000), '[^' .. ('a'):rep(2^23) .. ']-x') end\n", {"run", "call:f"},
          1, "after run\nt\\.lua:1: script ran too long", "", true},
         {"function f() local t = {} for k = 29, 0, -1 do t[2^k] = true end table.foreachi(t, getmetatable) end\n",
-         {"run", "call:f"}, 1, "after run\nt\\.lua:1: script ran too long", "", true},
+         {"run", "call:f"}, 1, "after run\n(t\\.lua:1: )?script ran too long", "", true},
         {"heap = {}\n"
          "local function stack(n) if n > 0 then pcall(stack, n - 1) end while true do end end\n"
          "function f()\n"
@@ -160,6 +163,26 @@ TEST_F(ScriptProcessTest, TheRoutesAroundTheBudgetEndAtTheGamesOwnBudget) {
          "  stack(180)\n"
          "end\n",
          {"run", "call:f"}, 1, "after run\nt\\.lua:2: script ran too long", "", true},
+        // A costly library function handed to C over a heap of 55 MiB: each
+        // call a full collection.
+        {"heap = {}\n"
+         "function f()\n"
+         "  for i = 1, 7e5 do heap[i] = {} end\n"
+         "  string.gsub(('collect'):rep(1e5), 'collect', collectgarbage)\n"
+         "end\n",
+         {"run", "call:f"}, 1, "after run\n(t\\.lua:4: )?script ran too long", "", true},
+        {"heap, args = {}, {}\n"
+         "function f()\n"
+         "  for i = 1, 7e5 do heap[i] = {} end\n"
+         "  for i = 1, 7000 do args[i] = 'collect' end\n"
+         "  tostring = collectgarbage print(unpack(args))\n"
+         "end\n",
+         {"run", "call:f"}, 1, "after run\n(0(\t0)*)?(t\\.lua:5: )?script ran too long", "", true},
+        // At the file's first run play goes on.
+        {"function f() print('played on') end\n"
+         "heap = {} for i = 1, 7e5 do heap[i] = {} end\n"
+         "string.gsub(('collect'):rep(1e5), 'collect', collectgarbage)\n",
+         {"run", "call:f"}, 0, "after run\nplayed on\nafter call:f\n", "(t\\.lua:3: )?script ran too long\n", true},
     };
     std::vector<std::pair<std::string, std::vector<std::string>>> jobs;
     for (const Case& c : cases) {
@@ -175,7 +198,7 @@ TEST_F(ScriptProcessTest, TheRoutesAroundTheBudgetEndAtTheGamesOwnBudget) {
         std::printf("  ended after %lld ms\n", o.ms);
         EXPECT_EQ(o.run.status, c.status);
         EXPECT_TRUE(std::regex_match(o.run.out, std::regex(c.out))) << o.run.out;
-        EXPECT_EQ(o.run.err, c.err);
+        EXPECT_TRUE(std::regex_match(o.run.err, std::regex(c.err))) << o.run.err;
         if (c.timed) {
             EXPECT_GE(o.ms, static_cast<long long>(SCRIPT_TIME_BUDGET_MS));
             EXPECT_LT(o.ms, static_cast<long long>(SCRIPT_TIME_BUDGET_MS) + 1000);
