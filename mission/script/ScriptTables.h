@@ -22,3 +22,11 @@ struct lua_State;
 
 // Puts these functions into the table library's table on top of the stack.
 void replaceTableFunctions(lua_State* state);
+
+// unpack(t [, i [, j]]): t[i] to t[j] (j by default #t), with the library's
+// answers and errors. The library's own works out the count j - i + 1 as an
+// int, which overflows for ranges of 2^31 and more (unpack({}, 0, 2^31 - 1)),
+// and the compiler has dropped its check of that: it pushed values until the
+// process crashed. Here the count is worked out in a wider type, and a count
+// the stack cannot hold is "too many results to unpack".
+int unpackValues(lua_State* state);
