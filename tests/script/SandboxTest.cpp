@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <lua.hpp>
 
@@ -605,6 +606,138 @@ TEST_F(SandboxTest, LargeStringWorkRunsTooLongSoonAfterTheBudget) {
         const double late = std::stod(collect(script)["late"].getValue());
         std::printf("  %.0f rounds after the budget\n", late);
         EXPECT_LT(late, row.lateRounds);
+        expectStillAnswers(script);
+    }
+}
+
+// Every function the sandbox keeps, at the arguments that break C code:
+// counts and positions near 2^31 and at 2^53, negative, zero and reversed
+// ranges, NaN and infinity, texts of 4 MiB, a table whose border is 2^29,
+// 7000 arguments. Each call is made under pcall; none crashes the game, each
+// row finishes or ends with "script ran too long" (rows on 4 MiB texts or
+// that grow to the memory budget may meet the budget on a slow machine),
+// within a second of the budget, and the script answers again. The row
+// marked to run long must end at the budget. What each call gave is
+// printed.
+TEST_F(SandboxTest, EveryKeptFunctionAtExtremeArguments) {
+    const std::string setUp =
+        "big, blanks = ('x'):rep(2^12):rep(2^10), (' '):rep(2^12):rep(2^10)\n"
+        "t29 = {} for k = 29, 0, -1 do t29[2^k] = true end\n"
+        "many = {} for i = 1, 7000 do many[i] = 65 end\n"
+        "huge, nan, imax, imin, p53 = 1/0, 0/0, 2^31 - 1, -2^31, 2^53\n"
+        "function try(...)\n"
+        "  local ok, e = pcall(...)\n"
+        "  results[#results + 1] = ok and 'ok' or (tostring(e):gsub('^[^:]*:%d+: ', ''):sub(1, 60))\n"
+        "end\n";
+    struct Row {
+        const char* function;
+        std::vector<const char*> arguments;
+        bool runsTooLong = false;
+    };
+    const Row rows[] = {
+        {"assert", {"false, big", "nil, nil"}},
+        {"collectgarbage", {"'step', imax", "'step', imin", "'setpause', p53", "'setstepmul', imin", "'collect'",
+                            "'setpause', 200", "'setstepmul', 200", "'count'", "'bogus'", "nan"}},
+        {"error", {"big, imax", "nil, imin", "{}, nan"}},
+        {"gcinfo", {""}},
+        {"getfenv", {"imax", "imin", "nan", "p53", "0"}},
+        {"setfenv", {"imax, {}", "imin, {}", "p53, {}", "print, {}"}},
+        {"getmetatable", {"big", "io.stdout", "nan"}},
+        {"setmetatable", {"{}, { __gc = collectgarbage, __mode = 'kv' }", "io.stdout, {}", "{}, 1"}},
+        {"select(1, ipairs({}))", {"{}, imax", "{}, imin", "{}, nan", "{}, p53"}},
+        {"next", {"{}, nan", "{}, p53", "t29, 2^30", "_G, big"}},
+        {"pairs", {"nil", "t29"}},
+        {"pcall", {"string.rep, 'x', imax", "pcall, pcall, pcall, error"}},
+        {"print", {"nan, huge, -huge, imin, p53", "unpack(many)"}},
+        {"rawequal", {"nan, nan"}},
+        {"rawget", {"t29, nan", "t29, p53"}},
+        {"rawset", {"{}, nan, 1", "{}, nil, 1", "{}, p53, 1"}},
+        {"select", {"imin, 1", "imax, 1", "p53, 1", "nan, 1", "-1", "'#', unpack(many)"}},
+        {"tonumber", {"blanks", "big, 36", "'7fffffff', 16", "'1', 37", "nan, 10", "'1', imax"}},
+        {"tostring", {"nan", "-0", "p53", "huge", "big"}},
+        {"type", {"nil"}},
+        {"unpack", {"{}, 0, imax", "{}, imin, imax", "{}, imin + 1, imax", "{}, imin, 0", "{}, 1, imax",
+                    "{}, imax, imax", "{}, p53, nan", "many"}},
+        {"xpcall", {"error, error", "error, print", "unpack(many)"}},
+        {"loadstring", {"big", "blanks, big", "'\\27Lua'", "nan"}},
+        {"load", {"function() return nil end", "string.gmatch(big, ('.'):rep(2^16))"}},
+        {"coroutine.create", {"print", "nil"}},
+        {"coroutine.resume", {"nil", "coroutine.create(function(...) return select('#', ...) end), unpack(many)"}},
+        {"coroutine.status", {"nil", "coroutine.create(function() end)"}},
+        {"coroutine.wrap", {"print"}},
+        {"coroutine.yield", {""}},
+        {"coroutine.running", {""}},
+        {"string.byte", {"big, imin, imax", "big, 1, 7000", "'abc', p53, nan", "'abc', -imax"}},
+        {"string.char", {"256", "-1", "nan", "unpack(many)"}},
+        {"string.dump", {"print", "function() end"}},
+        {"string.find", {"big, big, imin", "'abc', '', p53", "big, 'y', -1, true", "'abc', ('%a'):rep(1e5)"}},
+        {"string.format", {"'%099999d', 1", "'%99.99f', 2^1023", "'%d', 2^63", "'%d', nan", "'%c', imax",
+                           "'%s', big", "'%q', big", "'%5'", "'%', 1", "('%s'):rep(1000)", "'%.99s', big"}},
+        {"string.gmatch", {"big, '.'", "'', ''", "big"}},
+        {"string.gsub", {"'abc', '', 'x', imin", "'abc', '', 'x', imax", "'abc', '', 'x', nan", "big, 'x', '%0%0'"}},
+        {"string.len", {"big"}},
+        {"string.lower", {"big"}},
+        {"string.upper", {"big"}},
+        {"string.reverse", {"big"}},
+        {"string.match", {"big, '^(x*)$'", "'abc', '()', imin", "'abc', '()', p53"}},
+        {"string.rep", {"'', imax", "'x', nan", "'x', -imax", "'x', p53", "'x', imax", "big, imax"}},
+        {"string.sub", {"big, imin, imax", "'abc', p53, nan", "'abc', -p53"}},
+        {"table.concat", {"{}, big, imin, imax", "{'a', 'b'}, big", "many, '', 1, imax", "{}, '', imax, imin"}},
+        {"table.getn", {"t29"}},
+        {"table.maxn", {"t29"}},
+        {"table.insert", {"{}, imax, 'x'", "{}, p53, 'x'", "{}, nan, 'x'", "{}, imin, 'x', 'y'"}},
+        {"table.remove", {"{}, imax", "{}, imin", "{}, nan", "t29"}},
+        {"table.remove", {"t29, 1"}, true},
+        {"table.setn", {"{}, 1"}},
+        {"table.sort", {"{1, 'x'}", "{nan, nan, 1, nan, 2}", "{}, 1"}},
+        {"table.foreach", {"t29, nil", "{}, print"}},
+        {"table.foreachi", {"{}, print", "{1, 2}, nil"}},
+        {"math.random", {"imin, imax", "0", "p53", "nan", "imax, imin", "1, imax"}},
+        {"math.randomseed", {"nan", "p53"}},
+        {"math.ldexp", {"1, imax", "1, nan", "1, imin"}},
+        {"math.fmod", {"1, 0", "imin, -1", "nan, huge"}},
+        {"math.mod", {"imin, -1"}},
+        {"math.max", {"", "nan, 1", "unpack(many)"}},
+        {"math.min", {"unpack(many)"}},
+        // Every other math function with the same arguments.
+        {"function(...) for _, f in pairs(math) do if type(f) == 'function' then f(...) end end end",
+         {"nan, huge", "imin, p53", "-huge, -0"}},
+        {"os.clock", {""}},
+        {"os.date", {"'%c', 2^63", "'*t', -2^63", "'!*t', nan", "('%c'):rep(1000)", "'%'", "big", "'%Ez', huge"}},
+        {"os.time", {"{ year = imax, month = imax, day = imin }", "{ year = nan, month = 1, day = 1 }",
+                     "{ year = p53, month = 1, day = 1, hour = imin }", "{}"}},
+        {"os.difftime", {"nan, huge"}},
+        {"io.write", {"big", "nan, huge, imin", "{}"}},
+        {"io.stdout.write", {"io.stdout, nan, p53", "'x'"}},
+        {"io.stdout.flush", {"io.stdout", "nil"}},
+    };
+    const uint32_t budget = 300;
+    for (const Row& row : rows) {
+        std::string call = "results = {}\n";
+        for (const char* arguments : row.arguments)
+            call += std::string("try(") + row.function + (*arguments ? ", " : "") + arguments + ")\n";
+        call += "probe = { results = table.concat(results, ' | ') }";
+        SCOPED_TRACE(call);
+        write(std::string(FINE) + setUp + "function f()\n" + call + "\nend\n");
+        exits().clear();
+        ScriptBudget::setTimeLimit(SCRIPT_TIME_BUDGET_MS);
+        Script script(Script::MISSION, "t.lua", nullptr, true);
+        ScriptBudget::setTimeLimit(budget);
+        const auto start = std::chrono::steady_clock::now();
+        testing::internal::CaptureStdout();
+        script.call("f");
+        const std::string printed = testing::internal::GetCapturedStdout();
+        const auto took = std::chrono::steady_clock::now() - start;
+        const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(took).count();
+        if (row.runsTooLong || !exits().empty()) {
+            EXPECT_EQ(exits(), std::vector<int>{1});
+            EXPECT_NE(printed.find(SCRIPT_RAN_TOO_LONG), std::string::npos)
+                << printed.substr(printed.size() > 300 ? printed.size() - 300 : 0);
+            expectEndedSoonAfter(took, budget);
+        } else {
+            EXPECT_LT(took, std::chrono::milliseconds(budget + 1000));
+        }
+        std::printf("  %s (%lld ms): %s\n", row.function, ms, collect(script)["results"].getValue().c_str());
         expectStillAnswers(script);
     }
 }
