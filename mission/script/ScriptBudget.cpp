@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "platform/Clock.h"
+#include "platform/EndingHelper.h"
 
 namespace {
 
@@ -165,7 +166,8 @@ void ScriptBudget::expire(lua_State* state) {
 // (the alarm was set by an earlier call) it is set for what is left. Past
 // the time it marks it spent, stops the running thread at its next
 // instruction and keeps the backstop's count. Only what a signal handler
-// may do: relaxed atomics, the clock, lua_sethook, write and _exit.
+// may do: relaxed atomics, the clock, lua_sethook, write and
+// endProcessNow.
 void ScriptBudget::ring(void* budget) {
     ScriptBudget* b = static_cast<ScriptBudget*>(budget);
     if (b->depth_.load(relaxed) == 0) {
@@ -197,7 +199,9 @@ void ScriptBudget::endGameFromAlarm() const {
         if (n <= 0) break;
         written += static_cast<std::size_t>(n);
     }
-    ::_exit(1);
+    // The ending helper, where the game started one, puts the desktop back
+    // first.
+    endProcessNow(1);
 }
 
 bool ScriptBudget::enterThread(lua_State* state, lua_State* thread) {

@@ -39,7 +39,8 @@
 // function, such as the speech tool in a briefing) counts the time since
 // the last ring as late. Once SCRIPT_STOP_GRACE_MS are late, the game ends
 // at once from the ring: a line on standard error names the script and says
-// that it would not stop, and the status is 1. Saves and settings are only
+// that it would not stop, the ending helper (platform/EndingHelper.h) puts
+// the desktop back where the game started one, and the status is 1. Saves and settings are only
 // ever written whole (a temporary file renamed), so nothing is left half
 // written. So no script holds the game longer than its budget and the grace.
 //
