@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <initializer_list>
+#include <memory>
 #include <regex>
 #include <set>
 #include <string>
@@ -60,25 +61,41 @@ protected:
         std::string call;
     };
 
-    // A script defining fine() and f() with this body in a hook, after the
-    // set-up: the call prints the error (after positions in t.lua, if any)
-    // and ends the game; the script still answers. With a budget, the
-    // file's first run has the game's own and only the calls from f on
-    // have that one. How long the failing call took.
-    std::chrono::steady_clock::duration expectHookFails(const std::string& body, const std::string& error,
-                                                        const std::string& setUp = "", uint32_t budget = 0) {
+    // The script of fine(), the set-up at its top level and f() with this
+    // body, its file run within the game's own budget.
+    std::unique_ptr<Script> makeScript(const std::string& setUp, const std::string& body) {
         write(std::string(FINE) + setUp + "\nfunction f()\n" + body + "\nend\n");
         exits().clear();
-        if (budget != 0) ScriptBudget::setTimeLimit(SCRIPT_TIME_BUDGET_MS);
-        Script script(Script::MISSION, "t.lua", nullptr, true);
-        if (budget != 0) ScriptBudget::setTimeLimit(budget);
+        ScriptBudget::setTimeLimit(SCRIPT_TIME_BUDGET_MS);
+        return std::make_unique<Script>(Script::MISSION, "t.lua", nullptr, true);
+    }
+
+    // What f() printed when the game ran it as a hook with only that
+    // budget, and how long it took.
+    struct HookRun {
+        std::string printed;
+        std::chrono::steady_clock::duration took;
+    };
+    HookRun runHook(Script& script, uint32_t budget) {
+        ScriptBudget::setTimeLimit(budget);
         const auto start = std::chrono::steady_clock::now();
-        const std::string printed = callPrinting(script, "f");
-        const auto took = std::chrono::steady_clock::now() - start;
-        EXPECT_TRUE(std::regex_match(printed, std::regex("(t\\.lua:[0-9]+: )*" + error))) << printed;
+        std::string printed = callPrinting(script, "f");
+        return HookRun{std::move(printed), std::chrono::steady_clock::now() - start};
+    }
+
+    // A script with this body in f() after the set-up: the call, with only
+    // that budget, prints the error (after positions in t.lua, if any) and
+    // ends the game; the script still answers. How long the failing call
+    // took.
+    std::chrono::steady_clock::duration expectHookFails(const std::string& body, const std::string& error,
+                                                        const std::string& setUp = "",
+                                                        uint32_t budget = SCRIPT_TIME_BUDGET_MS) {
+        const std::unique_ptr<Script> script = makeScript(setUp, body);
+        const HookRun run = runHook(*script, budget);
+        EXPECT_TRUE(std::regex_match(run.printed, std::regex("(t\\.lua:[0-9]+: )*" + error))) << run.printed;
         EXPECT_EQ(exits(), std::vector<int>{1});
-        expectStillAnswers(script);
-        return took;
+        expectStillAnswers(*script);
+        return run.took;
     }
 
     // With a time budget of this many milliseconds for the call under test,
@@ -391,21 +408,15 @@ TEST_F(SandboxTest, EveryCallFromCAfterTheBudgetIsRefused) {
     auto expectRefused = [&](const std::string& call, double calleeMs) {
         SCOPED_TRACE(call);
         scripttest::calleeCostMs() = calleeMs;
-        write(std::string(FINE) + setUp + "function f()\n" + call + "\nend\n");
-        exits().clear();
-        ScriptBudget::setTimeLimit(SCRIPT_TIME_BUDGET_MS);
-        Script script(Script::MISSION, "t.lua", nullptr, true);
-        ScriptBudget::setTimeLimit(budget);
-        const auto start = std::chrono::steady_clock::now();
-        const std::string printed = callPrinting(script, "f");
-        const auto took = std::chrono::steady_clock::now() - start;
+        const std::unique_ptr<Script> script = makeScript(setUp, call);
+        const HookRun run = runHook(*script, budget);
         // What print wrote before it was stopped comes first.
-        const size_t from = std::min(printed.find("t.lua:"), printed.find(SCRIPT_RAN_TOO_LONG));
-        const std::string error = from == std::string::npos ? printed : printed.substr(from);
+        const size_t from = std::min(run.printed.find("t.lua:"), run.printed.find(SCRIPT_RAN_TOO_LONG));
+        const std::string error = from == std::string::npos ? run.printed : run.printed.substr(from);
         EXPECT_TRUE(std::regex_match(error, std::regex("(t\\.lua:[0-9]+: )*script ran too long"))) << error;
         EXPECT_EQ(exits(), std::vector<int>{1});
-        expectEndedSoonAfter(took, budget);
-        expectStillAnswers(script);
+        expectEndedSoonAfter(run.took, budget);
+        expectStillAnswers(*script);
     };
     for (const Route& route : routes) {
         for (const char* callee : {"spin", "Test_slow", "Test_busy"}) {
@@ -718,27 +729,21 @@ TEST_F(SandboxTest, EveryKeptFunctionAtExtremeArguments) {
             call += std::string("try(") + row.function + (*arguments ? ", " : "") + arguments + ")\n";
         call += "probe = { results = table.concat(results, ' | ') }";
         SCOPED_TRACE(call);
-        write(std::string(FINE) + setUp + "function f()\n" + call + "\nend\n");
-        exits().clear();
-        ScriptBudget::setTimeLimit(SCRIPT_TIME_BUDGET_MS);
-        Script script(Script::MISSION, "t.lua", nullptr, true);
-        ScriptBudget::setTimeLimit(budget);
-        const auto start = std::chrono::steady_clock::now();
-        testing::internal::CaptureStdout();
-        script.call("f");
-        const std::string printed = testing::internal::GetCapturedStdout();
-        const auto took = std::chrono::steady_clock::now() - start;
-        const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(took).count();
+        const std::unique_ptr<Script> script = makeScript(setUp, call);
+        const HookRun run = runHook(*script, budget);
+        const std::string& printed = run.printed;
         if (row.runsTooLong || !exits().empty()) {
             EXPECT_EQ(exits(), std::vector<int>{1});
             EXPECT_NE(printed.find(SCRIPT_RAN_TOO_LONG), std::string::npos)
                 << printed.substr(printed.size() > 300 ? printed.size() - 300 : 0);
-            expectEndedSoonAfter(took, budget);
+            expectEndedSoonAfter(run.took, budget);
         } else {
-            EXPECT_LT(took, std::chrono::milliseconds(budget + 1000));
+            EXPECT_LT(run.took, std::chrono::milliseconds(budget + 1000));
         }
-        std::printf("  %s (%lld ms): %s\n", row.function, ms, collect(script)["results"].getValue().c_str());
-        expectStillAnswers(script);
+        std::printf("  %s (%lld ms): %s\n", row.function,
+                    static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(run.took).count()),
+                    collect(*script)["results"].getValue().c_str());
+        expectStillAnswers(*script);
     }
 }
 

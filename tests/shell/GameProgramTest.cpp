@@ -58,7 +58,7 @@ TEST(GameProgram, AStartupHookRoomOutOfRangeEndsTheGame) {
 TEST(GameProgram, TheBackstopPutsTheDesktopBack) {
     shelltest::GameFolder folder;
     folder.write("default.gameflow.lua", "function Default_startup() Test_spin(60000) end\n");
-    const testsupport::ProgramRun run = runInFolder({BACKSTOP_RUN}, folder.path());
+    const testsupport::ProgramRun run = runInFolder({STARTUP_HOOK_RUN, "--backstop"}, folder.path());
     shelltest::DisplayConnection display;
     ASSERT_TRUE(display.isOpen());
     const bool repeatOn = display.keyRepeatOn();
@@ -66,7 +66,7 @@ TEST(GameProgram, TheBackstopPutsTheDesktopBack) {
     display.setKeyRepeat(true);
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(contains(run.out, "key repeat off\n")) << run.out;
-    EXPECT_FALSE(contains(run.out, "the hook came back")) << run.out;
+    EXPECT_FALSE(contains(run.out, "starting room")) << run.out;
     EXPECT_TRUE(contains(run.err, "default.gameflow.lua would not stop when its time ran out\n")) << run.err;
     EXPECT_TRUE(repeatOn);
 }
