@@ -153,8 +153,8 @@ void ScriptBudget::stopAtNextStep(lua_State* state) {
 }
 
 // Every further instruction and call fails: an error a script's pcall
-// caught comes back at the caller's next instruction. The collector rests (stopping it
-// only sets its threshold, safe from the allocator too).
+// caught comes back at the caller's next instruction. The collector rests
+// (stopping it only sets its threshold, safe from the allocator too).
 void ScriptBudget::expire(lua_State* state) {
     expired_.store(true, relaxed);
     stopAtNextStep(state);

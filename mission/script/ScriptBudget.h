@@ -19,10 +19,10 @@
 // reader, a handler, a metamethod the VM runs for C code). Every call passes
 // Lua's own call hook, so no C loop makes a further call once the time is
 // spent, and a costly C function or a host function handed over never runs
-// again after it. A call made from
-// inside another (a hook run while the script makes a ship) shares the
-// outer call's time. A count hook also looks at a monotonic clock every
-// thousand Lua instructions, for a system that has no alarm to give.
+// again after it. A call made from inside another (a hook run while the
+// script makes a ship) shares the outer call's time. A count hook also
+// looks at a monotonic clock every thousand Lua instructions, for a system
+// that has no alarm to give.
 //
 // A single library call can run long without a Lua instruction in between.
 // Once the time is spent the allocator refuses the script's growth (Lua
@@ -40,9 +40,10 @@
 // the last ring as late. Once SCRIPT_STOP_GRACE_MS are late, the game ends
 // at once from the ring: a line on standard error names the script and says
 // that it would not stop, the ending helper (platform/EndingHelper.h) puts
-// the desktop back where the game started one, and the status is 1. Saves and settings are only
-// ever written whole (a temporary file renamed), so nothing is left half
-// written. So no script holds the game longer than its budget and the grace.
+// the desktop back where the game started one, and the status is 1. Saves
+// and settings are only ever written whole (a temporary file renamed), so
+// nothing is left half written. So no script holds the game longer than its
+// budget and the grace.
 //
 // Once the time is spent the collector is stopped until the call is over:
 // the error's way out of every pcall the script stacked makes some garbage,

@@ -16,7 +16,9 @@
 // - table.foreach and table.foreachi call the function for each pair or
 //   index as the library does, counting the calls: #t of a table of thirty
 //   keys may be 2^29, and a C function called that often runs no Lua
-//   instruction for the hook to stop.
+//   instruction for the count hook to stop (once the alarm has rung, the
+//   budget's call hook stops the next call; the count is for a system
+//   with no alarm).
 
 struct lua_State;
 

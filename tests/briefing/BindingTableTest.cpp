@@ -279,8 +279,9 @@ TEST_F(BindingTable, TextToSpeechNeverWritesOverTheGamesFiles) {
          },
          untouched({"briefingspeech/1.wav"})},
         {"record(pcall(TextToSpeech, 'Beep', './beep.wav'))", "n=1 v1=true", nullptr, untouched(two)},
-        {"Briefing_playSound('explosion.wav') Briefing_playSound('beep.wav') Briefing_playSound('laser.wav') record()", "n=0",
-         nullptr,
+        {"Briefing_playSound('explosion.wav') Briefing_playSound('beep.wav')\n"
+         "Briefing_playSound('laser.wav') record()",
+         "n=0", nullptr,
          [](BindingTable& t) {
              std::vector<std::string> played;
              for (const std::string& s : t.audio_.streams)

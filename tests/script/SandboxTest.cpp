@@ -387,7 +387,8 @@ TEST_F(SandboxTest, EveryCallFromCAfterTheBudgetIsRefused) {
         "heap = {} for i = 1, 2^16 do heap[i] = { i } end\n"
         "function stack(n, handler) if n > 0 then xpcall(function() stack(n - 1, handler) end, handler) end\n"
         "  while true do end end\n"
-        "function spin(a) for _ = 1, 2e5 do end if a == nil then return ' ' elseif type(a) == 'string' then return a end end\n";
+        "function spin(a) for _ = 1, 2e5 do end\n"
+        "  if a == nil then return ' ' elseif type(a) == 'string' then return a end end\n";
     struct Route {
         const char* call;  // CALLEE stands for the function handed over
         double calleeMs;   // what Test_slow and Test_busy take
@@ -425,8 +426,8 @@ TEST_F(SandboxTest, EveryCallFromCAfterTheBudgetIsRefused) {
             expectRefused(call, route.calleeMs);
         }
     }
-    for (const char* call : {"string.gsub(text, 'collect', collectgarbage)", "tostring = collectgarbage print(unpack(args))",
-                             "load(collectgarbage)"})
+    for (const char* call : {"string.gsub(text, 'collect', collectgarbage)",
+                             "tostring = collectgarbage print(unpack(args))", "load(collectgarbage)"})
         expectRefused(call, 0);
     scripttest::calleeCostMs() = 20;
 }
