@@ -14,6 +14,8 @@ pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(XRANDR REQUIRED IMPORTED_TARGET xrandr x11)
+# The video modes the window toolkit's game mode switches between.
+pkg_check_modules(XF86VM REQUIRED IMPORTED_TARGET xxf86vm)
 # Synthetic key and pointer events, for the input tests only.
 pkg_check_modules(XTST REQUIRED IMPORTED_TARGET xtst)
 pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)

@@ -8,7 +8,7 @@
 // ring function runs on that thread inside a signal handler, between any two
 // machine instructions. It may therefore only do what a signal handler may:
 // load and store lock-free atomics, read the clock, call Lua's lua_sethook,
-// which Lua allows there, or write(2) and _exit(2).
+// which Lua allows there, or write(2), _exit(2) and endProcessNow.
 //
 // The alarm must be armed, disarmed and destroyed on one thread; once armed
 // there, it may be armed again from its own ring. A ring that

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "shell/DesktopRescue.h"
 #include "shell/EventDispatch.h"
 
 namespace {
@@ -69,6 +70,9 @@ void GlutGameWindow::open(int& argc, char** argv) {
     serverRepeatWasOn_ = serverAutoRepeatOn();
     glutSetKeyRepeat(GLUT_KEY_REPEAT_OFF);
     keyRepeatTurnedOff_ = true;
+    // Should a script's backstop end the game from its signal handler, which
+    // runs no exit handler, the desktop is put back all the same.
+    if (this == &toolkitWindow()) desktoprescue::prepare(keyRepeatTurnedOff_ && serverRepeatWasOn_);
 }
 
 bool GlutGameWindow::tryGameMode(const DisplayMode& mode) {
@@ -83,12 +87,15 @@ DisplayMode GlutGameWindow::setMode(const DisplayMode& mode) {
     if (gameMode_) {
         glutLeaveGameMode();
         gameMode_ = false;
+        desktoprescue::setGameModeOn(false);
         window_ = 0;
     }
     if (tryGameMode(mode)) {
         if (window_) glutDestroyWindow(window_);
+        desktoprescue::noteDesktopMode();
         glutEnterGameMode();
         gameMode_ = true;
+        desktoprescue::setGameModeOn(true);
         window_ = glutGetWindow();
         prepareNewWindow();
         return mode;
@@ -154,6 +161,7 @@ void GlutGameWindow::restoreDesktop() {
     if (gameMode_) {
         if (glutGet(GLUT_INIT_STATE)) glutLeaveGameMode();
         gameMode_ = false;
+        desktoprescue::setGameModeOn(false);
         window_ = 0;
     }
     if (keyRepeatTurnedOff_ && serverRepeatWasOn_) turnServerAutoRepeatOn();

@@ -12,7 +12,7 @@ packages=(
   libexpat1-dev
   # OpenGL, window toolkit and extension loader; software rendering under Xvfb
   freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri libglew-dev xvfb xauth libpng-dev
-  libxrandr-dev libx11-dev
+  libxrandr-dev libx11-dev libxxf86vm-dev
   # synthetic key and pointer events for the input tests
   libxtst-dev
   # images and fonts

@@ -4,12 +4,11 @@
 // the location queries give three nils for it.
 #include "mission/script/BriefingBindings.h"
 
-#include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <string>
-#include <system_error>
 
 #include "audio/Sound.h"
 #include "audio/TextToSpeech.h"
@@ -20,6 +19,7 @@
 #include "mission/script/HostFunction.h"
 #include "mission/script/LuaArgs.h"
 #include "mission/script/MissionBindings.h"
+#include "mission/script/SpeechFolder.h"
 
 namespace {
 
@@ -60,81 +60,65 @@ int pushLocation(lua_State* L, bool known, const Vec3& p) {
 Object3d* findShipObject(const char* id) { return findShip(id); }
 Object3d* findShipObjectInRead(lua_State* L, const char* id) { return findShipInRead(L, id); }
 
-struct Briefing_playSound {
-    const char* file;
-    void read(lua_State* L) { file = luaL_checkstring(L, 1); }
-    int run(lua_State*) const {
-        Briefing::getInstance()->playSound(file);
-        return 0;
-    }
-};
-
-// Speech files one script may have spoken into: each new name is a new file
-// that stays in the game's folder.
+// Speech files one script may have spoken into.
 constexpr int MAX_SPOKEN_FILES = 64;
 // The names a script spoke into, in its own state's registry (so they go
-// with the state): the name of each as a key, and the names in order.
+// with the state): each name's normal form as a key with its number in the
+// speech folder, and the names in order.
 const char* const SPOKEN_FILES = "vorantis.spokenFiles";
 
-// Whether the file system keeps the name inside the game's folder: a link
-// in the game's files could lead out of it, so the file may not be a link,
-// and its folder, with every link resolved, lies inside the working folder.
-bool staysInGameFolder(const std::filesystem::path& path) {
-    std::error_code error;
-    if (std::filesystem::is_symlink(std::filesystem::symlink_status(path, error))) return false;
-    const std::filesystem::path game = std::filesystem::current_path(error);
-    if (error) return false;
-    const std::filesystem::path folder = std::filesystem::weakly_canonical(game / path.parent_path(), error);
-    if (error) return false;
-    return std::mismatch(game.begin(), game.end(), folder.begin(), folder.end()).first == game.end();
-}
-
-// The speech tool writes wherever the name points: a script's name must be
-// a WAV file inside the game's folder (relative, no ".." part, no link
-// leading out, ending in ".wav" in any case). Answers the name's normal
-// form, by which the files are counted ("./a.wav" and "a.wav" are one), or
-// the empty text when the name is refused.
-std::string speechFileKey(const char* name) {
+// The normal form of a script's name for its speech ("./a.wav" and "a.wav"
+// are one), or the empty text when the name is no WAV file's name inside
+// the game's folder (relative, no ".." part, ending in ".wav" in any case).
+std::string speechName(const char* name) {
     const std::filesystem::path path(name);
     if (path.empty() || path.has_root_path()) return "";
     for (const std::filesystem::path& part : path)
         if (part == "..") return "";
     std::string extension = path.extension().string();
     for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (extension != ".wav" || !staysInGameFolder(path)) return "";
+    if (extension != ".wav") return "";
     return path.lexically_normal().string();
 }
 
-// Notes that the script speaks into the file; false, and nothing noted, for
-// a new name once MAX_SPOKEN_FILES were spoken into.
-bool noteSpokenFile(lua_State* L, const std::string& key) {
+// Pushes the script's table of spoken names; false, with nothing pushed,
+// while the script has spoken nothing.
+bool pushSpokenFiles(lua_State* L) {
     lua_getfield(L, LUA_REGISTRYINDEX, SPOKEN_FILES);
-    if (!lua_istable(L, -1)) {
-        lua_pop(L, 1);
-        lua_newtable(L);
-        lua_pushvalue(L, -1);
-        lua_setfield(L, LUA_REGISTRYINDEX, SPOKEN_FILES);
-    }
-    lua_pushstring(L, key.c_str());
-    lua_rawget(L, -2);
-    const bool known = !lua_isnil(L, -1);
+    if (lua_istable(L, -1)) return true;
     lua_pop(L, 1);
-    const int count = static_cast<int>(lua_objlen(L, -1));
-    const bool allowed = known || count < MAX_SPOKEN_FILES;
-    if (!known && allowed) {
-        lua_pushstring(L, key.c_str());
-        lua_pushboolean(L, 1);
-        lua_rawset(L, -3);
-        lua_pushstring(L, key.c_str());
-        lua_rawseti(L, -2, count + 1);
-    }
-    lua_pop(L, 1);
-    return allowed;
+    return false;
 }
 
-// The sound the client hands back is let go unplayed: the script plays the
-// file itself with Briefing_playSound. A refused name is the script's own
-// error, and nothing is spoken.
+// The number of the speech the script keeps under that name; 0 when none.
+int spokenNumber(lua_State* L, const std::string& name) {
+    if (name.empty() || !pushSpokenFiles(L)) return 0;
+    lua_pushstring(L, name.c_str());
+    lua_rawget(L, -2);
+    const int number = static_cast<int>(lua_tointeger(L, -1));
+    lua_pop(L, 2);
+    return number;
+}
+
+// The briefing's voice plays the named file once; a name the script spoke
+// into plays that speech.
+struct Briefing_playSound {
+    const char* file;
+    void read(lua_State* L) { file = luaL_checkstring(L, 1); }
+    int run(lua_State* L) const {
+        const int spoken = spokenNumber(L, speechName(file));
+        Briefing::getInstance()->playSound(spoken ? speechfolder::fileFor(spoken) : std::string(file));
+        return 0;
+    }
+};
+
+// Speaks the text into the speech folder, as the file of the name's number
+// (a new name takes the next one); the sound the client hands back is let
+// go unplayed: the script plays the speech with Briefing_playSound. A name
+// that is not a WAV file's, a 65th name, or a speech that would pass the
+// folder's bytes is the script's own error, and nothing of it is kept; a
+// folder that is not the game's is a speech problem, said on the console,
+// and nothing is spoken.
 struct TextToSpeech_ {
     const char* text;
     const char* file;
@@ -143,15 +127,53 @@ struct TextToSpeech_ {
         file = luaL_checkstring(L, 2);
     }
     int run(lua_State* L) const {
-        const std::string key = speechFileKey(file);
-        if (key.empty())
+        const std::string name = speechName(file);
+        if (name.empty())
             throw ScriptRefusal(std::string("the speech file must be a .wav file inside the game's folder: '") +
                                 file + "'");
-        if (!noteSpokenFile(L, key))
+        const int known = spokenNumber(L, name);
+        // A script's first speech: what earlier briefings left goes.
+        const bool first = !pushSpokenFiles(L);
+        if (first) {
+            lua_newtable(L);
+            lua_pushvalue(L, -1);
+            lua_setfield(L, LUA_REGISTRYINDEX, SPOKEN_FILES);
+        }
+        const int count = static_cast<int>(lua_objlen(L, -1));
+        lua_pop(L, 1);
+        if (known == 0 && count >= MAX_SPOKEN_FILES)
             throw ScriptRefusal("too many speech files: a script speaks into at most " +
                                 std::to_string(MAX_SPOKEN_FILES) + " files");
-        std::unique_ptr<Sound> sound(TextToSpeech::instance()->speakTo(text, file));
+        const int number = known != 0 ? known : count + 1;
+        const std::string spoken = speechfolder::fileFor(number);
+        if ((first && !speechfolder::startAfresh()) || !speechfolder::makeWayFor(spoken)) {
+            std::cout << "Speech folder " << SPEECH_FOLDER << " is not the game's own: nothing was spoken" << std::endl;
+            return 0;
+        }
+        if (speechfolder::bytesHeld() >= SPEECH_FOLDER_LIMIT) throw noRoom();
+        const std::unique_ptr<Sound> sound(TextToSpeech::instance()->speakTo(text, spoken.c_str()));
+        if (speechfolder::bytesHeld() > SPEECH_FOLDER_LIMIT) {
+            speechfolder::remove(spoken);
+            throw noRoom();
+        }
+        if (known == 0) keep(L, name, number);
         return 0;
+    }
+
+    static ScriptRefusal noRoom() {
+        return ScriptRefusal("no room for more speech: the speech of a briefing takes at most " +
+                             std::to_string(SPEECH_FOLDER_LIMIT >> 20) + " MiB");
+    }
+
+    // The name under its number, and in the count.
+    static void keep(lua_State* L, const std::string& name, int number) {
+        pushSpokenFiles(L);
+        lua_pushstring(L, name.c_str());
+        lua_pushinteger(L, number);
+        lua_rawset(L, -3);
+        lua_pushstring(L, name.c_str());
+        lua_rawseti(L, -2, number);
+        lua_pop(L, 1);
     }
 };
 

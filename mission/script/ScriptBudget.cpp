@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "platform/Clock.h"
+#include "platform/EndingHelper.h"
 
 namespace {
 
@@ -51,8 +52,12 @@ inline void fence() { std::atomic_signal_fence(std::memory_order_seq_cst); }
 ScriptBudget::ScriptBudget() : cap_(memoryLimit), milliseconds_(timeLimit), graceMs_(graceLimit) { setName(""); }
 
 void ScriptBudget::setLimits(uint32_t milliseconds, std::size_t bytes, uint32_t graceMs) {
-    timeLimit = milliseconds;
     memoryLimit = bytes;
+    setTimeLimit(milliseconds, graceMs);
+}
+
+void ScriptBudget::setTimeLimit(uint32_t milliseconds, uint32_t graceMs) {
+    timeLimit = milliseconds;
     graceLimit = graceMs;
 }
 
@@ -64,7 +69,7 @@ void ScriptBudget::setName(const std::string& name) {
 
 lua_State* ScriptBudget::newState() {
     lua_State* state = lua_newstate(&ScriptBudget::allocate, this);
-    if (state) lua_sethook(state, &ScriptBudget::watch, LUA_MASKCOUNT, CHECK_EVERY);
+    if (state) watchAtUsualPace(state);
     state_ = state;
     return state;
 }
@@ -97,7 +102,7 @@ bool ScriptBudget::refusedForTime(std::size_t growth) {
         grownSinceLook_ += growth;
         if (grownSinceLook_ < LOOK_EVERY_BYTES) return false;
         grownSinceLook_ = 0;
-        if (platformMilliseconds() - start_.load(relaxed) < milliseconds_) return false;
+        if (platformMilliseconds() - start_.load(relaxed) < milliseconds_.load(relaxed)) return false;
         // Setting a hook or stopping the collector allocates nothing.
         lua_State* running = running_.load(relaxed);
         expire(running ? running : state_);
@@ -115,34 +120,44 @@ ScriptBudget* ScriptBudget::of(lua_State* state) {
 
 bool ScriptBudget::spent() const {
     if (expired_.load(relaxed)) return true;
-    return depth_.load(relaxed) > 0 && platformMilliseconds() - start_.load(relaxed) >= milliseconds_;
+    return depth_.load(relaxed) > 0 && platformMilliseconds() - start_.load(relaxed) >= milliseconds_.load(relaxed);
 }
 
 // The count hook. Coroutines inherit it from the thread that made them.
-void ScriptBudget::watch(lua_State* state, lua_Debug*) {
+void ScriptBudget::watch(lua_State* state, lua_Debug* record) {
     ScriptBudget* b = of(state);
     if (!b->spent()) {
-        // A coroutine left on every instruction by an earlier call goes
+        // A coroutine left stopping at every step by an earlier call goes
         // back to the usual pace.
-        if (lua_gethookcount(state) != CHECK_EVERY)
-            lua_sethook(state, &ScriptBudget::watch, LUA_MASKCOUNT, CHECK_EVERY);
+        if (lua_gethookmask(state) != LUA_MASKCOUNT || lua_gethookcount(state) != CHECK_EVERY)
+            watchAtUsualPace(state);
         return;
     }
     // Again at every error on the way out: a collector step under way when
     // the time ran out sets its next threshold when it ends.
     b->expire(state);
-    luaL_where(state, 0);
+    // A refused call is the caller's error, at the caller's line when that
+    // is Lua code, as Lua's own errors of a call are.
+    luaL_where(state, record->event == LUA_HOOKCALL ? 1 : 0);
     lua_pushstring(state, SCRIPT_RAN_TOO_LONG);
     lua_concat(state, 2);
     lua_error(state);
 }
 
-// Every further instruction fails: an error a script's pcall caught comes
-// back at the caller's next instruction. The collector rests (stopping it
-// only sets its threshold, safe from the allocator too).
+void ScriptBudget::watchAtUsualPace(lua_State* state) {
+    lua_sethook(state, &ScriptBudget::watch, LUA_MASKCOUNT, CHECK_EVERY);
+}
+
+void ScriptBudget::stopAtNextStep(lua_State* state) {
+    lua_sethook(state, &ScriptBudget::watch, LUA_MASKCOUNT | LUA_MASKCALL, 1);
+}
+
+// Every further instruction and call fails: an error a script's pcall
+// caught comes back at the caller's next instruction. The collector rests
+// (stopping it only sets its threshold, safe from the allocator too).
 void ScriptBudget::expire(lua_State* state) {
     expired_.store(true, relaxed);
-    lua_sethook(state, &ScriptBudget::watch, LUA_MASKCOUNT, 1);
+    stopAtNextStep(state);
     lua_gc(state, LUA_GCSTOP, 0);
     collectorStopped_ = true;
 }
@@ -151,7 +166,8 @@ void ScriptBudget::expire(lua_State* state) {
 // (the alarm was set by an earlier call) it is set for what is left. Past
 // the time it marks it spent, stops the running thread at its next
 // instruction and keeps the backstop's count. Only what a signal handler
-// may do: relaxed atomics, the clock, lua_sethook, write and _exit.
+// may do: relaxed atomics, the clock, lua_sethook, write and
+// endProcessNow.
 void ScriptBudget::ring(void* budget) {
     ScriptBudget* b = static_cast<ScriptBudget*>(budget);
     if (b->depth_.load(relaxed) == 0) {
@@ -161,18 +177,19 @@ void ScriptBudget::ring(void* budget) {
     const uint32_t now = platformMilliseconds();
     const uint32_t start = b->start_.load(relaxed);
     const uint32_t elapsed = now - start;
-    const bool spent = elapsed >= b->milliseconds_;
-    if (!b->alarm_.arm(spent ? RING_AGAIN_MS : b->milliseconds_ - elapsed, 0)) b->alarmSet_.store(false, relaxed);
+    const uint32_t limit = b->milliseconds_.load(relaxed);
+    const bool spent = elapsed >= limit;
+    if (!b->alarm_.arm(spent ? RING_AGAIN_MS : limit - elapsed, 0)) b->alarmSet_.store(false, relaxed);
     if (!spent) return;
     b->expired_.store(true, relaxed);
-    if (lua_State* thread = b->running_.load(relaxed)) lua_sethook(thread, &ScriptBudget::watch, LUA_MASKCOUNT, 1);
+    if (lua_State* thread = b->running_.load(relaxed)) stopAtNextStep(thread);
     // The backstop: time since the last ring (or since the time ran out)
     // counts when the script's own work runs now.
     const uint32_t last = b->lastLateRing_.load(relaxed);
-    const uint32_t since = last != 0 ? last : start + b->milliseconds_;
+    const uint32_t since = last != 0 ? last : start + limit;
     if (b->enforcing_.load(relaxed)) b->lateMs_.store(b->lateMs_.load(relaxed) + (now - since), relaxed);
     b->lastLateRing_.store(now == 0 ? 1 : now, relaxed);
-    if (b->lateMs_.load(relaxed) >= b->graceMs_) b->endGameFromAlarm();
+    if (b->lateMs_.load(relaxed) >= b->graceMs_.load(relaxed)) b->endGameFromAlarm();
 }
 
 void ScriptBudget::endGameFromAlarm() const {
@@ -182,7 +199,9 @@ void ScriptBudget::endGameFromAlarm() const {
         if (n <= 0) break;
         written += static_cast<std::size_t>(n);
     }
-    ::_exit(1);
+    // The ending helper, where the game started one, puts the desktop back
+    // first.
+    endProcessNow(1);
 }
 
 bool ScriptBudget::enterThread(lua_State* state, lua_State* thread) {
@@ -191,6 +210,9 @@ bool ScriptBudget::enterThread(lua_State* state, lua_State* thread) {
     if (b->levels_ >= SCRIPT_MAX_NESTING) return false;
     ++b->levels_;
     b->running_.store(thread, relaxed);
+    fence();
+    // A ring just before the store stopped the thread that resumes.
+    if (b->expired_.load(relaxed)) stopAtNextStep(thread);
     return true;
 }
 
@@ -202,7 +224,7 @@ void ScriptBudget::leaveThread(lua_State* state) {
     --b->levels_;
     b->running_.store(state, relaxed);
     fence();
-    if (b->expired_.load(relaxed)) lua_sethook(state, &ScriptBudget::watch, LUA_MASKCOUNT, 1);
+    if (b->expired_.load(relaxed)) stopAtNextStep(state);
 }
 
 bool ScriptBudget::timeIsUp(lua_State* state) {
@@ -228,6 +250,13 @@ ScriptBudget::Call::Call(ScriptBudget& budget, lua_State* state)
       wasEnforcing_(budget.enforcing_.load(relaxed)) {
     const int depth = budget_.depth_.load(relaxed);
     if (depth == 0) {
+        // A new time limit (a test's) sets the alarm anew: one an earlier
+        // call left set may ring later than this call's end.
+        if (timeLimit != budget_.milliseconds_.load(relaxed)) {
+            budget_.milliseconds_.store(timeLimit, relaxed);
+            budget_.alarmSet_.store(false, relaxed);
+        }
+        budget_.graceMs_.store(graceLimit, relaxed);
         budget_.start_.store(platformMilliseconds(), relaxed);
         budget_.expired_.store(false, relaxed);
         budget_.lastLateRing_.store(0, relaxed);
@@ -235,7 +264,7 @@ ScriptBudget::Call::Call(ScriptBudget& budget, lua_State* state)
         budget_.grownSinceLook_ = 0;
         budget_.graceLeft_ = GRACE_BYTES;
         budget_.levels_ = 0;
-        lua_sethook(state, &ScriptBudget::watch, LUA_MASKCOUNT, CHECK_EVERY);
+        watchAtUsualPace(state);
     } else {
         ++budget_.levels_;
     }
@@ -244,10 +273,13 @@ ScriptBudget::Call::Call(ScriptBudget& budget, lua_State* state)
     fence();
     budget_.depth_.store(depth + 1, relaxed);
     fence();
+    // A call from a host function once the time is spent (its work went on
+    // past it) fails at once, on whichever thread it runs.
+    if (depth > 0 && budget_.expired_.load(relaxed)) stopAtNextStep(state);
     if (depth == 0 && !budget_.alarmSet_.load(relaxed)) {
         budget_.alarmSet_.store(true, relaxed);
         fence();
-        if (!budget_.alarm_.arm(budget_.milliseconds_, 0)) budget_.alarmSet_.store(false, relaxed);
+        if (!budget_.alarm_.arm(budget_.milliseconds_.load(relaxed), 0)) budget_.alarmSet_.store(false, relaxed);
     }
 }
 
@@ -261,7 +293,7 @@ ScriptBudget::Call::~Call() {
     if (depth > 0) {
         --budget_.levels_;
         // Back in the thread that called the host function.
-        if (outer_ && budget_.expired_.load(relaxed)) lua_sethook(outer_, &ScriptBudget::watch, LUA_MASKCOUNT, 1);
+        if (outer_ && budget_.expired_.load(relaxed)) stopAtNextStep(outer_);
         return;
     }
     if (budget_.collectorStopped_) {

@@ -9,13 +9,20 @@
 // on the game's thread when the call's time is spent (and again every few
 // milliseconds until the call is over; between calls at most once a budget,
 // as it is not cleared when a call ends): it marks the time as spent and has
-// Lua stop at its next instruction, in the coroutine that runs as in those
-// that wait for it. The script then gets the Lua error "script ran too
+// Lua stop at its next instruction or call, in the coroutine that runs as in
+// those that wait for it. The script then gets the Lua error "script ran too
 // long", and from then on every further instruction of that call fails the
-// same way, so a script's own pcall cannot keep it going. A call made from
-// inside another (a hook run while the script makes a ship) shares the
-// outer call's time. A count hook also looks at a monotonic clock every
-// thousand Lua instructions, for a system that has no alarm to give.
+// same way, so a script's own pcall cannot keep it going; so does every call
+// into a function, whoever makes it: a Lua instruction, or C code with no
+// instruction in between (a library function's loop calling what the
+// script handed it, a comparator, a replacement, print's tostring, load's
+// reader, a handler, a metamethod the VM runs for C code). Every call passes
+// Lua's own call hook, so no C loop makes a further call once the time is
+// spent, and a costly C function or a host function handed over never runs
+// again after it. A call made from inside another (a hook run while the
+// script makes a ship) shares the outer call's time. A count hook also
+// looks at a monotonic clock every thousand Lua instructions, for a system
+// that has no alarm to give.
 //
 // A single library call can run long without a Lua instruction in between.
 // Once the time is spent the allocator refuses the script's growth (Lua
@@ -32,9 +39,11 @@
 // function, such as the speech tool in a briefing) counts the time since
 // the last ring as late. Once SCRIPT_STOP_GRACE_MS are late, the game ends
 // at once from the ring: a line on standard error names the script and says
-// that it would not stop, and the status is 1. Saves and settings are only
-// ever written whole (a temporary file renamed), so nothing is left half
-// written. So no script holds the game longer than its budget and the grace.
+// that it would not stop, the ending helper (platform/EndingHelper.h) puts
+// the desktop back where the game started one, and the status is 1. Saves
+// and settings are only ever written whole (a temporary file renamed), so
+// nothing is left half written. So no script holds the game longer than its
+// budget and the grace.
 //
 // Once the time is spent the collector is stopped until the call is over:
 // the error's way out of every pcall the script stacked makes some garbage,
@@ -86,7 +95,7 @@ constexpr int SCRIPT_MAX_NESTING = 200;
 
 class ScriptBudget {
 public:
-    // Takes the limits set now (setLimits) for the state it makes.
+    // Takes the memory limit set now (setLimits) for the state it makes.
     ScriptBudget();
     ScriptBudget(const ScriptBudget&) = delete;
     ScriptBudget& operator=(const ScriptBudget&) = delete;
@@ -157,13 +166,25 @@ public:
     // deeper than SCRIPT_MAX_NESTING.
     bool nestedTooDeep() const { return depth_.load(std::memory_order_relaxed) > 0 && levels_ >= SCRIPT_MAX_NESTING; }
 
-    // The limits of the states made from now on; the game keeps the named
-    // constants above, tests set small ones.
+    // The time and grace of every call into a script that starts from now
+    // on, and the memory of the states made from now on; the game keeps the
+    // named constants above, tests set small ones (after their set-up has
+    // run within the game's own).
     static void setLimits(uint32_t milliseconds, std::size_t bytes, uint32_t graceMs = SCRIPT_STOP_GRACE_MS);
+    // The time and grace alone, of every call that starts from now on.
+    static void setTimeLimit(uint32_t milliseconds, uint32_t graceMs = SCRIPT_STOP_GRACE_MS);
 
 private:
     static void* allocate(void* budget, void* block, std::size_t oldSize, std::size_t newSize);
     static void watch(lua_State* state, lua_Debug* record);
+    // The hook at its usual pace: every CHECK_EVERY instructions.
+    static void watchAtUsualPace(lua_State* state);
+    // Once the time is spent, the gate that every call passes: the hook at
+    // every instruction and at every call into a function, whoever makes
+    // it (a Lua instruction, a library function's loop in C, a metamethod
+    // the VM runs for C code), so that each fails before it starts. Only
+    // sets the hook: safe from the alarm's handler and the allocator.
+    static void stopAtNextStep(lua_State* state);
     // The alarm, in a signal handler on the game's thread.
     static void ring(void* budget);
     static ScriptBudget* of(lua_State* state);
@@ -186,8 +207,6 @@ private:
     // Small blocks that may still grow once the time is spent.
     std::size_t graceLeft_ = 0;
     std::size_t cap_;
-    uint32_t milliseconds_;
-    uint32_t graceMs_;
     // The state made, whose hook the allocator sets when time is up.
     lua_State* state_ = nullptr;
     // Coroutines resumed and calls nested in the call running now.
@@ -204,6 +223,9 @@ private:
     // Whether the script's own work runs (not a host function's work).
     std::atomic<bool> enforcing_{false};
     std::atomic<uint32_t> start_{0};
+    // The time and grace of the call running now, taken as it starts.
+    std::atomic<uint32_t> milliseconds_;
+    std::atomic<uint32_t> graceMs_;
     // Set by the alarm or a look at the clock, read everywhere.
     std::atomic<bool> expired_{false};
     // The Lua thread that runs now: the main thread, or the coroutine

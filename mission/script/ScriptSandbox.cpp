@@ -280,6 +280,7 @@ void openScriptLibraries(lua_State* L) {
     lua_register(L, "loadstring", loadText);
     lua_register(L, "load", loadPieces);
     lua_register(L, "xpcall", callWithHandler);
+    lua_register(L, "unpack", unpackValues);
     openConsole(L);
     openClock(L);
 }

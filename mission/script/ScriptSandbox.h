@@ -8,7 +8,8 @@
 //   loadstring take source text only: a precompiled chunk, which Lua 5.1
 //   does not verify, gives nil and "attempt to load a binary chunk";
 //   xpcall runs its message handler after the failed function has unwound,
-//   where the time budget can still stop it;
+//   where the time budget can still stop it; unpack is the game's own
+//   (ScriptTables.h), whose count of values cannot overflow;
 // - coroutine (part of base), string, math and table, whole, with the
 //   string functions of ScriptStrings.h (the pattern functions and rep) and
 //   the table functions of ScriptTables.h (sort and insert), which the time

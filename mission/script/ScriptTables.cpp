@@ -3,6 +3,7 @@
 #include <lua.hpp>
 
 #include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <cstdlib>
 
@@ -212,6 +213,17 @@ int foreachPair(lua_State* L) {
 }
 
 }  // namespace
+
+int unpackValues(lua_State* L) {
+    luaL_checktype(L, TABLE, LUA_TTABLE);
+    const int first = luaL_optint(L, 2, 1);
+    const int last = luaL_opt(L, luaL_checkint, 3, luaL_getn(L, TABLE));
+    if (first > last) return 0;
+    const long long n = static_cast<long long>(last) - first + 1;
+    if (n >= INT_MAX || !lua_checkstack(L, static_cast<int>(n))) return luaL_error(L, "too many results to unpack");
+    for (long long i = first; i <= last; ++i) lua_rawgeti(L, TABLE, static_cast<int>(i));
+    return static_cast<int>(n);
+}
 
 void replaceTableFunctions(lua_State* L) {
     const luaL_Reg functions[] = {

@@ -19,6 +19,8 @@
 #include "mission/script/HostFunction.h"
 #include "mission/script/MissionBindings.h"
 #include "mission/script/Script.h"
+#include "mission/script/SpeechFolder.h"
+#include "tests/audio/AudioTestSupport.h"
 #include "tests/briefing/BriefingFixture.h"
 #include "tests/support/FakeClock.h"
 
@@ -200,28 +202,46 @@ TEST_F(BindingTable, CameraOverlayVoiceAndSpeech) {
              EXPECT_EQ(t.audio_.streams, expected);
              EXPECT_NE(Briefing::getInstance()->getVoice(), nullptr);
          }},
-        // Spoken into the file once; the sound is let go unplayed.
+        // Spoken once, into the speech folder's first file; the sound is
+        // let go unplayed, and the name plays the speech.
         {"record(TextToSpeech('hi', 'x.wav'))", "n=0", [](BindingTable& t) { t.installFakeTool(); },
          [](BindingTable& t) {
              const auto runs = t.speechRuns();
              ASSERT_EQ(runs.size(), 1u);
-             EXPECT_EQ(runs[0].file, "x.wav");
+             EXPECT_EQ(runs[0].file, "briefingspeech/1.wav");
              EXPECT_EQ(runs[0].text, "hi");
              EXPECT_TRUE(t.audio_.played.empty());
-             ASSERT_EQ(std::count(t.audio_.loaded.begin(), t.audio_.loaded.end(), "x.wav"), 1);
+             const std::string spoken = "briefingspeech/1.wav";
+             ASSERT_EQ(std::count(t.audio_.loaded.begin(), t.audio_.loaded.end(), spoken), 1);
              const size_t handle =
-                 std::find(t.audio_.loaded.begin(), t.audio_.loaded.end(), "x.wav") - t.audio_.loaded.begin() + 1;
+                 std::find(t.audio_.loaded.begin(), t.audio_.loaded.end(), spoken) - t.audio_.loaded.begin() + 1;
              EXPECT_EQ(std::count(t.audio_.freed.begin(), t.audio_.freed.end(), handle), 1);
          }},
+        {"record(Briefing_playSound('x.wav'))", "n=0", nullptr,
+         [](BindingTable& t) { EXPECT_EQ(t.audio_.streams.back(), "play briefingspeech/1.wav"); }},
     };
     runRows(rows);
 }
 
-// The speech tool writes wherever the name points: a briefing script's name
-// must be a WAV file inside the game's folder, and one script speaks into at
-// most 64 files (a name spoken again, however spelt, counts once). A refusal
-// is the script's own error, and the tool is not started.
-TEST_F(BindingTable, TextToSpeechSpeaksOnlyIntoWavFilesInTheGamesFolder) {
+// Whatever a briefing script names its speech, the speech tool writes
+// only into the speech folder, as the file of the name's number, never over
+// a file of the game's data or of the player's: in a game folder of plain
+// files ("explosion.wav") and of links into the data ("beep.wav", as the
+// run folder of tools/run.sh holds), the files stay as they were, and the
+// name plays the speech (Briefing_playSound), respelt or not. A link put
+// into the speech folder is taken away, not written through. A name that
+// is not a WAV file's inside the game's folder ("settings.xml", a path
+// leading out) is the script's own error, and one script speaks into at
+// most 64 names. The tool is not started for a refused name.
+TEST_F(BindingTable, TextToSpeechNeverWritesOverTheGamesFiles) {
+    testsupport::TempDir data;
+    const std::string linked = data.file("beep.wav");
+    const std::string victim = data.file("victim.wav");
+    auto files = [linked, victim] {
+        return std::vector<std::string>{testsupport::readFile("explosion.wav"), testsupport::readFile("settings.xml"),
+                                        testsupport::readFile(linked), testsupport::readFile(victim)};
+    };
+    const std::vector<std::string> asTheyWere = {"explosion", "settings", "beep", "victim"};
     auto ran = [](std::vector<std::string> files) {
         return [files](BindingTable& t) {
             std::vector<std::string> names;
@@ -229,43 +249,144 @@ TEST_F(BindingTable, TextToSpeechSpeaksOnlyIntoWavFilesInTheGamesFolder) {
             EXPECT_EQ(names, files);
         };
     };
-    const std::vector<std::string> two = {"brief1.wav", "speech/line2.WAV"};
+    auto untouched = [files, asTheyWere, ran](std::vector<std::string> runs) {
+        return [files, asTheyWere, runs, ran](BindingTable& t) {
+            ran(runs)(t);
+            EXPECT_EQ(files(), asTheyWere);
+            EXPECT_TRUE(std::filesystem::is_symlink("beep.wav"));
+        };
+    };
+    const std::vector<std::string> two = {"briefingspeech/1.wav", "briefingspeech/2.wav"};
+    std::vector<std::string> three = two;
+    three.push_back("briefingspeech/3.wav");
+    std::vector<std::string> sixtyFour = three;
+    for (int i = 4; i <= 64; ++i) sixtyFour.push_back("briefingspeech/" + std::to_string(i) + ".wav");
+    std::vector<std::string> again = sixtyFour;
+    again.insert(again.end(), {"briefingspeech/1.wav", "briefingspeech/2.wav"});
     const std::string absolute = (std::filesystem::path(dir_.path()) / "abs.wav").string();
     const std::string refused = "n=2 v1=false v2=the speech file must be a .wav file inside the game's folder: '";
-    std::vector<std::string> sixtyFour = two;
-    for (int i = 3; i <= 64; ++i) sixtyFour.push_back("l" + std::to_string(i) + ".wav");
-    std::vector<std::string> again = sixtyFour;
-    again.insert(again.end(), {"./brief1.wav", "speech//line2.WAV"});
 
     const std::vector<Row> rows = {
-        {"record(pcall(TextToSpeech, 'Welcome', 'brief1.wav'))", "n=1 v1=true",
-         [](BindingTable& t) {
+        {"record(pcall(TextToSpeech, 'Welcome', 'explosion.wav'))", "n=1 v1=true",
+         [linked, victim](BindingTable& t) {
              t.installFakeTool();
-             std::filesystem::create_directory("speech");
+             testsupport::writeFile("fake-source.wav", "spoken");
+             testsupport::writeFile("explosion.wav", "explosion");
+             testsupport::writeFile("settings.xml", "settings");
+             testsupport::writeFile(linked, "beep");
+             testsupport::writeFile(victim, "victim");
+             std::filesystem::create_symlink(linked, "beep.wav");
          },
-         ran({"brief1.wav"})},
-        {"record(pcall(TextToSpeech, 'Line two', 'speech/line2.WAV'))", "n=1 v1=true", nullptr, ran(two)},
-        {"record(pcall(TextToSpeech, 'x', '" + absolute + "'))", refused + absolute + "'", nullptr, ran(two)},
-        {"record(pcall(TextToSpeech, 'x', '../up.wav'))", refused + "../up.wav'", nullptr, ran(two)},
+         untouched({"briefingspeech/1.wav"})},
+        {"record(pcall(TextToSpeech, 'Beep', './beep.wav'))", "n=1 v1=true", nullptr, untouched(two)},
+        {"Briefing_playSound('explosion.wav') Briefing_playSound('beep.wav')\n"
+         "Briefing_playSound('laser.wav') record()",
+         "n=0", nullptr,
+         [](BindingTable& t) {
+             std::vector<std::string> played;
+             for (const std::string& s : t.audio_.streams)
+                 if (s.rfind("play ", 0) == 0) played.push_back(s.substr(5));
+             EXPECT_EQ(played, (std::vector<std::string>{"briefingspeech/1.wav", "briefingspeech/2.wav", "laser.wav"}));
+             EXPECT_EQ(testsupport::readFile("briefingspeech/1.wav"), "spoken");
+         }},
+        // A link put where the next speech goes is taken away.
+        {"record(pcall(TextToSpeech, 'Three', 'three.wav'))", "n=1 v1=true",
+         [victim](BindingTable&) { std::filesystem::create_symlink(victim, "briefingspeech/3.wav"); },
+         [untouched, three](BindingTable& t) {
+             untouched(three)(t);
+             EXPECT_FALSE(std::filesystem::is_symlink("briefingspeech/3.wav"));
+             EXPECT_EQ(testsupport::readFile("briefingspeech/3.wav"), "spoken");
+         }},
+        {"record(pcall(TextToSpeech, 'x', 'settings.xml'))", refused + "settings.xml'", nullptr, untouched(three)},
+        {"record(pcall(TextToSpeech, 'x', '" + absolute + "'))", refused + absolute + "'", nullptr, untouched(three)},
+        {"record(pcall(TextToSpeech, 'x', '../up.wav'))", refused + "../up.wav'", nullptr, untouched(three)},
         {"record(pcall(TextToSpeech, 'x', 'speech/../../up.wav'))", refused + "speech/../../up.wav'", nullptr,
-         ran(two)},
-        {"record(pcall(TextToSpeech, 'x', 'settings.xml'))", refused + "settings.xml'", nullptr, ran(two)},
-        {"record(pcall(TextToSpeech, 'x', 'speech.wav/'))", refused + "speech.wav/'", nullptr, ran(two)},
-        {"record(pcall(TextToSpeech, 'x', ''))", refused + "'", nullptr, ran(two)},
-        // Links among the game's files that lead out of its folder.
-        {"record(pcall(TextToSpeech, 'x', 'out.wav'))", refused + "out.wav'",
-         [](BindingTable&) { std::filesystem::create_symlink("/vorantis-nowhere/out.wav", "out.wav"); }, ran(two)},
-        {"record(pcall(TextToSpeech, 'x', 'up/out.wav'))", refused + "up/out.wav'",
-         [](BindingTable&) { std::filesystem::create_directory_symlink("..", "up"); }, ran(two)},
-        {"record(pcall(TextToSpeech, 'x', 'speech/up/out.wav'))", refused + "speech/up/out.wav'",
-         [](BindingTable&) { std::filesystem::create_directory_symlink("../..", "speech/up"); }, ran(two)},
-        {"for i = 3, 64 do TextToSpeech('line', 'l' .. i .. '.wav') end\n"
+         untouched(three)},
+        {"record(pcall(TextToSpeech, 'x', 'speech.wav/'))", refused + "speech.wav/'", nullptr, untouched(three)},
+        {"record(pcall(TextToSpeech, 'x', ''))", refused + "'", nullptr, untouched(three)},
+        {"for i = 4, 64 do TextToSpeech('line', 'l' .. i .. '.wav') end\n"
          "record(pcall(TextToSpeech, 'one more', 'l65.wav'))",
-         "n=2 v1=false v2=too many speech files: a script speaks into at most 64 files", nullptr, ran(sixtyFour)},
-        {"record(pcall(TextToSpeech, 'again', './brief1.wav'), pcall(TextToSpeech, 'again', 'speech//line2.WAV'))",
-         "n=2 v1=true v2=true", nullptr, ran(again)},
+         "n=2 v1=false v2=too many speech files: a script speaks into at most 64 files", nullptr, untouched(sixtyFour)},
+        {"record(pcall(TextToSpeech, 'again', './/explosion.wav'), pcall(TextToSpeech, 'again', 'beep.wav'))",
+         "n=2 v1=true v2=true", nullptr, untouched(again)},
     };
     runRows(rows);
+}
+
+// The speech folder holds one briefing's speech: a script's first speech
+// takes away what earlier briefings and runs left there (files and links,
+// never what a link leads to), and the folder never holds more than 64 MiB
+// once a speech is kept: the speech that would pass it is taken away again
+// and the script gets its own error. A folder of that name that is a link
+// is not the game's: nothing is written through it.
+TEST_F(BindingTable, TheSpeechFolderHoldsOneBriefingsSpeechWithinItsBytes) {
+    testsupport::TempDir elsewhere;
+    const std::string victim = elsewhere.file("victim.wav");
+    auto folder = [] {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator("briefingspeech"))
+            names.insert(entry.path().filename().string());
+        return names;
+    };
+    auto bytes = [] {
+        std::uintmax_t total = 0;
+        for (const auto& entry : std::filesystem::directory_iterator("briefingspeech"))
+            if (entry.is_regular_file()) total += entry.file_size();
+        return total;
+    };
+    const std::string noRoom = "n=2 v1=false v2=no room for more speech: the speech of a briefing takes at most 64 MiB";
+    const std::vector<Row> rows = {
+        // Left by an earlier run: a file, a link out, a folder of someone's.
+        {"record(pcall(TextToSpeech, 'One', 'one.wav'))", "n=1 v1=true",
+         [victim](BindingTable& t) {
+             t.installFakeTool();
+             // 21 MB of speech each time.
+             audiotest::writeTone("fake-source.wav", 480);
+             testsupport::writeFile(victim, "victim");
+             std::filesystem::create_directory("briefingspeech");
+             std::filesystem::create_directory("briefingspeech/kept");
+             testsupport::writeFile("briefingspeech/old.wav", "old");
+             std::filesystem::create_symlink(victim, "briefingspeech/1.wav");
+         },
+         [folder, victim](BindingTable&) {
+             EXPECT_EQ(folder(), (std::set<std::string>{"1.wav", "kept"}));
+             EXPECT_FALSE(std::filesystem::is_symlink("briefingspeech/1.wav"));
+             EXPECT_EQ(testsupport::readFile(victim), "victim");
+         }},
+        {"record(pcall(TextToSpeech, 'Two', 'two.wav'), pcall(TextToSpeech, 'Three', 'three.wav'))",
+         "n=2 v1=true v2=true", nullptr,
+         [folder](BindingTable&) { EXPECT_EQ(folder(), (std::set<std::string>{"1.wav", "2.wav", "3.wav", "kept"})); }},
+        {"record(pcall(TextToSpeech, 'Four', 'four.wav'))", noRoom, nullptr,
+         [folder, bytes](BindingTable& t) {
+             EXPECT_EQ(t.speechRuns().size(), 4u);
+             EXPECT_EQ(folder(), (std::set<std::string>{"1.wav", "2.wav", "3.wav", "kept"}));
+             EXPECT_LE(bytes(), SPEECH_FOLDER_LIMIT);
+         }},
+        // A name spoken before is spoken again in its place.
+        {"record(pcall(TextToSpeech, 'Two again', 'two.wav'))", "n=1 v1=true", nullptr,
+         [folder](BindingTable& t) {
+             EXPECT_EQ(t.speechRuns().back().file, "briefingspeech/2.wav");
+             EXPECT_EQ(folder(), (std::set<std::string>{"1.wav", "2.wav", "3.wav", "kept"}));
+         }},
+    };
+    runRows(rows);
+
+    // The next briefing's script starts afresh.
+    runRows({{"record(pcall(TextToSpeech, 'Next', 'next.wav'))", "n=1 v1=true", nullptr,
+              [folder](BindingTable&) { EXPECT_EQ(folder(), (std::set<std::string>{"1.wav", "kept"})); }}});
+
+    // A folder of that name that leads elsewhere.
+    std::filesystem::remove_all("briefingspeech");
+    std::filesystem::create_directory_symlink(elsewhere.path(), "briefingspeech");
+    testing::internal::CaptureStdout();
+    runRows({{"record(pcall(TextToSpeech, 'Out', 'out.wav'))", "n=1 v1=true", nullptr,
+              [victim, &elsewhere](BindingTable&) {
+                  EXPECT_EQ(testsupport::readFile(victim), "victim");
+                  EXPECT_FALSE(std::filesystem::exists(elsewhere.file("1.wav")));
+              }}});
+    EXPECT_NE(testing::internal::GetCapturedStdout().find(
+                  "Speech folder briefingspeech is not the game's own: nothing was spoken"),
+              std::string::npos);
 }
 
 // Argument errors in a called function end the game, with the library's

@@ -1,6 +1,6 @@
 // The scripts' string pattern functions (and rep), their table.sort,
-// table.insert, foreach and foreachi, loadstring and load answer as Lua
-// 5.1's own do: the same Lua code runs in a
+// table.insert, foreach and foreachi, unpack, loadstring and load answer as
+// Lua 5.1's own do: the same Lua code runs in a
 // state with the library's functions and in a script's state, and both must
 // print the same results and errors.
 #include <gtest/gtest.h>
@@ -285,10 +285,12 @@ return table.concat(out, '\n')
     std::printf("  %d random patterns\n", cases);
 }
 
-// table.sort and table.insert, which scripts get in the game's own form.
+// table.sort, table.insert, foreach, foreachi and unpack, which scripts get
+// in the game's own form.
 using TableFunctionTest = PatternTest;
 
-// Every argument and error of sort, insert, foreach and foreachi, and sorts
+// Every argument and error of sort, insert, foreach, foreachi and unpack
+// (at the edges of its range), and sorts
 // whose comparisons reach the table's edges.
 TEST_F(TableFunctionTest, AnswersAsTheLibraryDoes) {
     const char* const list = "local function list(t, from, to) local out = {}\n"
@@ -333,11 +335,31 @@ TEST_F(TableFunctionTest, AnswersAsTheLibraryDoes) {
         "return table.foreach({x = 1}, function(k, v) return k, v end)",
         "return table.foreachi({1, 2}, print, 3)", "table.foreachi({}, 1)", "table.foreach(nil, print)",
         "table.foreach({}, {})", "table.foreachi({1}, function() error('in f') end)",
+        "return unpack({1, 2, 3})", "return unpack({1, 2, 3}, 2)", "return unpack({1, 2, 3}, 2, 5)",
+        "return unpack({1, 2, 3}, 3, 2)", "return unpack({1, 2, 3}, -1, 1)", "return unpack({1, 2}, nil, nil)",
+        "return unpack({1, 2}, '2')", "return unpack({1, 2, 3}, 1.9, 2.9)", "return unpack({}, 2^53)",
+        "return unpack({}, 0/0)", "return unpack({}, 2^31 - 1, 2^31 - 1)", "return unpack({}, 2^31 - 2, 2^31 - 1)",
+        "return unpack({}, -2^31, -2^31)", "return unpack({}, -2^31, -2^31 + 1)", "return unpack({}, 1, 2^31 - 1)",
+        "return select('#', unpack({}, 1, 7000))", "return unpack({}, 1, 8000)",
+        "return unpack(setmetatable({}, { __index = function() return 'x' end }), 1, 2)",
+        "unpack()", "unpack('x')", "unpack({}, 'a')", "unpack({}, 1, {})",
     };
     for (const char* chunk : chunks) {
         const std::string code = std::string(list) + chunk;
         EXPECT_EQ(answer(stock_, code).find("(chunk failed)"), std::string::npos) << chunk;
         expectSame(code);
+    }
+}
+
+// The ranges whose count of values overflows an int, which crashed the
+// library's unpack, get the error the library gives any count the stack
+// cannot hold.
+TEST_F(TableFunctionTest, UnpackRefusesRangesTheStackCannotHold) {
+    const std::string refused = answer(stock_, "return unpack({}, 1, 2^31 - 1)");
+    ASSERT_NE(refused.find("too many results to unpack"), std::string::npos) << refused;
+    for (const char* range : {"0, 2^31 - 1", "-2^31, 2^31 - 1", "-2^31 + 1, 2^31 - 1", "-2^31, 0", "-2^31, -1",
+                              "-2^31, 2^31 - 2"}) {
+        EXPECT_EQ(answerInScript(std::string("return unpack({}, ") + range + ")"), refused) << range;
     }
 }
 

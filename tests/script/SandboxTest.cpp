@@ -3,13 +3,16 @@
 // a script that never ends or never stops growing gets a script error.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <initializer_list>
+#include <memory>
 #include <regex>
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <lua.hpp>
 
@@ -49,36 +52,69 @@ protected:
         return testing::internal::GetCapturedStderr();
     }
 
-    // A script defining fine() and f() with this body in a hook: the call
-    // prints the error (after positions in t.lua, if any) and ends
-    // the game; the script still answers. How long the failing call took.
-    std::chrono::steady_clock::duration expectHookFails(const std::string& body, const std::string& error) {
-        write(std::string(FINE) + "function f()\n" + body + "\nend\n");
+    // A call under test, with what must be in place before it: top-level
+    // code of the file's first run, which has the game's own budget.
+    struct Timed {
+        Timed(const char* call) : call(call) {}
+        Timed(const char* setUp, const char* call) : setUp(setUp), call(call) {}
+        std::string setUp;
+        std::string call;
+    };
+
+    // The script of fine(), the set-up at its top level and f() with this
+    // body, its file run within the game's own budget.
+    std::unique_ptr<Script> makeScript(const std::string& setUp, const std::string& body) {
+        write(std::string(FINE) + setUp + "\nfunction f()\n" + body + "\nend\n");
         exits().clear();
-        Script script(Script::MISSION, "t.lua", nullptr, true);
-        const auto start = std::chrono::steady_clock::now();
-        const std::string printed = callPrinting(script, "f");
-        const auto took = std::chrono::steady_clock::now() - start;
-        EXPECT_TRUE(std::regex_match(printed, std::regex("(t\\.lua:[0-9]+: )*" + error))) << printed;
-        EXPECT_EQ(exits(), std::vector<int>{1});
-        expectStillAnswers(script);
-        return took;
+        ScriptBudget::setTimeLimit(SCRIPT_TIME_BUDGET_MS);
+        return std::make_unique<Script>(Script::MISSION, "t.lua", nullptr, true);
     }
 
-    // With a time budget of this many milliseconds, each body in a hook
-    // fails with "script ran too long" once the budget has passed, and
-    // within a second of it.
-    void expectEachRunsTooLong(uint32_t budget, std::initializer_list<const char*> bodies) {
-        ScriptBudget::setLimits(budget, SCRIPT_MEMORY_BUDGET);
-        for (const char* body : bodies) {
-            SCOPED_TRACE(body);
-            const auto took = expectHookFails(body, "script ran too long");
-            // The budget's clock counts whole milliseconds.
-            EXPECT_GE(took, std::chrono::milliseconds(budget - 1));
-            EXPECT_LT(took, std::chrono::milliseconds(budget + 1000));
-            std::printf("  ended after %lld ms\n",
-                        static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+    // What f() printed when the game ran it as a hook with only that
+    // budget, and how long it took.
+    struct HookRun {
+        std::string printed;
+        std::chrono::steady_clock::duration took;
+    };
+    HookRun runHook(Script& script, uint32_t budget) {
+        ScriptBudget::setTimeLimit(budget);
+        const auto start = std::chrono::steady_clock::now();
+        std::string printed = callPrinting(script, "f");
+        return HookRun{std::move(printed), std::chrono::steady_clock::now() - start};
+    }
+
+    // A script with this body in f() after the set-up: the call, with only
+    // that budget, prints the error (after positions in t.lua, if any) and
+    // ends the game; the script still answers. How long the failing call
+    // took.
+    std::chrono::steady_clock::duration expectHookFails(const std::string& body, const std::string& error,
+                                                        const std::string& setUp = "",
+                                                        uint32_t budget = SCRIPT_TIME_BUDGET_MS) {
+        const std::unique_ptr<Script> script = makeScript(setUp, body);
+        const HookRun run = runHook(*script, budget);
+        EXPECT_TRUE(std::regex_match(run.printed, std::regex("(t\\.lua:[0-9]+: )*" + error))) << run.printed;
+        EXPECT_EQ(exits(), std::vector<int>{1});
+        expectStillAnswers(*script);
+        return run.took;
+    }
+
+    // With a time budget of this many milliseconds for the call under test,
+    // each body in a hook fails with "script ran too long" once the budget
+    // has passed, and within a second of it.
+    void expectEachRunsTooLong(uint32_t budget, std::initializer_list<Timed> rows) {
+        for (const Timed& row : rows) {
+            SCOPED_TRACE(row.setUp + row.call);
+            const auto took = expectHookFails(row.call, "script ran too long", row.setUp, budget);
+            expectEndedSoonAfter(took, budget);
         }
+    }
+
+    // The budget's clock counts whole milliseconds.
+    static void expectEndedSoonAfter(std::chrono::steady_clock::duration took, uint32_t budget) {
+        EXPECT_GE(took, std::chrono::milliseconds(budget - 1));
+        EXPECT_LT(took, std::chrono::milliseconds(budget + 1000));
+        std::printf("  ended after %lld ms\n",
+                    static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
     }
 
     // The script still answers: fine() runs and ends nothing.
@@ -275,20 +311,20 @@ TEST_F(SandboxTest, RunawayStringFunctionsRunTooLong) {
 // met the memory budget before the time one on a fast machine).
 TEST_F(SandboxTest, LongLibraryCallsRunTooLong) {
     expectEachRunsTooLong(500, {
-        "local t = {} for i = 1, 2^17 do t[i] = (i * 7919) % 2^17 end\nwhile true do table.sort(t) end",
-        "local t = {} for i = 1, 2^17 do t[i] = i end\n"
-        "while true do pcall(table.sort, t, function(a, b) return a > b end) end",
-        "local t = {} for i = 1, 2^20 do t[i] = i end\nwhile true do table.maxn(t) end",
-        "local t = {} for i = 1, 2^20 do t[i] = i end\nwhile true do table.insert(t, 1, 0) table.remove(t, 1) end",
-        "local t = {} for i = 1, 2^19 do t[i] = { i } end\nwhile true do collectgarbage() end",
-        "local s = string.rep(' ', 2^23)\nwhile true do tonumber(s) end",
-        "local big = string.rep('x', 2^23) local t = {} for i = 1, 1000 do t[i] = big end\ntable.sort(t)",
-        "local big = string.rep('x', 2^23) local t = {} for i = 1, 1000 do t[i] = big end\n"
-        "table.sort(t, function(a, b) return a < b end)",
+        {"t = {} for i = 1, 2^17 do t[i] = (i * 7919) % 2^17 end", "while true do table.sort(t) end"},
+        {"t = {} for i = 1, 2^17 do t[i] = i end",
+         "while true do pcall(table.sort, t, function(a, b) return a > b end) end"},
+        {"t = {} for i = 1, 2^20 do t[i] = i end", "while true do table.maxn(t) end"},
+        {"t = {} for i = 1, 2^20 do t[i] = i end", "while true do table.insert(t, 1, 0) table.remove(t, 1) end"},
+        {"t = {} for i = 1, 2^19 do t[i] = { i } end", "while true do collectgarbage() end"},
+        {"s = string.rep(' ', 2^23)", "while true do tonumber(s) end"},
+        {"big = string.rep('x', 2^23) t = {} for i = 1, 1000 do t[i] = big end", "table.sort(t)"},
+        {"big = string.rep('x', 2^23) t = {} for i = 1, 1000 do t[i] = big end",
+         "table.sort(t, function(a, b) return a < b end)"},
         "table.insert({}, -2^31 + 2, 'x')",
-        "coroutine.wrap(function()\nlocal t = {} for i = 1, 2^20 do t[i] = i end\nwhile true do table.maxn(t) end end)()",
-        "while true do coroutine.resume(coroutine.create(function()\n"
-        "local t = {} for i = 1, 2^20 do t[i] = i end\nwhile true do table.maxn(t) end end)) end",
+        {"t = {} for i = 1, 2^20 do t[i] = i end", "coroutine.wrap(function() while true do table.maxn(t) end end)()"},
+        {"t = {} for i = 1, 2^20 do t[i] = i end",
+         "while true do coroutine.resume(coroutine.create(function() while true do table.maxn(t) end end)) end"},
     });
 }
 
@@ -300,15 +336,13 @@ TEST_F(SandboxTest, LongLibraryCallsRunTooLong) {
 // a lazy item over a long set is charged at every retry, and a coroutine
 // at the deepest nesting that Lua allows is stopped too.
 TEST_F(SandboxTest, TheRoutesAroundTheBudgetRunTooLong) {
-    const std::string chain = "local src = ('b=1 '):rep(2^17 + 8) .. 'local a local x = a' .. (' and a'):rep(2^17 - 64)\n";
-    const std::string loadstringChain = chain + "loadstring(src)";
-    const std::string loadChain = chain + "load(function() local s = src src = nil return s end)";
+    const char* const chain = "src = ('b=1 '):rep(2^17 + 8) .. 'local a local x = a' .. (' and a'):rep(2^17 - 64)";
     expectEachRunsTooLong(500, {
-        loadstringChain.c_str(),
-        loadChain.c_str(),
-        "load(string.gmatch((' '):rep(2^18), '[' .. ('a'):rep(130000) .. ' ]'))",
-        "string.find(('b'):rep(3000), '[^' .. ('a'):rep(2^23) .. ']-x')",
-        "local t = {} for k = 29, 0, -1 do t[2^k] = true end\ntable.foreachi(t, getmetatable)",
+        {chain, "loadstring(src)"},
+        {chain, "load(function() local s = src src = nil return s end)"},
+        {"spaces, set = (' '):rep(2^18), '[' .. ('a'):rep(130000) .. ' ]'", "load(string.gmatch(spaces, set))"},
+        {"bs, set = ('b'):rep(3000), '[^' .. ('a'):rep(2^23) .. ']-x'", "string.find(bs, set)"},
+        {"t = {} for k = 29, 0, -1 do t[2^k] = true end", "table.foreachi(t, getmetatable)"},
         "local function nest(n) if n > 0 then coroutine.resume(coroutine.create(nest), n - 1) end while true do end end\n"
         "nest(1000)",
         "local function nest(n) if n > 0 then pcall(coroutine.wrap(nest), n - 1) end while true do end end\n"
@@ -330,6 +364,72 @@ TEST_F(SandboxTest, TheRoutesAroundTheBudgetRunTooLong) {
     EXPECT_GE(took, std::chrono::milliseconds(499));
     EXPECT_LT(took, std::chrono::milliseconds(1500));
     EXPECT_TRUE(exits().empty());
+}
+
+// Every route by which C calls a function the script handed it, with no
+// Lua instruction in between: the loops of foreach, foreachi, sort (the
+// comparator, or the __lt of the values), gsub (a replacement function, or
+// the __index of a replacement table), print (tostring), load (the reader),
+// the handlers of stacked xpcalls and the fields os.time reads (__index).
+// Each with a Lua function, a host function that takes time (the game's own
+// work, which the backstop leaves alone) and a C function of the script's
+// that takes time (as collectgarbage over a large heap, which it does not),
+// and collectgarbage itself where it fits. Every call after the budget is
+// refused, so each ends within a second of it with "script ran too long",
+// the backstop never ends the game (the test's process would end) and the
+// next call works. The set-up runs within the game's budget.
+TEST_F(SandboxTest, EveryCallFromCAfterTheBudgetIsRefused) {
+    const std::string setUp =
+        "list = {} for i = 1, 3000 do list[i] = i end\n"
+        "order = {} objects = {} for i = 1, 3000 do objects[i] = setmetatable({}, order) end\n"
+        "text = ('collect'):rep(3000)\n"
+        "args = {} for i = 1, 3000 do args[i] = 'collect' end\n"
+        "heap = {} for i = 1, 2^16 do heap[i] = { i } end\n"
+        "function stack(n, handler) if n > 0 then xpcall(function() stack(n - 1, handler) end, handler) end\n"
+        "  while true do end end\n"
+        "function spin(a) for _ = 1, 2e5 do end\n"
+        "  if a == nil then return ' ' elseif type(a) == 'string' then return a end end\n";
+    struct Route {
+        const char* call;  // CALLEE stands for the function handed over
+        double calleeMs;   // what Test_slow and Test_busy take
+    };
+    const Route routes[] = {
+        {"table.foreach(list, CALLEE)", 2},
+        {"table.foreachi(list, CALLEE)", 2},
+        {"table.sort(list, CALLEE)", 2},
+        {"order.__lt = CALLEE table.sort(objects)", 2},
+        {"string.gsub(text, 'collect', CALLEE)", 5},
+        {"string.gsub(text, 'collect', setmetatable({}, { __index = CALLEE }))", 5},
+        {"tostring = CALLEE print(unpack(args))", 2},
+        {"load(CALLEE)", 2},
+        {"stack(180, CALLEE)", 20},
+        {"while true do pcall(os.time, setmetatable({}, { __index = CALLEE })) end", 400},
+    };
+    const uint32_t budget = 200;
+    auto expectRefused = [&](const std::string& call, double calleeMs) {
+        SCOPED_TRACE(call);
+        scripttest::calleeCostMs() = calleeMs;
+        const std::unique_ptr<Script> script = makeScript(setUp, call);
+        const HookRun run = runHook(*script, budget);
+        // What print wrote before it was stopped comes first.
+        const size_t from = std::min(run.printed.find("t.lua:"), run.printed.find(SCRIPT_RAN_TOO_LONG));
+        const std::string error = from == std::string::npos ? run.printed : run.printed.substr(from);
+        EXPECT_TRUE(std::regex_match(error, std::regex("(t\\.lua:[0-9]+: )*script ran too long"))) << error;
+        EXPECT_EQ(exits(), std::vector<int>{1});
+        expectEndedSoonAfter(run.took, budget);
+        expectStillAnswers(*script);
+    };
+    for (const Route& route : routes) {
+        for (const char* callee : {"spin", "Test_slow", "Test_busy"}) {
+            std::string call = route.call;
+            call.replace(call.find("CALLEE"), 6, callee);
+            expectRefused(call, route.calleeMs);
+        }
+    }
+    for (const char* call : {"string.gsub(text, 'collect', collectgarbage)",
+                             "tostring = collectgarbage print(unpack(args))", "load(collectgarbage)"})
+        expectRefused(call, 0);
+    scripttest::calleeCostMs() = 20;
 }
 
 // Coroutines nest only as deep as Lua's count of C calls allows, as the
@@ -359,13 +459,13 @@ TEST_F(SandboxTest, DeepCoroutinesAreLuasOwnError) {
 // looks of the count hook (a comparison of two 4 MiB strings); then each
 // thread it goes back to. The script answers again.
 TEST_F(SandboxTest, NestingThroughHostFunctionsIsCountedAndStopped) {
-    ScriptBudget::setLimits(500, SCRIPT_MEMORY_BUDGET);
     write(std::string(FINE) + "s = string.rep('x', 2^22)\n" +
           "local function nest(n, last) if n > 0 then coroutine.resume(coroutine.create(nest), n - 1, last)\n"
           "  elseif not last then Test_callHook('inner') end while not (s < s) do end end\n"
           "function inner() nest(150, true) end\n"
           "function f() nest(150, false) end\n");
     Script script(Script::MISSION, "t.lua", nullptr, true);
+    ScriptBudget::setTimeLimit(500);
     const auto start = std::chrono::steady_clock::now();
     const std::string printed = callPrinting(script, "f");
     const auto took = std::chrono::steady_clock::now() - start;
@@ -382,7 +482,6 @@ TEST_F(SandboxTest, NestingThroughHostFunctionsIsCountedAndStopped) {
 // at each, which the script's collector settings (a pause of 0 and a step
 // of 2^30) would have pay for a whole cycle over its heap each time.
 TEST_F(SandboxTest, TheWayOutAfterTheBudgetCostsNoCollection) {
-    ScriptBudget::setLimits(1000, SCRIPT_MEMORY_BUDGET);
     write(std::string(FINE) +
           "heap = {} for i = 1, 2^17 do heap[i] = { i } end\n"
           "collectgarbage('setpause', 0) collectgarbage('setstepmul', 2^30) collectgarbage()\n"
@@ -392,6 +491,7 @@ TEST_F(SandboxTest, TheWayOutAfterTheBudgetCostsNoCollection) {
           "function g() wrapped(180) end\n");
     Script script(Script::MISSION, "t.lua", nullptr, false);
     ASSERT_EQ(runReporting(script), "");
+    ScriptBudget::setTimeLimit(1000);
     for (const char* function : {"f", "g"}) {
         SCOPED_TRACE(function);
         exits().clear();
@@ -411,13 +511,11 @@ TEST_F(SandboxTest, TheWayOutAfterTheBudgetCostsNoCollection) {
 // with time left: that call still gets its whole budget, and no more, after
 // a quick call, after a pause, and after a call that ran too long.
 TEST_F(SandboxTest, EachCallGetsItsWholeBudgetWhateverCameBefore) {
-    // The first run builds the table within the same budget, on a loaded
-    // machine too.
-    ScriptBudget::setLimits(1000, SCRIPT_MEMORY_BUDGET);
     write(std::string(FINE) + "t = {} for i = 1, 2^20 do t[i] = i end\n" +
           "function f()\nwhile true do table.maxn(t) end\nend\n");
     Script script(Script::MISSION, "t.lua", nullptr, false);
     ASSERT_EQ(runReporting(script), "");
+    ScriptBudget::setTimeLimit(1000);
     for (const int pauseMs : {500, 0, 20, 990}) {
         SCOPED_TRACE(pauseMs);
         std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
@@ -492,7 +590,7 @@ TEST_F(SandboxTest, NoScriptFinalizerEverRuns) {
 // the error. The rounds are counted on the script's own processor clock,
 // which runs no faster than the budget's.
 TEST_F(SandboxTest, LargeStringWorkRunsTooLongSoonAfterTheBudget) {
-    ScriptBudget::setLimits(1000, std::size_t{512} << 20);
+    ScriptBudget::setLimits(SCRIPT_TIME_BUDGET_MS, std::size_t{512} << 20);
     struct Row {
         const char* round;
         int lateRounds;  // fewer than this after the budget's end
@@ -511,7 +609,9 @@ TEST_F(SandboxTest, LargeStringWorkRunsTooLongSoonAfterTheBudget) {
               "function f()\nlocal start = os.clock()\nwhile true do\n" + round +
               "\nif os.clock() - start > 1 then probe.late = probe.late + 1 end\nend\nend\n");
         exits().clear();
+        ScriptBudget::setTimeLimit(SCRIPT_TIME_BUDGET_MS);
         Script script(Script::MISSION, "t.lua", nullptr, true);
+        ScriptBudget::setTimeLimit(1000);
         const std::string printed = callPrinting(script, "f");
         EXPECT_TRUE(std::regex_match(printed, std::regex("(t\\.lua:[0-9]+: )*script ran too long"))) << printed;
         EXPECT_EQ(exits(), std::vector<int>{1});
@@ -519,6 +619,132 @@ TEST_F(SandboxTest, LargeStringWorkRunsTooLongSoonAfterTheBudget) {
         std::printf("  %.0f rounds after the budget\n", late);
         EXPECT_LT(late, row.lateRounds);
         expectStillAnswers(script);
+    }
+}
+
+// Every function the sandbox keeps, at the arguments that break C code:
+// counts and positions near 2^31 and at 2^53, negative, zero and reversed
+// ranges, NaN and infinity, texts of 4 MiB, a table whose border is 2^29,
+// 7000 arguments. Each call is made under pcall; none crashes the game, each
+// row finishes or ends with "script ran too long" (rows on 4 MiB texts or
+// that grow to the memory budget may meet the budget on a slow machine),
+// within a second of the budget, and the script answers again. The row
+// marked to run long must end at the budget. What each call gave is
+// printed.
+TEST_F(SandboxTest, EveryKeptFunctionAtExtremeArguments) {
+    const std::string setUp =
+        "big, blanks = ('x'):rep(2^12):rep(2^10), (' '):rep(2^12):rep(2^10)\n"
+        "t29 = {} for k = 29, 0, -1 do t29[2^k] = true end\n"
+        "many = {} for i = 1, 7000 do many[i] = 65 end\n"
+        "huge, nan, imax, imin, p53 = 1/0, 0/0, 2^31 - 1, -2^31, 2^53\n"
+        "function try(...)\n"
+        "  local ok, e = pcall(...)\n"
+        "  results[#results + 1] = ok and 'ok' or (tostring(e):gsub('^[^:]*:%d+: ', ''):sub(1, 60))\n"
+        "end\n";
+    struct Row {
+        const char* function;
+        std::vector<const char*> arguments;
+        bool runsTooLong = false;
+    };
+    const Row rows[] = {
+        {"assert", {"false, big", "nil, nil"}},
+        {"collectgarbage", {"'step', imax", "'step', imin", "'setpause', p53", "'setstepmul', imin", "'collect'",
+                            "'setpause', 200", "'setstepmul', 200", "'count'", "'bogus'", "nan"}},
+        {"error", {"big, imax", "nil, imin", "{}, nan"}},
+        {"gcinfo", {""}},
+        {"getfenv", {"imax", "imin", "nan", "p53", "0"}},
+        {"setfenv", {"imax, {}", "imin, {}", "p53, {}", "print, {}"}},
+        {"getmetatable", {"big", "io.stdout", "nan"}},
+        {"setmetatable", {"{}, { __gc = collectgarbage, __mode = 'kv' }", "io.stdout, {}", "{}, 1"}},
+        {"select(1, ipairs({}))", {"{}, imax", "{}, imin", "{}, nan", "{}, p53"}},
+        {"next", {"{}, nan", "{}, p53", "t29, 2^30", "_G, big"}},
+        {"pairs", {"nil", "t29"}},
+        {"pcall", {"string.rep, 'x', imax", "pcall, pcall, pcall, error"}},
+        {"print", {"nan, huge, -huge, imin, p53", "unpack(many)"}},
+        {"rawequal", {"nan, nan"}},
+        {"rawget", {"t29, nan", "t29, p53"}},
+        {"rawset", {"{}, nan, 1", "{}, nil, 1", "{}, p53, 1"}},
+        {"select", {"imin, 1", "imax, 1", "p53, 1", "nan, 1", "-1", "'#', unpack(many)"}},
+        {"tonumber", {"blanks", "big, 36", "'7fffffff', 16", "'1', 37", "nan, 10", "'1', imax"}},
+        {"tostring", {"nan", "-0", "p53", "huge", "big"}},
+        {"type", {"nil"}},
+        {"unpack", {"{}, 0, imax", "{}, imin, imax", "{}, imin + 1, imax", "{}, imin, 0", "{}, 1, imax",
+                    "{}, imax, imax", "{}, p53, nan", "many"}},
+        {"xpcall", {"error, error", "error, print", "unpack(many)"}},
+        {"loadstring", {"big", "blanks, big", "'\\27Lua'", "nan"}},
+        {"load", {"function() return nil end", "string.gmatch(big, ('.'):rep(2^16))"}},
+        {"coroutine.create", {"print", "nil"}},
+        {"coroutine.resume", {"nil", "coroutine.create(function(...) return select('#', ...) end), unpack(many)"}},
+        {"coroutine.status", {"nil", "coroutine.create(function() end)"}},
+        {"coroutine.wrap", {"print"}},
+        {"coroutine.yield", {""}},
+        {"coroutine.running", {""}},
+        {"string.byte", {"big, imin, imax", "big, 1, 7000", "'abc', p53, nan", "'abc', -imax"}},
+        {"string.char", {"256", "-1", "nan", "unpack(many)"}},
+        {"string.dump", {"print", "function() end"}},
+        {"string.find", {"big, big, imin", "'abc', '', p53", "big, 'y', -1, true", "'abc', ('%a'):rep(1e5)"}},
+        {"string.format", {"'%099999d', 1", "'%99.99f', 2^1023", "'%d', 2^63", "'%d', nan", "'%c', imax",
+                           "'%s', big", "'%q', big", "'%5'", "'%', 1", "('%s'):rep(1000)", "'%.99s', big"}},
+        {"string.gmatch", {"big, '.'", "'', ''", "big"}},
+        {"string.gsub", {"'abc', '', 'x', imin", "'abc', '', 'x', imax", "'abc', '', 'x', nan", "big, 'x', '%0%0'"}},
+        {"string.len", {"big"}},
+        {"string.lower", {"big"}},
+        {"string.upper", {"big"}},
+        {"string.reverse", {"big"}},
+        {"string.match", {"big, '^(x*)$'", "'abc', '()', imin", "'abc', '()', p53"}},
+        {"string.rep", {"'', imax", "'x', nan", "'x', -imax", "'x', p53", "'x', imax", "big, imax"}},
+        {"string.sub", {"big, imin, imax", "'abc', p53, nan", "'abc', -p53"}},
+        {"table.concat", {"{}, big, imin, imax", "{'a', 'b'}, big", "many, '', 1, imax", "{}, '', imax, imin"}},
+        {"table.getn", {"t29"}},
+        {"table.maxn", {"t29"}},
+        {"table.insert", {"{}, imax, 'x'", "{}, p53, 'x'", "{}, nan, 'x'", "{}, imin, 'x', 'y'"}},
+        {"table.remove", {"{}, imax", "{}, imin", "{}, nan", "t29"}},
+        {"table.remove", {"t29, 1"}, true},
+        {"table.setn", {"{}, 1"}},
+        {"table.sort", {"{1, 'x'}", "{nan, nan, 1, nan, 2}", "{}, 1"}},
+        {"table.foreach", {"t29, nil", "{}, print"}},
+        {"table.foreachi", {"{}, print", "{1, 2}, nil"}},
+        {"math.random", {"imin, imax", "0", "p53", "nan", "imax, imin", "1, imax"}},
+        {"math.randomseed", {"nan", "p53"}},
+        {"math.ldexp", {"1, imax", "1, nan", "1, imin"}},
+        {"math.fmod", {"1, 0", "imin, -1", "nan, huge"}},
+        {"math.mod", {"imin, -1"}},
+        {"math.max", {"", "nan, 1", "unpack(many)"}},
+        {"math.min", {"unpack(many)"}},
+        // Every other math function with the same arguments.
+        {"function(...) for _, f in pairs(math) do if type(f) == 'function' then f(...) end end end",
+         {"nan, huge", "imin, p53", "-huge, -0"}},
+        {"os.clock", {""}},
+        {"os.date", {"'%c', 2^63", "'*t', -2^63", "'!*t', nan", "('%c'):rep(1000)", "'%'", "big", "'%Ez', huge"}},
+        {"os.time", {"{ year = imax, month = imax, day = imin }", "{ year = nan, month = 1, day = 1 }",
+                     "{ year = p53, month = 1, day = 1, hour = imin }", "{}"}},
+        {"os.difftime", {"nan, huge"}},
+        {"io.write", {"big", "nan, huge, imin", "{}"}},
+        {"io.stdout.write", {"io.stdout, nan, p53", "'x'"}},
+        {"io.stdout.flush", {"io.stdout", "nil"}},
+    };
+    const uint32_t budget = 300;
+    for (const Row& row : rows) {
+        std::string call = "results = {}\n";
+        for (const char* arguments : row.arguments)
+            call += std::string("try(") + row.function + (*arguments ? ", " : "") + arguments + ")\n";
+        call += "probe = { results = table.concat(results, ' | ') }";
+        SCOPED_TRACE(call);
+        const std::unique_ptr<Script> script = makeScript(setUp, call);
+        const HookRun run = runHook(*script, budget);
+        const std::string& printed = run.printed;
+        if (row.runsTooLong || !exits().empty()) {
+            EXPECT_EQ(exits(), std::vector<int>{1});
+            EXPECT_NE(printed.find(SCRIPT_RAN_TOO_LONG), std::string::npos)
+                << printed.substr(printed.size() > 300 ? printed.size() - 300 : 0);
+            expectEndedSoonAfter(run.took, budget);
+        } else {
+            EXPECT_LT(run.took, std::chrono::milliseconds(budget + 1000));
+        }
+        std::printf("  %s (%lld ms): %s\n", row.function,
+                    static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(run.took).count()),
+                    collect(*script)["results"].getValue().c_str());
+        expectStillAnswers(*script);
     }
 }
 

@@ -121,6 +121,42 @@ TEST_F(ScriptProcessTest, TheGamesBudgetsEndARunawayHook) {
     }
 }
 
+// A script run side by side with others at the game's own budgets, and
+// what must come of it.
+struct BudgetCase {
+    std::string script;
+    std::vector<std::string> ops;
+    int status;
+    std::string out;  // regular expressions
+    std::string err;
+    bool timed;  // ends at the budget, within a second; else within a second
+};
+
+void expectEachEndsAsItShould(const std::vector<BudgetCase>& cases) {
+    std::vector<std::pair<std::string, std::vector<std::string>>> jobs;
+    for (const BudgetCase& c : cases) {
+        std::vector<std::string> args = {"t.lua"};
+        args.insert(args.end(), c.ops.begin(), c.ops.end());
+        jobs.emplace_back(c.script, args);
+    }
+    const std::vector<TimedRun> runs = probeSideBySide(jobs);
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const BudgetCase& c = cases[i];
+        SCOPED_TRACE(c.script.substr(0, 120));
+        const TimedRun& o = runs[i];
+        std::printf("  ended after %lld ms\n", o.ms);
+        EXPECT_EQ(o.run.status, c.status);
+        EXPECT_TRUE(std::regex_match(o.run.out, std::regex(c.out))) << o.run.out;
+        EXPECT_TRUE(std::regex_match(o.run.err, std::regex(c.err))) << o.run.err;
+        if (c.timed) {
+            EXPECT_GE(o.ms, static_cast<long long>(SCRIPT_TIME_BUDGET_MS));
+            EXPECT_LT(o.ms, static_cast<long long>(SCRIPT_TIME_BUDGET_MS) + 1000);
+        } else {
+            EXPECT_LT(o.ms, 1000);
+        }
+    }
+}
+
 // The ways around the budget found after the alarm came, at the game's own
 // budgets (5 s, 64 MiB), side by side: each ends with the script error
 // within a second of the budget, and nesting without end is Lua's own
@@ -131,14 +167,7 @@ TEST_F(ScriptProcessTest, TheRoutesAroundTheBudgetEndAtTheGamesOwnBudget) {
     for (int i = 0; i < (1 << 17) + 8; ++i) chainFile += "b=1 ";
     chainFile += "local a local x = a";
     for (int i = 0; i < (1 << 17) - 64; ++i) chainFile += " and a";
-    struct Case {
-        std::string script;
-        std::vector<std::string> ops;
-        int status;
-        std::string out;  // a regular expression
-        std::string err;
-        bool timed;  // ends at the budget
-    } cases[] = {
+    expectEachEndsAsItShould({
         {"function f() local function nest() coroutine.resume(coroutine.create(nest)) end nest() end\n",
          {"run", "call:f", "call:f"}, 0, "after run\nafter call:f\nafter call:f\n", "", false},
         {"function f() local function nest() coroutine.wrap(nest)() end nest() end\n", {"run", "call:f"}, 1,
@@ -151,7 +180,7 @@ TEST_F(ScriptProcessTest, TheRoutesAroundTheBudgetEndAtTheGamesOwnBudget) {
         {"function f() string.find(('b'):rep(3000), '[^' .. ('a'):rep(2^23) .. ']-x') end\n", {"run", "call:f"},
          1, "after run\nt\\.lua:1: script ran too long", "", true},
         {"function f() local t = {} for k = 29, 0, -1 do t[2^k] = true end table.foreachi(t, getmetatable) end\n",
-         {"run", "call:f"}, 1, "after run\nt\\.lua:1: script ran too long", "", true},
+         {"run", "call:f"}, 1, "after run\n(t\\.lua:1: )?script ran too long", "", true},
         {"heap = {}\n"
          "local function stack(n) if n > 0 then pcall(stack, n - 1) end while true do end end\n"
          "function f()\n"
@@ -160,29 +189,34 @@ TEST_F(ScriptProcessTest, TheRoutesAroundTheBudgetEndAtTheGamesOwnBudget) {
          "  stack(180)\n"
          "end\n",
          {"run", "call:f"}, 1, "after run\nt\\.lua:2: script ran too long", "", true},
-    };
-    std::vector<std::pair<std::string, std::vector<std::string>>> jobs;
-    for (const Case& c : cases) {
-        std::vector<std::string> args = {"t.lua"};
-        args.insert(args.end(), c.ops.begin(), c.ops.end());
-        jobs.emplace_back(c.script, args);
-    }
-    const std::vector<TimedRun> runs = probeSideBySide(jobs);
-    for (size_t i = 0; i < runs.size(); ++i) {
-        const Case& c = cases[i];
-        SCOPED_TRACE(c.script.substr(0, 120));
-        const TimedRun& o = runs[i];
-        std::printf("  ended after %lld ms\n", o.ms);
-        EXPECT_EQ(o.run.status, c.status);
-        EXPECT_TRUE(std::regex_match(o.run.out, std::regex(c.out))) << o.run.out;
-        EXPECT_EQ(o.run.err, c.err);
-        if (c.timed) {
-            EXPECT_GE(o.ms, static_cast<long long>(SCRIPT_TIME_BUDGET_MS));
-            EXPECT_LT(o.ms, static_cast<long long>(SCRIPT_TIME_BUDGET_MS) + 1000);
-        } else {
-            EXPECT_LT(o.ms, 1000);
-        }
-    }
+    });
+}
+
+// A costly library function that C calls in a loop for the script
+// (collectgarbage over a heap of 55 MiB, each call a full collection, from
+// gsub and from print) is never called again once the time is spent: the
+// call ends with the script error at the game's budget, not by the
+// backstop, and at the file's first run play goes on.
+TEST_F(ScriptProcessTest, ACostlyLibraryFunctionCalledFromCEndsAtTheGamesOwnBudget) {
+    expectEachEndsAsItShould({
+        {"heap = {}\n"
+         "function f()\n"
+         "  for i = 1, 7e5 do heap[i] = {} end\n"
+         "  string.gsub(('collect'):rep(1e5), 'collect', collectgarbage)\n"
+         "end\n",
+         {"run", "call:f"}, 1, "after run\n(t\\.lua:[34]: )?script ran too long", "", true},
+        {"heap, args = {}, {}\n"
+         "function f()\n"
+         "  for i = 1, 7e5 do heap[i] = {} end\n"
+         "  for i = 1, 7000 do args[i] = 'collect' end\n"
+         "  tostring = collectgarbage print(unpack(args))\n"
+         "end\n",
+         {"run", "call:f"}, 1, "after run\n(0(\t0)*)?(t\\.lua:[345]: )?script ran too long", "", true},
+        {"function f() print('played on') end\n"
+         "heap = {} for i = 1, 7e5 do heap[i] = {} end\n"
+         "string.gsub(('collect'):rep(1e5), 'collect', collectgarbage)\n",
+         {"run", "call:f"}, 0, "after run\nplayed on\nafter call:f\n", "(t\\.lua:[23]: )?script ran too long\n", true},
+    });
 }
 
 // The backstop, with a budget of 300 ms: C work of the script's that would

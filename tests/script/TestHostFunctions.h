@@ -112,6 +112,45 @@ struct TestSpinHost {
     }
 };
 
+// Milliseconds each call of Test_slow and Test_busy takes.
+inline double& calleeCostMs() {
+    static double ms = 20;
+    return ms;
+}
+
+// What Test_slow and Test_busy answer, so that every C route that calls them
+// goes on calling: the first argument when it is a string (a replacement, a
+// text to print), a blank when there is none (a piece of source for load),
+// else nothing (no stop for foreach, false for a comparison).
+inline int answerAsACallee(lua_State* L) {
+    if (lua_gettop(L) == 0) {
+        lua_pushliteral(L, " ");
+        return 1;
+    }
+    if (lua_type(L, 1) != LUA_TSTRING) return 0;
+    lua_pushvalue(L, 1);
+    return 1;
+}
+
+// Test_slow(...): a host function that takes calleeCostMs(), the game's own
+// work (as the speech tool in a briefing), handed to a C route as its
+// callee.
+struct TestSlow {
+    void read(lua_State*) {}
+    int run(lua_State* L) const {
+        spinFor(calleeCostMs());
+        return answerAsACallee(L);
+    }
+};
+
+// Test_busy(...): the same as C work of the script's own, as a library
+// function that takes long (collectgarbage over a large heap): the budget's
+// backstop counts it.
+inline int testBusy(lua_State* L) {
+    spinFor(calleeCostMs());
+    return answerAsACallee(L);
+}
+
 inline void addTestHostFunctions() {
     HostFunctionTable& t = missionHostFunctions();
     t.add("Test_flag", hostFunction<TestFlag>);
@@ -122,6 +161,8 @@ inline void addTestHostFunctions() {
     t.add("Test_bigString", hostFunction<TestBigString>);
     t.add("Test_spin", testSpin);
     t.add("Test_spinHost", hostFunction<TestSpinHost>);
+    t.add("Test_slow", hostFunction<TestSlow>);
+    t.add("Test_busy", testBusy);
 }
 
 }  // namespace scripttest

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/shell/GameFolder.h"
+#include "tests/shell/ScreenGrab.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -45,6 +46,29 @@ TEST(GameProgram, AStartupHookRoomOutOfRangeEndsTheGame) {
         EXPECT_TRUE(contains(run.out, c.line)) << run.out;
         EXPECT_EQ(contains(run.out, "starting room"), c.status == 0) << run.out;
     }
+}
+
+// A script that would not stop is ended by the budget's backstop from its
+// signal handler, which runs no exit handler and cannot call the window
+// toolkit: the desktop is put back all the same, by the game's ending
+// helper on a display connection of its own. The display's key auto-repeat,
+// switched off while the game ran, is on again once the game has ended.
+// (The screen mode is put back the same way where the game changed it; the
+// virtual X server of the tests has no video mode extension to change it.)
+TEST(GameProgram, TheBackstopPutsTheDesktopBack) {
+    shelltest::GameFolder folder;
+    folder.write("default.gameflow.lua", "function Default_startup() Test_spin(60000) end\n");
+    const testsupport::ProgramRun run = runInFolder({STARTUP_HOOK_RUN, "--backstop"}, folder.path());
+    shelltest::DisplayConnection display;
+    ASSERT_TRUE(display.isOpen());
+    const bool repeatOn = display.keyRepeatOn();
+    // Whatever came of it, the next test finds the display as it was.
+    display.setKeyRepeat(true);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(contains(run.out, "key repeat off\n")) << run.out;
+    EXPECT_FALSE(contains(run.out, "starting room")) << run.out;
+    EXPECT_TRUE(contains(run.err, "default.gameflow.lua would not stop when its time ran out\n")) << run.err;
+    EXPECT_TRUE(repeatOn);
 }
 
 // A mission drawn after the window and its GL context were made anew at

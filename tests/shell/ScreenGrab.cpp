@@ -39,6 +39,20 @@ int DisplayConnection::height() const {
     return display_ ? DisplayHeight(asDisplay(display_), DefaultScreen(asDisplay(display_))) : 0;
 }
 
+bool DisplayConnection::keyRepeatOn() const {
+    if (!display_) return false;
+    XKeyboardState keyboard;
+    XGetKeyboardControl(asDisplay(display_), &keyboard);
+    return keyboard.global_auto_repeat == AutoRepeatModeOn;
+}
+
+void DisplayConnection::setKeyRepeat(bool on) {
+    if (!display_) return;
+    if (on) XAutoRepeatOn(asDisplay(display_));
+    else XAutoRepeatOff(asDisplay(display_));
+    XSync(asDisplay(display_), False);
+}
+
 std::vector<uint8_t> DisplayConnection::grab(int width, int height) {
     std::vector<uint8_t> rgb;
     if (!display_) return rgb;

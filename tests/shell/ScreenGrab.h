@@ -29,6 +29,9 @@ public:
     // Moves the pointer to (x, y), then presses and releases the button
     // (1 left, 2 middle, 3 right).
     void clickAt(int x, int y, int button = 1);
+    // The display's key auto-repeat, for every client.
+    bool keyRepeatOn() const;
+    void setKeyRepeat(bool on);
 
 private:
     void* display_;
