@@ -119,9 +119,10 @@ private:
         Keyboard::Keys fresh;
     };
     bool matches(const Held& held, const Key& form, const Keyboard::Keys& keys) const;
+    Press pressOfKey(const Key& form, size_t key);
     bool isNewPress(const Press& press);
     void endHeldInItsForm(Press& press);
-    void mayHaveComeUp(const Key& form, int modifiers, Keyboard& keyboard);
+    void mayHaveComeUp(const Keyboard::Keys& keys);
     // Removes the held key: its form, when the screen is to receive it.
     std::optional<Key> end(size_t index);
 
@@ -130,4 +131,7 @@ private:
     std::vector<Undecided> undecided_;
     // The keys down at the last look.
     Keyboard::Keys lastDown_;
+    // The keys whose press was handed over by key (Keyboard::keyOfEvent)
+    // with no release of that key since, nor a look that found it up.
+    Keyboard::Keys down_;
 };
