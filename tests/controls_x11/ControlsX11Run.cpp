@@ -600,6 +600,8 @@ public:
                         return false;
                     }
                     send(row.frames[i]);
+                    // On their way to the game before its next events.
+                    keys_.sync();
                     return true;
                 });
             }
