@@ -404,6 +404,12 @@ INSTANTIATE_TEST_SUITE_P(
                     eventsArrive(), frame(), release("Up"), frame()},
                    {"splash special 101 0 0", "splash keyboard 100 0 0", up('d'), "splash keyboard 100 0 0", up('d'),
                     "splash specialUp 101 0 0"}},
+        // Tab let go while the focus is on another window, and pressed
+        // again once it is back: a press (its release never came).
+        RepeatCase{"PressedAgainAfterComingUpWithTheFocusElsewhere",
+                   {press("Tab"), frame(), focusAway(), release("Tab"), frame(), focusBack(), press("Tab"),
+                    repeat("Tab"), release("Tab"), frame()},
+                   {"splash keyboard 9 0 0", up(9), "splash keyboard 9 0 0", up(9)}},
         // Num Lock off, the pad's 2 (Down) held; 'c' and '2' tapped within
         // one frame: '2' arrives (the pad's 2 gives it with Num Lock).
         RepeatCase{"ADigitTappedWithinAFrameWhileThePadArrowOnItsKeyIsHeld",
