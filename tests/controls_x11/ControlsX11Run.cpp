@@ -584,6 +584,11 @@ public:
             {"digit-tapped-beside-its-pad-arrow",
              {{down("KP_2")}, {down("c"), up("c"), down("2"), up("2")}, {up("KP_2")}},
              true},
+            // Tab held under Shift over 70 repeats, which the toolkit drops
+            // (Shift+Tab gives nothing), then alone: one press, as it gives
+            // Tab.
+            {"tab-repeating-under-shift-then-alone",
+             {{down("Shift_L"), down("Tab")}, {pause(1700)}, {pause(1700)}, {up("Shift_L")}, {up("Tab")}}},
             {"d-tapped-in-slow-frames", {{down("d"), pause(30), up("d"), pause(40), down("d")}, {up("d")}}, false,
              250},
         };

@@ -86,6 +86,7 @@ TEST(ControlsThroughTheDisplay, KeysWheelAndPointerReachTheShip) {
                             "return-beside-pad-enter 13 13 releases 13 13", "one-beside-pad-one 49 49 releases 49 49",
                             "d-tapped-twice-as-the-look-finds-it-on-its-way 100 100 releases 100 100",
                             "digit-tapped-beside-its-pad-arrow 99 50 releases 99 50 orders-menu shut",
+                            "tab-repeating-under-shift-then-alone 9 releases 9",
                             "d-tapped-in-slow-frames 100 100 releases 100 100"}) {
         const std::string expected = std::string("presses ") + row;
         const std::string name = expected.substr(0, expected.find(' ', 8) + 1);
