@@ -98,9 +98,14 @@ bool HeldKeys::matches(const Held& held, const Key& form, const Keyboard::Keys& 
 std::optional<HeldKeys::Key> HeldKeys::release(const Key& form, int modifiers, Keyboard& keyboard) {
     if (keyboard.tellsKeysDown()) {
         const int key = keyboard.keyOfEvent(form, false);
-        if (key >= 0) down_.reset(static_cast<size_t>(key));
-        if (keyboard.repeatsArePresses())
-            mayHaveComeUp(key >= 0 ? Keyboard::Keys().set(static_cast<size_t>(key)) : keyboard.keysGiving(form, modifiers));
+        Keyboard::Keys keys;
+        if (key >= 0) {
+            down_.reset(static_cast<size_t>(key));
+            keys.set(static_cast<size_t>(key));
+        } else if (keyboard.repeatsArePresses()) {
+            keys = keyboard.keysGiving(form, modifiers);
+        }
+        if (keyboard.repeatsArePresses()) mayHaveComeUp(keys);
         // Keys tied to keys of the keyboard come up at the look; only those
         // it could not name go by their events.
         for (size_t i = held_.size(); i-- > 0;)

@@ -150,8 +150,8 @@ TEST(ControlsThroughTheDisplay, KeysWheelAndPointerReachTheShip) {
     EXPECT_EQ(keyRequests, 0) << out;
     // No request at a press or a release, by the dispatch; nor by the
     // toolkit at a release (it no longer asks the display whether the key
-    // is down). The toolkit's most at a press is printed: it fetches the
-    // keyboard's map again after the display announced a change.
+    // is down). The toolkit's most at a press is printed only: at the
+    // run's first press the display's library fetches the keyboard's map.
     std::istringstream eventRequests(lineStarting(out, "event-requests"));
     int presses = -1, pressToolkit = -1, pressDispatch = -1, releases = -1, releaseToolkit = -1,
         releaseDispatch = -1;

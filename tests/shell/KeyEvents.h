@@ -15,7 +15,20 @@
 namespace shelltest {
 
 struct KeyEvent {
-    enum Kind { Down, Up, SpecialDown, SpecialUp, Frame, Press, Release, Repeat, FocusAway, FocusBack, Wait, Arrive } kind;
+    enum Kind {
+        Down,
+        Up,
+        SpecialDown,
+        SpecialUp,
+        Frame,
+        Press,
+        Release,
+        Repeat,
+        FocusAway,
+        FocusBack,
+        Wait,
+        Arrive
+    } kind;
     int code;
     int modifiers;
     // Press, Release and Repeat: the key's name ("Tab", "Shift_L", "KP_8").
