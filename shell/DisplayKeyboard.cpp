@@ -4,7 +4,14 @@
 #include <GL/glx.h>
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
+// For XESetWireToEvent; last, for its macros.
+#include <X11/Xlibint.h>
+#undef min
+#undef max
+
+#include <array>
 
 namespace {
 
@@ -79,6 +86,109 @@ bool givesInEitherCase(Display* display, KeySym symbol, bool ctrl, bool shift, c
 constexpr int kGroups = 4;
 constexpr int kLevels = 8;
 
+// What the toolkit hands over for a key event: the first character the
+// display's library makes of it, else its special key; false for neither
+// (the toolkit drops it).
+bool formOfEvent(XKeyEvent event, KeyForm& form) {
+    char text[32];
+    KeySym symbol = NoSymbol;
+    const int length = XLookupString(&event, text, sizeof text, &symbol, nullptr);
+    if (length > 0) {
+        form = {false, static_cast<unsigned char>(text[0])};
+        return true;
+    }
+    const int special = specialOf(symbol);
+    if (special < 0) return false;
+    form = {true, special};
+    return true;
+}
+
+// The key events the toolkit's connection has read, oldest first. Xlib
+// turns every event it reads from the display into its own form through a
+// function it keeps per connection and event type, before the event joins
+// the connection's queue; the trail takes that function's place for key
+// presses and releases (and calls it), so it sees each key event with its
+// key, in the order the display sent them, whenever the library reads
+// them: no request of its own. The toolkit takes the events from the queue
+// in that order and hands each key event of its window to the callbacks,
+// or drops it (one that gives no character or special key, one of a window
+// gone); so the event handed over is the oldest one kept that gives what
+// is handed over, and those kept before it were dropped.
+using Convert = Bool (*)(Display*, XEvent*, xEvent*);
+
+struct KeyTrail {
+    Display* display = nullptr;
+    Convert convertPress = nullptr;
+    Convert convertRelease = nullptr;
+    // A ring of the events not yet handed over; the oldest go when it is
+    // full (events the toolkit dropped long ago).
+    static constexpr size_t kKept = 64;
+    std::array<XKeyEvent, kKept> events{};
+    size_t first = 0;
+    size_t count = 0;
+
+    void keep(const XKeyEvent& event) noexcept {
+        if (count == kKept) {
+            first = (first + 1) % kKept;
+            --count;
+        }
+        events[(first + count) % kKept] = event;
+        ++count;
+    }
+    bool takeOldest(XKeyEvent& event) noexcept {
+        if (count == 0) return false;
+        event = events[first];
+        first = (first + 1) % kKept;
+        --count;
+        return true;
+    }
+};
+
+KeyTrail& keyTrail() {
+    static KeyTrail trail;
+    return trail;
+}
+
+// Called by Xlib, inside its own C frames: nothing here throws.
+Bool convertPress(Display* display, XEvent* event, xEvent* wire) noexcept {
+    KeyTrail& trail = keyTrail();
+    const Bool queued = trail.convertPress(display, event, wire);
+    if (queued && display == trail.display) trail.keep(event->xkey);
+    return queued;
+}
+
+Bool convertRelease(Display* display, XEvent* event, xEvent* wire) noexcept {
+    KeyTrail& trail = keyTrail();
+    const Bool queued = trail.convertRelease(display, event, wire);
+    if (queued && display == trail.display) trail.keep(event->xkey);
+    return queued;
+}
+
+// Keeps the key events of the connection from now on.
+void followKeyEvents(Display* display) {
+    KeyTrail& trail = keyTrail();
+    if (trail.display == display) return;
+    trail = KeyTrail();
+    trail.display = display;
+    trail.convertPress = XESetWireToEvent(display, KeyPress, convertPress);
+    trail.convertRelease = XESetWireToEvent(display, KeyRelease, convertRelease);
+}
+
+// The key of the event of the window handed over now, in that form; -1 when
+// none kept gives it.
+int keyOfEventHandedOver(Display* display, Window window, const KeyForm& form, bool down) {
+    KeyTrail& trail = keyTrail();
+    if (display != trail.display) return -1;
+    const int type = down ? KeyPress : KeyRelease;
+    XKeyEvent event{};
+    while (trail.takeOldest(event)) {
+        KeyForm given{};
+        if (event.type == type && event.window == window && formOfEvent(event, given) && given == form)
+            return static_cast<int>(event.keycode);
+    }
+    return -1;
+}
+
 }  // namespace
 
 Keyboard::Keys DisplayKeyboard::keysGiving(const KeyForm& form, int modifiers) {
@@ -124,10 +234,19 @@ bool DisplayKeyboard::repeatsArePresses() {
     return display && display == granted_;
 }
 
+int DisplayKeyboard::keyOfEvent(const KeyForm& form, bool down) {
+    Display* display = glXGetCurrentDisplay();
+    if (!display || display != granted_) return -1;
+    // The toolkit makes the event's window current before its callback.
+    return keyOfEventHandedOver(display, glXGetCurrentDrawable(), form, down);
+}
+
 void DisplayKeyboard::askForRepeatsAsPresses() {
     granted_ = nullptr;
     Display* display = glXGetCurrentDisplay();
     if (!display) return;
     Bool supported = False;
-    if (XkbSetDetectableAutoRepeat(display, True, &supported) && supported) granted_ = display;
+    if (!XkbSetDetectableAutoRepeat(display, True, &supported) || !supported) return;
+    granted_ = display;
+    followKeyEvents(display);
 }

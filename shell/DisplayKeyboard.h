@@ -25,15 +25,22 @@
 // programs keep theirs). The window asks for it on the toolkit's
 // connection as it opens; a display without the keyboard extension, or
 // that refuses, keeps the pairs.
+//
+// keyOfEvent: where the display agreed, the connection's key events are
+// kept with their keys as the display's library reads them, before the
+// toolkit takes them from its queue (in order); the event handed over is
+// the oldest kept that gives what is handed over. No request.
 class DisplayKeyboard : public Keyboard {
 public:
     Keys keysGiving(const KeyForm& form, int modifiers) override;
     bool tellsKeysDown() override;
     bool keysDown(Keys& down) override;
     bool repeatsArePresses() override;
+    int keyOfEvent(const KeyForm& form, bool down) override;
 
     // Asks the display, on the connection of the current GL context, to
-    // send repeats as presses alone: one round trip.
+    // send repeats as presses alone: one round trip. Where it agrees, the
+    // connection's key events are kept from then on.
     void askForRepeatsAsPresses();
 
 private:

@@ -14,9 +14,10 @@
 // frame, even when the toolkit never hands it over; and not while the key
 // is still down (HeldKeys, with the window's Keyboard). A press in the form
 // of a key held reaches the screen after that key's release: a key tapped
-// twice within one frame is two taps. A repeat of a key held reaches no
-// screen, and a press that may be one reaches it at the next frame, if its
-// key is down then.
+// twice within one frame is two taps, a second key of a held key's
+// character a second press. A repeat of a key held reaches no screen; where
+// the keyboard cannot tell an event's key, a press that may be one reaches
+// it at the next frame, if its key is down then.
 //
 // No C++ exception may travel through the toolkit's C frames: a callback
 // keeps the first exception that reaches it, asks the main loop to return

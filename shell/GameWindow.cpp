@@ -60,13 +60,14 @@ void GlutGameWindow::open(int& argc, char** argv) {
     // stays on (the installed toolkit leaves it alone: this only asks the
     // toolkit to drop repeats for every window, as glutIgnoreKeyRepeat does
     // for each). Each new window asks the display for repeats as presses
-    // alone (DisplayKeyboard), which the toolkit then hands over and the
-    // event dispatch drops. Where the display refuses, it sends a repeat as
-    // a release and a press at one moment, and the toolkit drops the pair
-    // when it asks the display at the release and finds the key still down;
-    // pairs it handles after the key came up (the game a frame behind)
-    // arrive as a release and a press. The display's setting is noted so
-    // that restoreDesktop can put it back should a toolkit switch it off.
+    // alone (DisplayKeyboard); where it agrees, the toolkit is let hand
+    // them over and the event dispatch drops them (prepareNewWindow). Where
+    // the display refuses, it sends a repeat as a release and a press at
+    // one moment, and the toolkit drops the pair when it asks the display
+    // at the release and finds the key still down; pairs it handles after
+    // the key came up (the game a frame behind) arrive as a release and a
+    // press. The display's setting is noted so that restoreDesktop can put
+    // it back should a toolkit switch it off.
     serverRepeatWasOn_ = serverAutoRepeatOn();
     glutSetKeyRepeat(GLUT_KEY_REPEAT_OFF);
     keyRepeatTurnedOff_ = true;
@@ -132,8 +133,17 @@ void GlutGameWindow::prepareNewWindow() {
     if (status != GLEW_OK) {
         std::fprintf(stderr, "Error: %s\n", reinterpret_cast<const char*>(glewGetErrorString(status)));
     }
-    glutIgnoreKeyRepeat(1);
+    // Where the display sends repeats as presses alone, the toolkit hands
+    // over every key event as it came, and the event dispatch tells a
+    // repeat by its key: a press of a key with no release since its last
+    // press. The toolkit's own check would only drop real taps (a release
+    // handled while its key is down again, and the next press with it),
+    // and ask the display at every release. Elsewhere it drops the
+    // display's pairs while their key is down.
     keyboard_.askForRepeatsAsPresses();
+    const bool toolkitDropsRepeats = !keyboard_.repeatsArePresses();
+    glutSetKeyRepeat(toolkitDropsRepeats ? GLUT_KEY_REPEAT_OFF : GLUT_KEY_REPEAT_DEFAULT);
+    glutIgnoreKeyRepeat(toolkitDropsRepeats ? 1 : 0);
     if (cursor_ >= 0) glutSetCursor(cursor_);
     registerCallbacks();
 }

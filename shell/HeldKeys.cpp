@@ -1,6 +1,8 @@
 #include "shell/HeldKeys.h"
 
 HeldKeys::Press HeldKeys::press(const Key& form, int modifiers, Keyboard& keyboard) {
+    const int key = keyboard.keyOfEvent(form, true);
+    if (key >= 0) return pressOfKey(form, static_cast<size_t>(key));
     Press press{form, keyboard.keysGiving(form, modifiers)};
     press.byEvents = !keyboard.tellsKeysDown() || press.keys.none();
     if (press.byEvents) return press;
@@ -8,6 +10,20 @@ HeldKeys::Press HeldKeys::press(const Key& form, int modifiers, Keyboard& keyboa
         press.heldBack = true;
         return press;
     }
+    endHeldInItsForm(press);
+    return press;
+}
+
+// A press whose key is known: a repeat, which reaches no screen, when its
+// key went down with no release since; else a key gone down, whatever
+// else gives its form.
+HeldKeys::Press HeldKeys::pressOfKey(const Key& form, size_t key) {
+    Press press{form, Keyboard::Keys().set(key)};
+    if (down_[key]) {
+        press.heldBack = true;
+        return press;
+    }
+    down_.set(key);
     endHeldInItsForm(press);
     return press;
 }
@@ -81,7 +97,15 @@ bool HeldKeys::matches(const Held& held, const Key& form, const Keyboard::Keys& 
 
 std::optional<HeldKeys::Key> HeldKeys::release(const Key& form, int modifiers, Keyboard& keyboard) {
     if (keyboard.tellsKeysDown()) {
-        if (keyboard.repeatsArePresses()) mayHaveComeUp(form, modifiers, keyboard);
+        const int key = keyboard.keyOfEvent(form, false);
+        Keyboard::Keys keys;
+        if (key >= 0) {
+            down_.reset(static_cast<size_t>(key));
+            keys.set(static_cast<size_t>(key));
+        } else if (keyboard.repeatsArePresses()) {
+            keys = keyboard.keysGiving(form, modifiers);
+        }
+        if (keyboard.repeatsArePresses()) mayHaveComeUp(keys);
         // Keys tied to keys of the keyboard come up at the look; only those
         // it could not name go by their events.
         for (size_t i = held_.size(); i-- > 0;)
@@ -100,11 +124,10 @@ std::optional<HeldKeys::Key> HeldKeys::release(const Key& form, int modifiers, K
 // tied to the same held one), it leaves the held keys as they are: their
 // next press in their form is a repeat, and the next look ends whichever is
 // up. One that no key gives may be of any of them.
-void HeldKeys::mayHaveComeUp(const Key& form, int modifiers, Keyboard& keyboard) {
+void HeldKeys::mayHaveComeUp(const Keyboard::Keys& keys) {
     bool open = false;
     for (const Held& held : held_) open = open || (held.keys.any() && !held.mayBeUp);
     if (!open) return;
-    const Keyboard::Keys keys = keyboard.keysGiving(form, modifiers);
     for (Held& held : held_) {
         if (keys.none()) {
             held.mayBeUp = true;
@@ -132,6 +155,8 @@ HeldKeys::Frame HeldKeys::frame(Keyboard& keyboard) {
     Keyboard::Keys down;
     if (!keyboard.keysDown(down)) return result;
     lastDown_ = down;
+    // A key found up has come up since its last press.
+    down_ &= down;
     // The keys that older held keys are tied to alone.
     Keyboard::Keys taken;
     std::vector<bool> up(held_.size(), false);
@@ -182,4 +207,5 @@ void HeldKeys::clear() {
     held_.clear();
     undecided_.clear();
     lastDown_.reset();
+    down_.reset();
 }

@@ -35,15 +35,20 @@
 // may still be, so it ends only once all of them are up.
 // Repeats: where the display sends a held key's repeats as presses alone
 // (Keyboard::repeatsArePresses), a key down sends no press before its
-// release, so a press is a repeat, which reaches no screen, when a key held
-// in its form has had no release since that can only be its own (one that
-// may as well be of another key down leaves the look to tell), or when every
-// key that can give it is surely down with no such release since (a repeat
-// in the form other modifier keys give it now); one that may be either
-// waits for the next look (isNewPress). Elsewhere the window drops the
-// display's repeats while their key is down; repeats it handles after the
-// key came up arrive as a release and a press, which nothing handed over
-// tells from a tap.
+// release. There the keyboard tells the key of each event handed over
+// (Keyboard::keyOfEvent), and a press is a repeat, which reaches no screen,
+// when its key went down with no release of that key since, nor a look
+// that found it up; every other press is a key gone down, and reaches the
+// screen as it comes, whatever else gives its form (a second key of a held
+// key's character, a tap within a frame). Where a press's key is not told,
+// it is a repeat when a key held in its form has had no release since that
+// can only be its own (one that may as well be of another key down leaves
+// the look to tell), or when every key that can give it is surely down with
+// no such release since (a repeat in the form other modifier keys give it
+// now); one that may be either waits for the next look (isNewPress).
+// Elsewhere the toolkit drops the display's repeats while their key is
+// down; repeats it handles after the key came up arrive as a release and a
+// press, which nothing handed over tells from a tap.
 // A held key that ends reaches the screen as its press's form, unless
 // another held key of the same form is still down (two keys giving one
 // character, Ctrl+I beside Tab, with no display), or it was pressed for
@@ -119,9 +124,10 @@ private:
         Keyboard::Keys fresh;
     };
     bool matches(const Held& held, const Key& form, const Keyboard::Keys& keys) const;
+    Press pressOfKey(const Key& form, size_t key);
     bool isNewPress(const Press& press);
     void endHeldInItsForm(Press& press);
-    void mayHaveComeUp(const Key& form, int modifiers, Keyboard& keyboard);
+    void mayHaveComeUp(const Keyboard::Keys& keys);
     // Removes the held key: its form, when the screen is to receive it.
     std::optional<Key> end(size_t index);
 
@@ -130,4 +136,7 @@ private:
     std::vector<Undecided> undecided_;
     // The keys down at the last look.
     Keyboard::Keys lastDown_;
+    // The keys whose press was handed over by key (Keyboard::keyOfEvent)
+    // with no release of that key since, nor a look that found it up.
+    Keyboard::Keys down_;
 };

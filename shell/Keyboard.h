@@ -37,4 +37,10 @@ public:
     // The keys down at this moment, wherever the keyboard focus is: one
     // round trip to the display. False when it cannot tell.
     virtual bool keysDown(Keys& down) = 0;
+    // The key (its code) that the key event the toolkit is handing over now
+    // came from: its press (down) or its release, in that form. Only where
+    // the display sends repeats as presses alone, so that the toolkit hands
+    // over every event of its window as it came; -1 where it cannot tell.
+    // Sends the display nothing.
+    virtual int keyOfEvent(const KeyForm& form, bool down) = 0;
 };

@@ -64,6 +64,16 @@ public:
 
     bool afterburning() { return player()->isAfterburning(); }
     bool charging() { return player()->isCharging(); }
+    void run(const ReleaseCase& row) {
+        start();
+        ASSERT_EQ(manager->getCurrentHandler(), &engine());
+        shelltest::sendKeys(row.hold);
+        EXPECT_TRUE(row.acting(*this)) << "held";
+        shelltest::sendKeys(row.meanwhile);
+        EXPECT_TRUE(row.acting(*this)) << "held still";
+        shelltest::sendKeys(row.letGo);
+        EXPECT_FALSE(row.acting(*this)) << "let go";
+    }
     // The ship's turn rate about one axis after two frames from rest.
     float turn(float (Object3d::*rate)() const) {
         player()->stopRotation();
@@ -177,15 +187,15 @@ const ReleaseCase kCases[] = {
      {press("Caps_Lock"), release("Caps_Lock"), frame()}},
 };
 
-TEST_P(Releases, TheControlStopsOnItsKeysRelease) {
-    start();
-    ASSERT_EQ(manager->getCurrentHandler(), &engine());
-    shelltest::sendKeys(GetParam().hold);
-    EXPECT_TRUE(GetParam().acting(*this)) << "held";
-    shelltest::sendKeys(GetParam().meanwhile);
-    EXPECT_TRUE(GetParam().acting(*this)) << "held still";
-    shelltest::sendKeys(GetParam().letGo);
-    EXPECT_FALSE(GetParam().acting(*this)) << "let go";
+TEST_P(Releases, TheControlStopsOnItsKeysRelease) { run(GetParam()); }
+
+// The same where the display sends repeats as presses alone (the game's
+// display does), and the key of each event is known.
+class ReleasesByKey : public Releases {};
+
+TEST_P(ReleasesByKey, TheControlStopsOnItsKeysRelease) {
+    window.keys.setRepeatsArePresses(true);
+    run(GetParam());
 }
 
 // Space tapped twice within one frame is two charges: the first fires as
@@ -229,9 +239,9 @@ TEST_F(ReleaseTest, EHeldOverItsRepeatsLaunchesOneDecoy) {
     EXPECT_EQ(player()->getDecoys(), decoys - 1) << "with Ctrl";
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, Releases, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<ReleaseCase>& info) {
-                             return std::string(info.param.name);
-                         });
+std::string caseName(const ::testing::TestParamInfo<ReleaseCase>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Keys, Releases, ::testing::ValuesIn(kCases), caseName);
+INSTANTIATE_TEST_SUITE_P(Keys, ReleasesByKey, ::testing::ValuesIn(kCases), caseName);
 
 }  // namespace

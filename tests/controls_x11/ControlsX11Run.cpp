@@ -12,6 +12,8 @@
 //   frames, and the characters the screen received
 //   "repeat space-beside-ctrl-2 presses CODES releases CODES": space held
 //   over its repeats while '2', pressed before it, is let go under Ctrl
+//   "presses NAME CODES releases CODES [orders-menu open|shut]": the
+//   characters the screen received while keys were pressed, one row each
 //   "release NAME held yes|no [kept yes|no] stopped yes|no", one per key
 //   let go in another form than it was pressed in, or where the toolkit
 //   never hands its release over ("kept": acting still after other keys
@@ -26,7 +28,13 @@
 //   requests-per-look A-B lookups K lookup-requests R": how often the event
 //   dispatch asked the display which keys are down (at most once a frame,
 //   never in the frames well after every key was let go) and what that and
-//   its look-ups of a key's codes cost in requests to the display.
+//   its look-ups of a key's codes cost in requests to the display;
+//   "event-keys asked N unknown U requests R": how often it asked the key
+//   of an event handed over, how often that was not known, and the
+//   requests that cost; "event-requests presses N toolkit T dispatch D
+//   releases M toolkit T dispatch D": the most requests the toolkit sent
+//   as it took one key press, and the event dispatch as it handled it; the
+//   same for one release.
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -59,6 +67,8 @@
 #include "world/ship/Ship.h"
 #include "world/weapons/Weapon.h"
 
+#include <GL/freeglut.h>
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -78,6 +88,13 @@ public:
     }
     bool tellsKeysDown() override { return keyboard_.tellsKeysDown(); }
     bool repeatsArePresses() override { return keyboard_.repeatsArePresses(); }
+    int keyOfEvent(const KeyForm& form, bool down) override {
+        int key = -1;
+        ++eventKeys;
+        eventKeyRequests += requestsToTheGamesDisplay([&] { key = keyboard_.keyOfEvent(form, down); });
+        if (key < 0) ++unknownEventKeys;
+        return key;
+    }
     bool keysDown(Keys& down) override {
         bool told = false;
         const long requests = requestsToTheGamesDisplay([&] { told = keyboard_.keysDown(down); });
@@ -101,6 +118,8 @@ public:
         std::cout << "keymap looks " << looks << " max-per-frame " << mostPerFrame << " quiet-frames " << quietFrames
                   << " looks-when-quiet " << looksWhenQuiet << " requests-per-look " << fewestRequests << "-"
                   << mostRequests << " lookups " << lookups << " lookup-requests " << lookupRequests << std::endl;
+        std::cout << "event-keys asked " << eventKeys << " unknown " << unknownEventKeys << " requests "
+                  << eventKeyRequests << std::endl;
     }
 
     // Set by the script: the next frame comes well after every key was let go.
@@ -110,6 +129,9 @@ private:
     Keyboard& keyboard_;
     int lookups = 0;
     long lookupRequests = 0;
+    int eventKeys = 0;
+    int unknownEventKeys = 0;
+    long eventKeyRequests = 0;
     int looks = 0;
     int looksThisFrame = 0;
     int mostPerFrame = 0;
@@ -119,10 +141,92 @@ private:
     long mostRequests = 0;
 };
 
-// The toolkit's window with its keyboard counted.
+// The requests sent to the display for each key event the toolkit hands
+// over: by the toolkit as it takes the event (and those before it that it
+// dropped), counted from the end of the event or frame before; and by the
+// event dispatch as it handles it, but for the screen's own work (Esc ends
+// the mission, and the window changes mode). Most of one press, most of one
+// release.
+struct EventRequests {
+    struct Most {
+        int events = 0;
+        long toolkit = 0;
+        long dispatch = 0;
+    };
+    Most presses;
+    Most releases;
+    unsigned long mark = 0;
+    unsigned long entry = 0;
+    long screen = 0;
+
+    void markNow() { mark = nextRequestToTheGamesDisplay(); }
+    void enter() {
+        entry = nextRequestToTheGamesDisplay();
+        screen = 0;
+    }
+    void byTheScreen(const std::function<void()>& work) { screen += requestsToTheGamesDisplay(work); }
+    void leave(bool down) {
+        const unsigned long now = nextRequestToTheGamesDisplay();
+        if (now != 0 && mark != 0) {
+            Most& most = down ? presses : releases;
+            ++most.events;
+            most.toolkit = std::max(most.toolkit, static_cast<long>(entry - mark));
+            most.dispatch = std::max(most.dispatch, static_cast<long>(now - entry) - screen);
+        }
+        markNow();
+    }
+    void print() const {
+        std::cout << "event-requests presses " << presses.events << " toolkit " << presses.toolkit << " dispatch "
+                  << presses.dispatch << " releases " << releases.events << " toolkit " << releases.toolkit
+                  << " dispatch " << releases.dispatch << std::endl;
+    }
+};
+
+EventRequests& eventRequests() {
+    static EventRequests counted;
+    return counted;
+}
+
+template <void (*handle)(unsigned char, int, int), bool down>
+void countedKey(unsigned char key, int x, int y) {
+    eventRequests().enter();
+    handle(key, x, y);
+    eventRequests().leave(down);
+}
+
+template <void (*handle)(int, int, int), bool down>
+void countedSpecial(int key, int x, int y) {
+    eventRequests().enter();
+    handle(key, x, y);
+    eventRequests().leave(down);
+}
+
+// The pointer's events are no key's: what they cost counts for none.
+void uncountedMotion(int x, int y) {
+    onMotion(x, y);
+    eventRequests().markNow();
+}
+
+void uncountedMouse(int button, int state, int x, int y) {
+    onMouse(button, state, x, y);
+    eventRequests().markNow();
+}
+
+// The toolkit's window with its keyboard, and the requests of its key
+// events, counted.
 class CountingWindow : public GlutGameWindow {
 public:
     Keyboard& keyboard() override { return counting; }
+    void registerCallbacks() override {
+        GlutGameWindow::registerCallbacks();
+        glutKeyboardFunc(countedKey<onKeyboard, true>);
+        glutKeyboardUpFunc(countedKey<onKeyboardUp, false>);
+        glutSpecialFunc(countedSpecial<onSpecial, true>);
+        glutSpecialUpFunc(countedSpecial<onSpecialUp, false>);
+        glutMotionFunc(uncountedMotion);
+        glutPassiveMotionFunc(uncountedMotion);
+        glutMouseFunc(uncountedMouse);
+    }
     CountingKeyboard counting{GlutGameWindow::keyboard()};
 };
 
@@ -142,14 +246,21 @@ public:
         GameEngine::idle();
         if (step) step();
         if (lagMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(lagMs));
+        eventRequests().markNow();
     }
     void keyboard(unsigned char key, int x, int y) override {
         if (keeping) pressed.push_back(key);
-        if (!swallowing) GameEngine::keyboard(key, x, y);
+        if (!swallowing) eventRequests().byTheScreen([&] { GameEngine::keyboard(key, x, y); });
     }
     void keyboardUp(unsigned char key, int x, int y) override {
         if (keeping) released.push_back(key);
-        if (!swallowing) GameEngine::keyboardUp(key, x, y);
+        if (!swallowing) eventRequests().byTheScreen([&] { GameEngine::keyboardUp(key, x, y); });
+    }
+    void special(int key, int x, int y) override {
+        eventRequests().byTheScreen([&] { GameEngine::special(key, x, y); });
+    }
+    void specialUp(int key, int x, int y) override {
+        eventRequests().byTheScreen([&] { GameEngine::specialUp(key, x, y); });
     }
     // Keeps the characters from now on, none before; passes them on or not.
     void keepFromNow(bool passOn) {
@@ -211,12 +322,14 @@ const char* yesNo(bool v) { return v ? "yes" : "no"; }
 // One thing the script does at the display: a key goes down or up, or the
 // keyboard focus moves.
 struct Action {
-    enum Kind { Key, Away, Back, Remap, Restore } kind;
+    enum Kind { Key, Away, Back, Remap, Restore, Pause, Timer } kind;
     const char* name;
     bool down;
     // Remap: the key's two new symbols.
     const char* first = nullptr;
     const char* second = nullptr;
+    // Pause: how long the script waits, within the frame.
+    int ms = 0;
 };
 
 Action down(const char* name) { return {Action::Key, name, true}; }
@@ -229,6 +342,19 @@ Action remap(const char* name, const char* first, const char* second) {
     return {Action::Remap, name, false, first, second};
 }
 Action restoreLayout() { return {Action::Restore, nullptr, false}; }
+Action pause(int ms) { return {Action::Pause, nullptr, false, nullptr, nullptr, ms}; }
+// The key goes down from a toolkit timer, which runs after the toolkit has
+// read the frame's events and before the frame's look at the keyboard.
+Action downFromATimer(const char* name) { return {Action::Timer, name, true}; }
+
+// The key a timer sends down, and the display it goes through.
+FakeInput* timerKeys = nullptr;
+const char* timerKey = nullptr;
+
+void sendTimerKey(int) {
+    timerKeys->key(timerKey, true);
+    timerKeys->sync();
+}
 
 std::vector<Action> join(std::vector<Action> a, const std::vector<Action>& b) {
     a.insert(a.end(), b.begin(), b.end());
@@ -433,6 +559,70 @@ public:
             engine.keeping = false;
             return true;
         });
+        // Every press a key makes reaches the screen: a second key of the
+        // character of one held, a double tap whose first press the frame's
+        // look finds on its way, a digit tapped within a frame while the
+        // pad's arrow on its key is held, a tap in slow frames. Each row is
+        // a list of frames (0.3 s apart, or slow ones) of keys sent; the
+        // screen counts the characters it receives (and passes them on only
+        // where the row says).
+        struct Presses {
+            const char* name;
+            std::vector<std::vector<Action>> frames;
+            bool passOn = false;
+            int lagMs = 0;
+        };
+        const std::vector<Action> numLockKey = {down("Num_Lock"), up("Num_Lock")};
+        const Presses pressRows[] = {
+            {"minus-beside-pad-minus", {{down("minus")}, {down("KP_Subtract")}, {up("minus"), up("KP_Subtract")}}},
+            {"minus-beside-pad-minus-within-a-frame",
+             {{down("minus"), down("KP_Subtract")}, {up("KP_Subtract"), up("minus")}}},
+            {"return-beside-pad-enter", {{down("Return")}, {down("KP_Enter")}, {up("KP_Enter")}, {up("Return")}}},
+            {"one-beside-pad-one", {numLockKey, {down("1")}, {down("KP_1")}, join({up("1"), up("KP_1")}, numLockKey)}},
+            {"d-tapped-twice-as-the-look-finds-it-on-its-way",
+             {{down("Up")}, {downFromATimer("d")}, {up("d"), down("d"), up("d")}, {up("Up")}}},
+            {"digit-tapped-beside-its-pad-arrow",
+             {{down("KP_2")}, {down("c"), up("c"), down("2"), up("2")}, {up("KP_2")}},
+             true},
+            // Tab held under Shift over 70 repeats, which the toolkit drops
+            // (Shift+Tab gives nothing), then alone: one press, as it gives
+            // Tab.
+            {"tab-repeating-under-shift-then-alone",
+             {{down("Shift_L"), down("Tab")}, {pause(1700)}, {pause(1700)}, {up("Shift_L")}, {up("Tab")}}},
+            {"d-tapped-in-slow-frames", {{down("d"), pause(30), up("d"), pause(40), down("d")}, {up("d")}}, false,
+             250},
+        };
+        for (const Presses& row : pressRows) {
+            for (size_t i = 0; i < row.frames.size(); ++i) {
+                steps_.push_back([this, row, i] {
+                    if (i == 0) {
+                        scripted().keepFromNow(row.passOn);
+                        scripted().lagMs = row.lagMs;
+                    } else if (!row.frames[i - 1].empty() && row.frames[i - 1].back().kind == Action::Timer) {
+                        // The frame right after the timer's: its look found
+                        // the key down.
+                    } else if (secondsSince(since_) < (row.lagMs > 0 ? 0.5 : 0.3)) {
+                        return false;
+                    }
+                    send(row.frames[i]);
+                    // On their way to the game before its next events.
+                    keys_.sync();
+                    return true;
+                });
+            }
+            steps_.push_back([this, row] {
+                if (secondsSince(since_) < 0.8) return false;
+                ScriptedEngine& engine = scripted();
+                std::cout << "presses " << row.name << " " << ScriptedEngine::list(engine.pressed) << " releases "
+                          << ScriptedEngine::list(engine.released);
+                if (row.passOn) std::cout << " orders-menu " << (engine.isOrdersMenuOpen() ? "open" : "shut");
+                std::cout << std::endl;
+                engine.keeping = false;
+                engine.swallowing = false;
+                engine.lagMs = 0;
+                return true;
+            });
+        }
         // Keys let go with a modifier key down, or after another key was
         // tapped, or with the focus on another window: each held control
         // stops once its key is up, and not while it is down.
@@ -631,6 +821,13 @@ private:
                 keys_.focusBack();
             } else if (a.kind == Action::Remap) {
                 keys_.remap(a.name, a.first, a.second);
+            } else if (a.kind == Action::Pause) {
+                keys_.sync();
+                std::this_thread::sleep_for(std::chrono::milliseconds(a.ms));
+            } else if (a.kind == Action::Timer) {
+                timerKeys = &keys_;
+                timerKey = a.name;
+                glutTimerFunc(0, sendTimerKey, 0);
             } else {
                 keys_.restoreKeys();
             }
@@ -720,6 +917,7 @@ int main(int, char** argv) {
     GameWindow::install(&window());
     const int result = shelltest::runGame(argv[0]);
     window().counting.print();
+    eventRequests().print();
     GameWindow::install(nullptr);
     installMissionScreenParts(nullptr);
     return result;

@@ -37,7 +37,7 @@ TEST(ControlsThroughTheDisplay, KeysWheelAndPointerReachTheShip) {
     std::istringstream lines(out);
     for (std::string line; std::getline(lines, line);)
         if (line.rfind("release ", 0) == 0 || line.rfind("keymap ", 0) == 0 || line.rfind("double-tap ", 0) == 0 ||
-            line.rfind("lag ", 0) == 0)
+            line.rfind("lag ", 0) == 0 || line.rfind("presses ", 0) == 0 || line.rfind("event-", 0) == 0)
             std::cout << line << std::endl;
 
     // Space held past the charge time: one salvo of the two chargeable guns, at full
@@ -74,6 +74,24 @@ TEST(ControlsThroughTheDisplay, KeysWheelAndPointerReachTheShip) {
     // '2' let go under Ctrl meanwhile comes up as space does with Ctrl.
     EXPECT_EQ(lineStarting(out, "repeat space-beside-ctrl-2"), "repeat space-beside-ctrl-2 presses 32 releases 32")
         << out;
+
+    // Every press a key makes reaches the screen once: a second key of the
+    // character of a key held (the first one's release just before it, the
+    // last release once both are up), a double tap whose first press is on
+    // its way as the frame's look finds its key down, a digit tapped within
+    // one frame beside the pad's arrow on its key (it gives the order and
+    // shuts the orders menu), a tap in slow frames.
+    for (const char* row : {"minus-beside-pad-minus 45 45 releases 45 45",
+                            "minus-beside-pad-minus-within-a-frame 45 45 releases 45 45",
+                            "return-beside-pad-enter 13 13 releases 13 13", "one-beside-pad-one 49 49 releases 49 49",
+                            "d-tapped-twice-as-the-look-finds-it-on-its-way 100 100 releases 100 100",
+                            "digit-tapped-beside-its-pad-arrow 99 50 releases 99 50 orders-menu shut",
+                            "tab-repeating-under-shift-then-alone 9 releases 9",
+                            "d-tapped-in-slow-frames 100 100 releases 100 100"}) {
+        const std::string expected = std::string("presses ") + row;
+        const std::string name = expected.substr(0, expected.find(' ', 8) + 1);
+        EXPECT_EQ(lineStarting(out, name), expected) << out;
+    }
 
     // Keys let go with Shift or Ctrl down (the display then gives them
     // another character, or for Tab none at all), after another key was
@@ -121,8 +139,29 @@ TEST(ControlsThroughTheDisplay, KeysWheelAndPointerReachTheShip) {
     EXPECT_GT(quietFrames, 20) << out;
     EXPECT_EQ(quietLooks, 0) << out;
     EXPECT_EQ(requests, "1-1") << out;
-    EXPECT_GT(lookups, 0) << out;
     EXPECT_EQ(lookupRequests, 0) << out;
+    // The key of every event handed over is known, without a request; no
+    // key event costs a request, the toolkit's included.
+    std::istringstream eventKeys(lineStarting(out, "event-keys"));
+    int asked = -1, unknown = -1, keyRequests = -1;
+    eventKeys >> word >> word >> asked >> word >> unknown >> word >> keyRequests;
+    EXPECT_GT(asked, 100) << out;
+    EXPECT_EQ(unknown, 0) << out;
+    EXPECT_EQ(keyRequests, 0) << out;
+    // No request at a press or a release, by the dispatch; nor by the
+    // toolkit at a release (it no longer asks the display whether the key
+    // is down). The toolkit's most at a press is printed only: at the
+    // run's first press the display's library fetches the keyboard's map.
+    std::istringstream eventRequests(lineStarting(out, "event-requests"));
+    int presses = -1, pressToolkit = -1, pressDispatch = -1, releases = -1, releaseToolkit = -1,
+        releaseDispatch = -1;
+    eventRequests >> word >> word >> presses >> word >> pressToolkit >> word >> pressDispatch >> word >> releases >>
+        word >> releaseToolkit >> word >> releaseDispatch;
+    EXPECT_GT(presses, 100) << out;
+    EXPECT_GT(releases, 50) << out;
+    EXPECT_EQ(pressDispatch, 0) << out;
+    EXPECT_EQ(releaseDispatch, 0) << out;
+    EXPECT_EQ(releaseToolkit, 0) << out;
 }
 
 }  // namespace

@@ -118,3 +118,8 @@ long requestsToTheGamesDisplay(const std::function<void()>& work) {
     work();
     return display ? static_cast<long>(XNextRequest(display) - before) : -1;
 }
+
+unsigned long nextRequestToTheGamesDisplay() {
+    Display* display = glXGetCurrentDisplay();
+    return display ? XNextRequest(display) : 0;
+}

@@ -60,3 +60,5 @@ private:
 // The requests the work sends to the display on the connection of the
 // current GL context (the toolkit's); -1 without one.
 long requestsToTheGamesDisplay(const std::function<void()>& work);
+// The number the next request on that connection will have; 0 without one.
+unsigned long nextRequestToTheGamesDisplay();

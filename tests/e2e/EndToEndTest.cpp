@@ -216,6 +216,21 @@ public:
         XFlush(d_);
         pause(60);
     }
+    // Keys by their X names, each going down in turn and then coming up in
+    // the reverse order: rolled keys, every one held while the next goes
+    // down.
+    void roll(std::initializer_list<const char*> names) {
+        std::vector<KeyCode> codes;
+        for (const char* name : names) {
+            codes.push_back(XKeysymToKeycode(d_, XStringToKeysym(name)));
+            XTestFakeKeyEvent(d_, codes.back(), True, 0);
+            XFlush(d_);
+            pause(60);
+        }
+        for (auto code = codes.rbegin(); code != codes.rend(); ++code) XTestFakeKeyEvent(d_, *code, False, 0);
+        XFlush(d_);
+        pause(60);
+    }
     // Text as typed: Shift held for the characters that need it.
     void type(const std::string& text) {
         for (char c : text) press(c == ' ' ? XK_space : static_cast<KeySym>(static_cast<unsigned char>(c)));
@@ -611,6 +626,9 @@ bool toFirstRoom(Session& s) {
 }
 
 const char kCallsign[] = "Ace \"O'Neil\" <&>";
+// What the call-sign dialog is typed after kCallsign: '1' held while the
+// number pad's 1 goes down with Num Lock on, two keys of one character.
+const char kCallsignEnd[] = "11";
 const char kSaveName[] = "Run \"one\" & <1>";
 
 TEST(EndToEnd, TheDemoCampaignFromTheSplashScreenToASaveAndBack) {
@@ -659,6 +677,9 @@ TEST(EndToEnd, TheDemoCampaignFromTheSplashScreenToASaveAndBack) {
         p.click(kPanelButton);
         ASSERT_TRUE(s.step("call-sign", 15, shows("callsignlogin.png")));
         p.type(kCallsign);
+        p.key("Num_Lock");
+        p.roll({"1", "KP_1"});
+        p.key("Num_Lock");
         p.key("Return");
         ASSERT_TRUE(s.step("call-sign-done", 15, shows("bridge.png")));
 
@@ -749,7 +770,7 @@ TEST(EndToEnd, TheDemoCampaignFromTheSplashScreenToASaveAndBack) {
         ASSERT_EQ(saves.getCount(), 1);
         const SaveGame& save = saves.getSave(0);
         EXPECT_EQ(save.name, kSaveName);
-        EXPECT_EQ(save.callsign, kCallsign);
+        EXPECT_EQ(save.callsign, std::string(kCallsign) + kCallsignEnd);
         EXPECT_EQ(save.campaign, "demo.campaign.xml");
         // The campaign moved on to the win's successor with the script's
         // saved variables.

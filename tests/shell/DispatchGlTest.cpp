@@ -280,8 +280,9 @@ TEST_F(DispatchTest, ATapRepeatedWithinAFrameReachesTheScreenAsTwoTaps) {
 // A display that sends a held key's repeats as presses alone (as the
 // window asks it to): the screen receives one press and one release for a
 // key held over its repeats, in slow frames or fast, whatever modifier
-// keys go down meanwhile; a tap before the hold is a press of its own; and
-// a second key of the held one's form, held beside it, adds no press.
+// keys go down meanwhile; and every press a key makes: a tap before the
+// hold, a second key of the held one's form pressed beside it, a tap
+// within a frame whatever else is held.
 struct RepeatCase {
     const char* name;
     std::vector<shelltest::KeyEvent> events;
@@ -301,6 +302,8 @@ TEST_P(RepeatTest, AKeyHeldOverItsRepeatsIsOnePress) {
     EXPECT_EQ(received, GetParam().received);
 }
 
+using shelltest::eventsArrive;
+using shelltest::eventsWait;
 using shelltest::repeat;
 
 INSTANTIATE_TEST_SUITE_P(
@@ -335,14 +338,13 @@ INSTANTIATE_TEST_SUITE_P(
                     repeat("KP_4"), frame(), release("KP_4"), frame()},
                    {"splash special 100 0 0", "splash special 109 0 0", "splash specialUp 109 0 0",
                     "splash specialUp 100 0 0"}},
-        // But '4' pressed while the pad's 4 is held as Left is a press: the
-        // next frame finds its key down, and it reaches the screen then,
-        // after F1 pressed meanwhile (and comes up after it).
+        // But '4' pressed while the pad's 4 is held as Left is a press,
+        // which reaches the screen as it comes, before F1 pressed after it.
         RepeatCase{"AnotherKeyOfARepeatsForm",
                    {press("KP_4"), frame(), press("4"), press("F1"), frame(), release("4"), release("F1"), frame(),
                     release("KP_4"), frame()},
-                   {"splash special 100 0 0", "splash special 1 0 0", "splash keyboard 52 0 0",
-                    "splash specialUp 1 0 0", up('4'), "splash specialUp 100 0 0"}},
+                   {"splash special 100 0 0", "splash keyboard 52 0 0", "splash special 1 0 0", up('4'),
+                    "splash specialUp 1 0 0", "splash specialUp 100 0 0"}},
         // Tapped, then pressed again and held, within one frame: two
         // presses.
         RepeatCase{"AfterATapWithinAFrame",
@@ -371,16 +373,50 @@ INSTANTIATE_TEST_SUITE_P(
                    {focusAway(), press("2"), focusBack(), press("space"), frame(), press("Control_L"), release("2"),
                     frame(), release("Control_L"), frame(), repeat("space"), frame(), release("space"), frame()},
                    {"splash keyboard 32 0 0", "splash special 114 0 0", "splash specialUp 114 0 0", up(' ')}},
-        // The same for a second key of its form held beside it: Return
-        // pressed beside the pad's Enter, which comes up.
+        // A second key of its form pressed beside it is a press of its own
+        // (the first one's release comes just before it), and its repeats
+        // are none, also once the first is up: Return pressed beside the
+        // pad's Enter, which comes up; the pad's 4 beside Left.
         RepeatCase{"AsASecondKeyOfItsFormComesUp",
                    {press("KP_Enter"), frame(), press("Return"), frame(), release("KP_Enter"), repeat("Return"),
                     frame(), repeat("Return"), frame(), release("Return"), frame()},
-                   {"splash keyboard 13 0 0", up(13)}},
+                   {"splash keyboard 13 0 0", up(13), "splash keyboard 13 0 0", up(13)}},
         RepeatCase{"BesideASecondKeyOfItsForm",
                    {press("Left"), frame(), press("KP_4"), repeat("KP_4"), frame(), release("Left"), frame(),
                     release("KP_4"), frame()},
-                   {"splash special 100 0 0", "splash specialUp 100 0 0"}}),
+                   {"splash special 100 0 0", "splash specialUp 100 0 0", "splash special 100 0 0",
+                    "splash specialUp 100 0 0"}},
+        // '-' held, the pad's '-' pressed a frame later or within the same
+        // one: two presses.
+        RepeatCase{"ASecondKeyOfItsCharacterAFrameLater",
+                   {press("minus"), frame(), press("KP_Subtract"), frame(), release("minus"), release("KP_Subtract"),
+                    frame()},
+                   {"splash keyboard 45 0 0", up('-'), "splash keyboard 45 0 0", up('-')}},
+        RepeatCase{"ASecondKeyOfItsCharacterWithinAFrame",
+                   {press("minus"), repeat("minus"), press("KP_Subtract"), repeat("KP_Subtract"), frame(),
+                    release("KP_Subtract"), release("minus"), frame()},
+                   {"splash keyboard 45 0 0", up('-'), "splash keyboard 45 0 0", up('-')}},
+        // Up held; 'd' goes down after the toolkit read its events and
+        // before the frame's look (which finds it down, its press still on
+        // its way), then comes up, down and up within that frame: two taps.
+        RepeatCase{"ADoubleTapWhoseFirstPressTheLookFoundOnItsWay",
+                   {press("Up"), frame(), eventsWait(), press("d"), frame(), release("d"), press("d"), release("d"),
+                    eventsArrive(), frame(), release("Up"), frame()},
+                   {"splash special 101 0 0", "splash keyboard 100 0 0", up('d'), "splash keyboard 100 0 0", up('d'),
+                    "splash specialUp 101 0 0"}},
+        // Tab let go while the focus is on another window, and pressed
+        // again once it is back: a press (its release never came).
+        RepeatCase{"PressedAgainAfterComingUpWithTheFocusElsewhere",
+                   {press("Tab"), frame(), focusAway(), release("Tab"), frame(), focusBack(), press("Tab"),
+                    repeat("Tab"), release("Tab"), frame()},
+                   {"splash keyboard 9 0 0", up(9), "splash keyboard 9 0 0", up(9)}},
+        // Num Lock off, the pad's 2 (Down) held; 'c' and '2' tapped within
+        // one frame: '2' arrives (the pad's 2 gives it with Num Lock).
+        RepeatCase{"ADigitTappedWithinAFrameWhileThePadArrowOnItsKeyIsHeld",
+                   {press("KP_2"), frame(), press("c"), release("c"), press("2"), release("2"), frame(),
+                    release("KP_2"), frame()},
+                   {"splash special 103 0 0", "splash keyboard 99 0 0", "splash keyboard 50 0 0", up('c'), up('2'),
+                    "splash specialUp 103 0 0"}}),
     [](const ::testing::TestParamInfo<RepeatCase>& info) { return std::string(info.param.name); });
 
 // A key held from the screen before repeats into no screen: space that

@@ -262,13 +262,35 @@ bool FakeKeyboard::keysDown(Keys& down) {
     return true;
 }
 
+int FakeKeyboard::keyOfEvent(const KeyForm& form, bool down) {
+    if (!repeatsArePresses() || !sending_ || sending_->down != down || !(sending_->form == form)) return -1;
+    return sending_->code;
+}
+
 // The event carries the modifiers as they were before the key's own change.
 void FakeKeyboard::send(int code, bool down) {
-    KeyForm form{};
-    int modifiers = 0;
-    if (focusAway_ || !formOf(code, form, modifiers)) return;
+    Event event{code, down, {}, 0};
+    if (focusAway_ || !formOf(code, event.form, event.modifiers)) return;
+    if (holding_) {
+        held_.push_back(event);
+        return;
+    }
+    deliver(event);
+}
+
+void FakeKeyboard::sendHeldEvents() {
+    holding_ = false;
+    std::vector<Event> events;
+    events.swap(held_);
+    for (const Event& event : events) deliver(event);
+}
+
+void FakeKeyboard::deliver(const Event& event) {
+    const KeyForm& form = event.form;
+    const bool down = event.down;
+    sending_ = &event;
     if (sink_) {
-        sink_(form, down, modifiers);
+        sink_(form, down, event.modifiers);
     } else if (form.special) {
         if (down) {
             onSpecial(form.code, 0, 0);
@@ -276,10 +298,11 @@ void FakeKeyboard::send(int code, bool down) {
             onSpecialUp(form.code, 0, 0);
         }
     } else if (down) {
-        keyPressed(static_cast<unsigned char>(form.code), modifiers, 0, 0);
+        keyPressed(static_cast<unsigned char>(form.code), event.modifiers, 0, 0);
     } else {
-        keyReleased(static_cast<unsigned char>(form.code), modifiers, 0, 0);
+        keyReleased(static_cast<unsigned char>(form.code), event.modifiers, 0, 0);
     }
+    sending_ = nullptr;
 }
 
 void FakeKeyboard::press(const std::string& name) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "shell/Keyboard.h"
 
@@ -37,6 +38,11 @@ public:
     // The keyboard focus goes to another window, or comes back: the keys
     // still go down and up, but their events do not reach this window.
     void setFocusAway(bool away) { focusAway_ = away; }
+    // The events of the keys wait (the toolkit has not read them yet) while
+    // the keys go down and up, and a frame's look sees the keys as they are;
+    // or they arrive now, in order, and the next ones go at once again.
+    void holdEvents() { holding_ = true; }
+    void sendHeldEvents();
 
     // Where the events go instead of the event dispatch (null: there).
     using Sink = std::function<void(const KeyForm& form, bool down, int modifiers)>;
@@ -54,6 +60,9 @@ public:
     bool tellsKeysDown() override { return physical_; }
     bool repeatsArePresses() override { return physical_ && repeatsArePresses_; }
     bool keysDown(Keys& down) override;
+    // The key of the event this keyboard sends now, where it sends repeats
+    // as presses alone (the display's keyboard tells it there only).
+    int keyOfEvent(const KeyForm& form, bool down) override;
     // How often keysDown was asked while it could tell (the display's round
     // trips).
     int looks() const { return looks_; }
@@ -78,6 +87,17 @@ private:
     bool repeatsArePresses_ = false;
     int looks_ = 0;
     Sink sink_;
+    bool holding_ = false;
+    struct Event {
+        int code;
+        bool down;
+        KeyForm form;
+        int modifiers;
+    };
+    std::vector<Event> held_;
+    void deliver(const Event& event);
+    // The event on its way to the window, while it is.
+    const Event* sending_ = nullptr;
 };
 
 }  // namespace shelltest

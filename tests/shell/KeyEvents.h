@@ -15,7 +15,20 @@
 namespace shelltest {
 
 struct KeyEvent {
-    enum Kind { Down, Up, SpecialDown, SpecialUp, Frame, Press, Release, Repeat, FocusAway, FocusBack } kind;
+    enum Kind {
+        Down,
+        Up,
+        SpecialDown,
+        SpecialUp,
+        Frame,
+        Press,
+        Release,
+        Repeat,
+        FocusAway,
+        FocusBack,
+        Wait,
+        Arrive
+    } kind;
     int code;
     int modifiers;
     // Press, Release and Repeat: the key's name ("Tab", "Shift_L", "KP_8").
@@ -36,6 +49,10 @@ inline KeyEvent repeat(const char* name) { return {KeyEvent::Repeat, 0, 0, name}
 // The keyboard focus goes to another window, or comes back.
 inline KeyEvent focusAway() { return {KeyEvent::FocusAway, 0, 0}; }
 inline KeyEvent focusBack() { return {KeyEvent::FocusBack, 0, 0}; }
+// The keys' events wait, as the display sent them, until they arrive (the
+// toolkit reads them); the frames meanwhile see the keys as they are.
+inline KeyEvent eventsWait() { return {KeyEvent::Wait, 0, 0}; }
+inline KeyEvent eventsArrive() { return {KeyEvent::Arrive, 0, 0}; }
 
 // The fake keyboard of the installed recording window.
 inline FakeKeyboard& fakeKeyboard() {
@@ -76,6 +93,12 @@ inline void sendKeys(const std::vector<KeyEvent>& events) {
                 break;
             case KeyEvent::FocusBack:
                 fakeKeyboard().setFocusAway(false);
+                break;
+            case KeyEvent::Wait:
+                fakeKeyboard().holdEvents();
+                break;
+            case KeyEvent::Arrive:
+                fakeKeyboard().sendHeldEvents();
                 break;
         }
     }
