@@ -55,29 +55,64 @@ Cockpit::Cockpit(ship* player) : player_(player), viewCone_(640.0f, 480.0f, 45.0
     hudColor = layout_->textColor;
 
     Settings* settings = Settings::instance();
-    const DisplayMode mode = settings->getShownMode();
-    const HudScale scale = hudScale(mode.width, mode.height);
-    s_ = scale.s;
-    s2_ = scale.s2;
     detailsOff_ = !settings->isCockpitDetails();
-
-    const WindowSize window = currentWindowSize();
-    w_ = static_cast<float>(window.width);
-    h_ = static_cast<float>(window.height);
-    radar_ = radarRings(w_, h_, s_);
-    outerRing_ = std::make_unique<Circle>(radar_.cx, radar_.cy, radar_.outer);
-    middleRing_ = std::make_unique<Circle>(radar_.cx, radar_.cy, radar_.middle);
-    innerRing_ = std::make_unique<Circle>(radar_.cx, radar_.cy, radar_.inner);
     autopilotImage_.setFile(layout_->autopilot);
     ejectImage_.setFile(layout_->eject);
     lockImage_.setFile(layout_->lock);
 
-    // The radar cross: four spokes on the diagonals from the inner to the
-    // outer ring. A failed allocation answers 0 and is not retried.
+    // The radar cross's list, compiled by each layout. A failed allocation
+    // answers 0 and is not retried.
     radarCross_ = glGenLists(1);
-    if (radarCross_ == 0) {
-        std::cout << "Display list error" << std::endl;
-    } else {
+    if (radarCross_ == 0) std::cout << "Display list error" << std::endl;
+
+    try {
+        arrow_ = loadHudImage("greenarrow.png");
+        lead_ = loadHudImage("ittsarrow.png");
+        navIndicator_ = loadHudImage("navindicator.png");
+        decoy_ = loadHudImage("decoy2d.png");
+        for (int kind = 0; kind < 4; ++kind) crosshairs_[kind] = loadHudImage(CROSSHAIR_FILES[kind]);
+
+        leftDecoration_ = loadHudImage(layout_->leftdecoration);
+        rightDecoration_ = loadHudImage(layout_->rightdecoration);
+        fuel_ = loadHudImage(layout_->fuel);
+        energy_ = loadHudImage(layout_->energy);
+
+        if (settings->isMouse()) pointer_ = loadHudImage("cursor.bmp", kBlack);
+        if (!detailsOff_) oval_ = loadHudImage(layout_->oval, kBlack);
+
+        if (!detailsOff_) {
+            // The mesh belongs to the mesh registry.
+            cockpitObject_ = std::make_unique<Object3d>(new Mesh(player_->getCockpitMeshFile(), false));
+            fullGuns_ = loadHudImage("fullguns2d.bmp", kMagenta);
+        }
+        readWindowSize();
+    } catch (...) {
+        if (radarCross_ != 0) glDeleteLists(radarCross_, 1);
+        throw;
+    }
+    checkGLError(__LINE__, "Cockpit");
+}
+
+Cockpit::LayoutSize Cockpit::sizeNow() {
+    const WindowSize window = currentWindowSize();
+    const DisplayMode mode = Settings::instance()->getShownMode();
+    return LayoutSize{window.width, window.height, mode.width, mode.height};
+}
+
+void Cockpit::layOut(const LayoutSize& size) {
+    // The scale from the mode the mission is shown in, the places from the
+    // window: what a display made now for this window would have.
+    const HudScale scale = hudScale(size.modeWidth, size.modeHeight);
+    s_ = scale.s;
+    s2_ = scale.s2;
+    radar_ = radarRings(w_, h_, s_);
+    outerRing_ = std::make_unique<Circle>(radar_.cx, radar_.cy, radar_.outer);
+    middleRing_ = std::make_unique<Circle>(radar_.cx, radar_.cy, radar_.middle);
+    innerRing_ = std::make_unique<Circle>(radar_.cx, radar_.cy, radar_.inner);
+
+    // The radar cross: four spokes on the diagonals from the inner to the
+    // outer ring.
+    if (radarCross_ != 0) {
         const float cx = radar_.cx, cy = radar_.cy;
         const float in = kDiagonal * radar_.inner, out = kDiagonal * radar_.outer;
         glNewList(radarCross_, GL_COMPILE);
@@ -95,35 +130,15 @@ Cockpit::Cockpit(ship* player) : player_(player), viewCone_(640.0f, 480.0f, 45.0
         glEndList();
     }
 
-    try {
-        arrow_ = loadHudImage("greenarrow.png");
-        lead_ = loadHudImage("ittsarrow.png");
-        navIndicator_ = loadHudImage("navindicator.png");
-        decoy_ = loadHudImage("decoy2d.png");
-        for (int kind = 0; kind < 4; ++kind) crosshairs_[kind] = loadHudImage(CROSSHAIR_FILES[kind]);
+    if (fuel_) fuel_->setScale(s2_);
+    if (energy_) energy_->setScale(s2_);
 
-        leftDecoration_ = loadHudImage(layout_->leftdecoration);
-        rightDecoration_ = loadHudImage(layout_->rightdecoration);
-        fuel_ = loadHudImage(layout_->fuel);
-        energy_ = loadHudImage(layout_->energy);
-        if (fuel_) fuel_->setScale(s2_);
-        if (energy_) energy_->setScale(s2_);
-
-        if (settings->isMouse()) pointer_ = loadHudImage("cursor.bmp", kBlack);
-        if (!detailsOff_) oval_ = loadHudImage(layout_->oval, kBlack);
-
+    if (testFont_) {
+        font_ = smallFont_ = testFont_;
+    } else {
         FontSet* fonts = FontSet::getInstance();
         smallFont_ = fonts->getSmallFont();
         font_ = largeHudFont(w_, h_) ? fonts->getLargeFont() : smallFont_;
-
-        if (!detailsOff_) {
-            // The mesh belongs to the mesh registry.
-            cockpitObject_ = std::make_unique<Object3d>(new Mesh(player_->getCockpitMeshFile(), false));
-            fullGuns_ = loadHudImage("fullguns2d.bmp", kMagenta);
-        }
-    } catch (...) {
-        if (radarCross_ != 0) glDeleteLists(radarCross_, 1);
-        throw;
     }
 
     // Both ellipses where their boxes are in this window, which needs the
@@ -135,7 +150,7 @@ Cockpit::Cockpit(ship* player) : player_(player), viewCone_(640.0f, 480.0f, 45.0
     commVideoEllipseCentre_ = HudPoint{video.x + 64.0f, video.y + 64.0f};
     commVideoEllipse_ =
         std::make_unique<Ellipse>(76.0f, 76.0f, commVideoEllipseCentre_.x, commVideoEllipseCentre_.y);
-    checkGLError(__LINE__, "Cockpit");
+    laidOut_ = size;
 }
 
 Cockpit::~Cockpit() {
@@ -178,9 +193,10 @@ float Cockpit::textWidth(const char* text, Font* font) const {
 float Cockpit::textGap() const { return textWidth("n"); }
 
 void Cockpit::readWindowSize() {
-    const WindowSize window = currentWindowSize();
-    w_ = static_cast<float>(window.width);
-    h_ = static_cast<float>(window.height);
+    const LayoutSize size = sizeNow();
+    w_ = static_cast<float>(size.width);
+    h_ = static_cast<float>(size.height);
+    if (!laidOut_ || !(*laidOut_ == size)) layOut(size);
 }
 
 void Cockpit::beginHud() {

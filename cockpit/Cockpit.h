@@ -34,10 +34,13 @@ class ship;
 //
 // Positions follow the window size read at every frame (W, H); sizes scale
 // with the mode the mission is shown in (Settings::getShownMode: the
-// configured one, or the window's size where the window could not switch):
-// s = width / 800, s2 = width / 1024, bounded by the height on modes wider
-// than 16:9 (hudScale). The radar centre, its rings, the ellipses and the
-// font are fixed when the cockpit is made.
+// configured one, or the window's size where the window could not switch,
+// or was resized): s = width / 800, s2 = width / 1024, bounded by the
+// height on modes wider than 16:9 (hudScale). Whatever depends on the size
+// (the scale, the radar's centre, rings and cross, the gauges' pictures,
+// the font, the two ellipses) is laid out by one step, when the display is
+// made and again on the first frame at another window size or mode, so a
+// display made at one size and shown at another draws as one made there.
 class Cockpit : public ObjectVisitor {
 public:
     // Builds every picture and display list; the player's layout is read
@@ -165,7 +168,7 @@ public:
     Font* getFont() const { return font_; }
     // Tests draw the texts with a font of their own (not owned), also where
     // a block would take the small font.
-    void setFont(Font* font) { font_ = smallFont_ = font; }
+    void setFont(Font* font) { testFont_ = font_ = smallFont_ = font; }
     const RadarRings& getRadar() const { return radar_; }
     float getScale() const { return s_; }
     bool isTurretView() const { return turretView_; }
@@ -181,7 +184,22 @@ public:
     TransparentImage* getCrosshair(CrosshairKind kind) const { return crosshairs_[kind].get(); }
 
 private:
-    // Reads the window size for this frame.
+    // What the layout is made for: the window's size and the shown mode's.
+    struct LayoutSize {
+        int width = 0;
+        int height = 0;
+        int modeWidth = 0;
+        int modeHeight = 0;
+        bool operator==(const LayoutSize& o) const {
+            return width == o.width && height == o.height && modeWidth == o.modeWidth && modeHeight == o.modeHeight;
+        }
+    };
+    static LayoutSize sizeNow();
+    // Derives everything that depends on the size from it (W and H already
+    // read): the only place that does, at construction and at every change.
+    void layOut(const LayoutSize& size);
+    // Reads the window size for this frame, laying the display out again
+    // when it (or the shown mode) is not the one laid out.
     void readWindowSize();
     // Reads the window size for this frame and sets the pixel projection
     // with both matrices pushed; the state every display starts from.
@@ -321,6 +339,7 @@ private:
 
     float w_ = 0.0f;
     float h_ = 0.0f;
+    std::optional<LayoutSize> laidOut_;
     ship* player_;
     std::unique_ptr<Circle> outerRing_;
     std::unique_ptr<Circle> middleRing_;
@@ -345,6 +364,8 @@ private:
     // The small font, which a moved block takes where the display's font
     // has no clear place for it (the same font where the display has it).
     Font* smallFont_ = nullptr;
+    // A test's font, which every layout keeps.
+    Font* testFont_ = nullptr;
     std::unique_ptr<Object3d> cockpitObject_;
     bool frameRateShown_ = false;
     bool detailsOff_ = false;

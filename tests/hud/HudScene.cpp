@@ -1,7 +1,8 @@
 // The head-up display over one mission frame, saved as screenshots:
 //   hud_scene --out shot.png [--turret] [--size WxH] [--video WxH|none] [--panels LIST] [--captions off]
+//             [--resize-from WxH]
 //   hud_scene --data DIR [--out-dir OUT | --out shot.png [--turret]] [--size WxH] [--video WxH|none]
-//             [--panels LIST] [--captions off]
+//             [--panels LIST] [--captions off] [--resize-from WxH]
 //   hud_scene [--data DIR] --sweep [--size WxH] [--verbose]
 // The player targets an enemy ahead and to the right with a Dart locked on
 // it; a friend flies behind, a neutral exactly abeam (see HudSceneLayout.h).
@@ -15,7 +16,10 @@
 // with --out it draws only the ship display (or with --turret the turret's)
 // into that file.
 // The window measures 800 x 600 for an 800x600 mode; --size gives both
-// another size. --video makes the comm video a real AVI movie of that size
+// another size. --resize-from WxH first draws a frame in a window and mode
+// of that size, then changes the window to --size (and the shown mode with
+// it, as the mission screen does on a reshape) and saves the next frame:
+// a mission resized on the way, to set against one started at that size. --video makes the comm video a real AVI movie of that size
 // (the video tests' pattern: grey frames with a white band along the top
 // and a red block at the bottom left) instead of the flat colour (with
 // --data, "comm_enemy.avi" of DIR by default). --panels shows the listed
@@ -37,6 +41,7 @@
 #include <GL/glew.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -93,10 +98,10 @@ using namespace hudscene;
 
 int usage() {
     std::cout << "usage: hud_scene --out shot.png [--turret] [--size WIDTHxHEIGHT] [--video WIDTHxHEIGHT|none] "
-                 "[--panels LIST] [--captions off]\n"
+                 "[--panels LIST] [--captions off] [--resize-from WIDTHxHEIGHT]\n"
                  "       hud_scene --data DIR [--out-dir OUT | --out shot.png [--turret]] [--size WIDTHxHEIGHT] "
                  "[--video WIDTHxHEIGHT|none] "
-                 "[--panels LIST] [--captions off]\n"
+                 "[--panels LIST] [--captions off] [--resize-from WIDTHxHEIGHT]\n"
                  "       hud_scene [--data DIR] --sweep [--size WIDTHxHEIGHT] [--verbose]\n"
                  "LIST: none, or any of menu,damage,messages"
               << std::endl;
@@ -147,6 +152,17 @@ constexpr const char* kMessages = "Harrow Drift: raiders ahead\nDestroy every Ve
 
 // The window's size, and the mode's.
 WindowSize sceneSize{kWidth, kHeight};
+// With --resize-from: the size of the first frame; 0 without.
+WindowSize startSize{0, 0};
+// With --window: the GL window's size, larger than any frame; 0 without.
+WindowSize glWindow{0, 0};
+
+// The window takes that size, and the mission is shown at it, as after the
+// mission screen's reshape.
+void resizeWindow(WindowSize size) {
+    sceneSize = size;
+    Settings::instance()->setShownMode(DisplayMode(size.width, size.height, 32));
+}
 
 WindowSize sceneWindow() { return sceneSize; }
 
@@ -362,6 +378,12 @@ bool run(bool fixture, bool turret, const std::string& out, const std::string& o
         return false;
     }
     if (!out.empty()) {
+        if (startSize.width > 0) {
+            const WindowSize end = sceneSize;
+            resizeWindow(startSize);
+            scene.draw(turret);
+            resizeWindow(end);
+        }
         scene.draw(turret);
         return testsupport::saveScreenshot(out, sceneSize.width, sceneSize.height);
     }
@@ -589,6 +611,14 @@ int main(int argc, char** argv) {
             options.captions = false, ++i;
         else if (std::strcmp(argv[i], "--panels") == 0 && i + 1 < argc && readPanels(argv[++i]))
             continue;
+        else if (std::strcmp(argv[i], "--resize-from") == 0 && i + 1 < argc &&
+                 std::sscanf(argv[++i], "%dx%d", &startSize.width, &startSize.height) == 2 &&
+                 startSize.width > 0 && startSize.height > 0)
+            continue;
+        else if (std::strcmp(argv[i], "--window") == 0 && i + 1 < argc &&
+                 std::sscanf(argv[++i], "%dx%d", &glWindow.width, &glWindow.height) == 2 && glWindow.width > 0 &&
+                 glWindow.height > 0)
+            continue;
         else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc &&
                  std::sscanf(argv[++i], "%dx%d", &sceneSize.width, &sceneSize.height) == 2 && sceneSize.width > 0 &&
                  sceneSize.height > 0)
@@ -597,9 +627,10 @@ int main(int argc, char** argv) {
             return usage();
     }
     const bool fixture = data.empty();
-    if (sweeping ? !out.empty() || !outDir.empty() || turret
+    if (sweeping ? !out.empty() || !outDir.empty() || turret || startSize.width > 0
                  : fixture ? out.empty() : !out.empty() && !outDir.empty())
         return usage();
+    if (startSize.width > 0 && out.empty()) return usage();
     options.demoVideo = !fixture && options.videoWidth == 0 && !options.noVideo;
 
     namespace fs = std::filesystem;
@@ -609,7 +640,10 @@ int main(int argc, char** argv) {
     outDir = fs::absolute(outDir.empty() ? previous : fs::path(outDir)).string();
 
     buildSqrtTables();
-    const int window = testsupport::openSceneWindow(argc, argv, "hud scene", sceneSize.width, sceneSize.height);
+    // Large enough for every frame drawn; each is read from its lower left.
+    const int window = testsupport::openSceneWindow(argc, argv, "hud scene",
+                                                    std::max({sceneSize.width, startSize.width, glWindow.width}),
+                                                    std::max({sceneSize.height, startSize.height, glWindow.height}));
     if (!window) return 1;
     setWindowSizeQuery(&sceneWindow);
     testsupport::useFakeClock();

@@ -466,6 +466,57 @@ Mask picked(const Picture& p, int x0, int y0, int x1, int y1, Pick pick) {
     return m;
 }
 
+// A mission whose window changes size on the way draws, from the next
+// frame on, the frame of a mission started at that size: 1920x1080 to a
+// short 32:9 window, a small 16:9 one and a 1:2 portrait one, and from
+// each back to 1920x1080, over the demo's pictures with the messages, the
+// comm menu and the damage report shown. Each frame is the second one
+// drawn, the first at the size the run starts at, all in one GL window of
+// 1920 x 1080 (a frame is read from its lower left), so that nothing but
+// the display's layout can tell the two apart: pixel for pixel.
+class HudSceneResize : public HudSceneFrames {
+protected:
+    static constexpr const char* kLarge = "1920x1080";
+    static constexpr const char* kOthers[] = {"1280x360", "640x360", "480x900"};
+    static void SetUpTestSuite() {
+        std::vector<Run> runs;
+        auto run = [&runs](const std::string& name, const std::string& from, const std::string& to) {
+            runs.push_back({name, to,
+                            {"--data", VORANTIS_DEMO_DATA, "--window", kLarge, "--panels", "menu,damage,messages",
+                             "--resize-from", from}});
+        };
+        run(std::string("started-") + kLarge, kLarge, kLarge);
+        for (const char* size : kOthers) {
+            run(std::string("started-") + size, size, size);
+            run(std::string("resized-") + size, kLarge, size);
+            run(std::string("back-from-") + size, size, kLarge);
+        }
+        runAll(runs);
+    }
+};
+
+TEST_F(HudSceneResize, AResizedMissionDrawsAsOneStartedAtItsNewSize) {
+    for (const char* size : kOthers) {
+        SCOPED_TRACE(size);
+        const Picture& started = frame(std::string("started-") + size);
+        for (const std::string& name : {std::string("started-") + size, std::string("resized-") + size}) {
+            ASSERT_FALSE(frame(name).rgb.empty()) << name;
+            ASSERT_EQ(std::to_string(frame(name).width) + "x" + std::to_string(frame(name).height), size) << name;
+        }
+        for (const std::string& name : {std::string("back-from-") + size, std::string("started-") + kLarge}) {
+            ASSERT_FALSE(frame(name).rgb.empty()) << name;
+            ASSERT_EQ(std::to_string(frame(name).width) + "x" + std::to_string(frame(name).height), kLarge) << name;
+        }
+        const Mask resized = differing(frame(std::string("resized-") + size), started);
+        EXPECT_EQ(resized.count, 0) << "pixels differ from a mission started at " << size << " in ["
+                                    << resized.left << ".." << resized.right << " x " << resized.bottom << ".."
+                                    << resized.top << "]";
+        const Mask back = differing(frame(std::string("back-from-") + size), frame(std::string("started-") + kLarge));
+        EXPECT_EQ(back.count, 0) << "pixels differ back at " << kLarge << " in [" << back.left << ".." << back.right
+                                 << " x " << back.bottom << ".." << back.top << "]";
+    }
+}
+
 // The comm video of a movie 320 pixels wide, the demo's kind: its frame,
 // fitted into the 128-pixel box (128 x 96 across its middle), shows its
 // red corner block and white top band there, and nothing else of the
