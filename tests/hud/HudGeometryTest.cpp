@@ -320,17 +320,18 @@ TEST_F(HudGeometry, LinesKeepInsideTheTopAndTheRightEdge) {
 // A block stays where it is when it is inside and clear; else it goes to
 // the nearest clear place in its own column, else to the nearest clear
 // place elsewhere, or (Nearest) to the nearest clear place of all; where
-// nothing is clear it stays. It keeps 2 pixels from pictures and from text
-// above or below it, and a character (here 8) from text beside it.
+// nothing is clear it stays. It keeps 2 pixels from pictures, a character
+// (here 8) from text beside it and the gap between blocks (here 2, or a
+// line of 15) from text above or below it.
 TEST_F(HudGeometry, ATextBlockMovesOnlyAsFarAsItMust) {
     const HudBox area{0, 0, 400, 300};
     const std::vector<HudBox> block{{10, 100, 110, 115, true}, {10, 85, 90, 100, true}};  // two lines, 85 to 115
-    const float gap = 8;
     struct Case {
         const char* what;
         std::vector<HudBox> keepApart;
         float dx, dy;
         BlockOrder order = BlockOrder::OwnColumnFirst;
+        BlockGaps gaps{8, 2};
     } cases[] = {
         {"clear", {{200, 0, 300, 300}}, 0, 0},
         {"a picture just below: up above it", {{0, 0, 400, 90}}, 0, 7},
@@ -347,19 +348,28 @@ TEST_F(HudGeometry, ATextBlockMovesOnlyAsFarAsItMust) {
         {"the nearest place: just right rather than up", {{0, 60, 30, 140}}, 22, 0, BlockOrder::Nearest},
         {"the nearest place: down rather than far right", {{0, 112, 200, 300}}, 0, -5, BlockOrder::Nearest},
         {"nothing clear anywhere", {{0, 0, 400, 300}}, 0, 0},
+        {"text just above it: a line's gap below it", {{0, 112, 400, 300, true}}, 0, -18, BlockOrder::OwnColumnFirst,
+         {8, 15}},
+        {"text just below it: a line's gap above it", {{0, 0, 400, 88, true}}, 0, 18, BlockOrder::OwnColumnFirst,
+         {8, 15}},
+        {"text a line below it already: stays", {{0, 0, 400, 70, true}}, 0, 0, BlockOrder::OwnColumnFirst, {8, 15}},
+        {"a picture just below: still 2 pixels", {{0, 0, 400, 84}}, 0, 1, BlockOrder::OwnColumnFirst, {8, 15}},
+        {"text beside it a character away keeps no line's gap: stays", {{119, 90, 200, 110, true}}, 0, 0,
+         BlockOrder::OwnColumnFirst, {8, 15}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const HudPoint at = placeTextBlock(block, c.keepApart, area, gap, c.order);
+        const HudPoint at = placeTextBlock(block, c.keepApart, area, c.gaps, c.order);
         EXPECT_FLOAT_EQ(at.x, c.dx);
         EXPECT_FLOAT_EQ(at.y, c.dy);
         // Staying for want of room is told apart from staying where it is
         // clear.
         const bool nowhere = std::string(c.what) == "nothing clear anywhere";
-        EXPECT_EQ(clearPlaceOfBlock(block, c.keepApart, area, gap, c.order).has_value(), !nowhere);
+        EXPECT_EQ(clearPlaceOfBlock(block, c.keepApart, area, c.gaps, c.order).has_value(), !nowhere);
     }
     // A block past the top comes down inside.
-    const HudPoint in = placeTextBlock({{10, 290, 110, 310, true}}, {}, area, gap, BlockOrder::OwnColumnFirst);
+    const HudPoint in =
+        placeTextBlock({{10, 290, 110, 310, true}}, {}, area, BlockGaps{8, 2}, BlockOrder::OwnColumnFirst);
     EXPECT_FLOAT_EQ(in.x, 0);
     EXPECT_FLOAT_EQ(in.y, -10);
 }

@@ -640,7 +640,8 @@ protected:
     // takes the middle and the report, with no clear place left, waits.
     // At 854x480 (16:9, the large font) the large menu has no clear place
     // between the messages' band and the caption: it shows in the small
-    // font, and the report in the large one.
+    // font; the large report has no place a line clear of the caption
+    // either, and shows in the small font beside the menu.
     enum FontSize { SMALL, LARGE };
     struct Sizing {
         const char* name;
@@ -649,14 +650,16 @@ protected:
         bool reportWaits;
         FontSize menuFont;
         FontSize reportFont;
+        // The display's own font.
+        FontSize windowFont;
     };
-    static constexpr Sizing kSizings[] = {{"1280x360", "1280x360", false, false, SMALL, SMALL},
-                                          {"600x400", "600x400", false, false, SMALL, SMALL},
-                                          {"480x900", "480x900", false, false, SMALL, SMALL},
-                                          {"640x360", "640x360", false, false, SMALL, SMALL},
-                                          {"480x360", "480x360", false, true, SMALL, SMALL},
-                                          {"600x400-demo", "600x400", true, false, SMALL, SMALL},
-                                          {"854x480", "854x480", false, false, SMALL, LARGE}};
+    static constexpr Sizing kSizings[] = {{"1280x360", "1280x360", false, false, SMALL, SMALL, SMALL},
+                                          {"600x400", "600x400", false, false, SMALL, SMALL, SMALL},
+                                          {"480x900", "480x900", false, false, SMALL, SMALL, SMALL},
+                                          {"640x360", "640x360", false, false, SMALL, SMALL, SMALL},
+                                          {"480x360", "480x360", false, true, SMALL, SMALL, SMALL},
+                                          {"600x400-demo", "600x400", true, false, SMALL, SMALL, SMALL},
+                                          {"854x480", "854x480", false, false, SMALL, SMALL, LARGE}};
     static void SetUpTestSuite() {
         std::vector<Run> runs;
         for (const Sizing& sizing : kSizings) {
@@ -754,7 +757,7 @@ TEST_F(HudSceneBlocks, MessagesCommMenuAndDamageReportAreWholeInsideAndApart) {
         // large font, as with no blocks shown).
         if (sizing.demo) continue;
         const Picture& shot = frame("all-" + s);
-        const bool largeWindow = sizing.menuFont == LARGE || sizing.reportFont == LARGE;
+        const bool largeWindow = sizing.windowFont == LARGE;
         const Picture& roomy = frame(largeWindow ? "none-" + s : std::string("whole-none"));
         auto textColour = [](const Rgb& c) { return c[0] > 90 && c[1] > 90 && c[2] * 2 < c[0]; };
         struct TopLine {
