@@ -24,8 +24,9 @@
 // and a red block at the bottom left) instead of the flat colour (with
 // --data, "comm_enemy.avi" of DIR by default). --panels shows the listed
 // blocks, any of menu (the built-in comm menu), damage (the damage report,
-// with every system of the ship damaged) and messages (three lines of the
-// text overlay), or none of them; without it the damage report of the
+// with every system of the ship damaged), report (the report of the
+// undamaged ship) and messages (three lines of the text overlay), or none
+// of them; without it the damage report of the
 // undamaged ship shows, as a new display has it. --captions off turns the
 // radio caption off, as the setting does.
 // --sweep draws nothing: at 156 window sizes (or the one --size gives) it
@@ -108,7 +109,7 @@ int usage() {
                  "[--video WIDTHxHEIGHT|none] "
                  "[--panels LIST] [--captions off] [--resize-from WIDTHxHEIGHT]\n"
                  "       hud_scene [--data DIR] --sweep [--size WIDTHxHEIGHT] [--verbose]\n"
-                 "LIST: none, or any of menu,damage,messages"
+                 "LIST: none, or any of menu,damage,report,messages"
               << std::endl;
     return 2;
 }
@@ -144,6 +145,8 @@ bool readPanels(const std::string& list) {
             options.menu = true;
         else if (word == "damage")
             options.damageReport = options.damaged = true;
+        else if (word == "report")
+            options.damageReport = true;
         else if (word == "messages")
             options.messages = true;
         else

@@ -806,4 +806,51 @@ TEST_F(HudSceneBlocks, MessagesCommMenuAndDamageReportAreWholeInsideAndApart) {
     EXPECT_EQ(green(frame("all-480x900"), 360, 425, 479, 445), whole) << "the navigation line is cut at the right";
 }
 
+// The rows between two masks where one stands above the other: the least
+// distance, in one column, between a pixel of each; -1 where they share no
+// column.
+int rowsBetween(const Mask& a, const Mask& b) {
+    int least = -1;
+    for (int x = std::max(a.left, b.left); x <= std::min(a.right, b.right); ++x)
+        for (int ya = a.bottom; ya <= a.top; ++ya) {
+            if (!a.at(x, ya)) continue;
+            for (int yb = b.bottom; yb <= b.top; ++yb)
+                if (b.at(x, yb) && (least < 0 || std::abs(ya - yb) < least)) least = std::abs(ya - yb);
+        }
+    return least;
+}
+
+// The comm menu opened over the report of an undamaged ship, as a mission
+// starts, in the windows where the report came to stand right under the
+// menu's last line, in its colours, and read as one more entry of it: where
+// one block stands above the other they keep a line's gap (a line height of
+// the small font, 15 pixels, between their boxes; the ink at least 12 rows
+// apart), and each is whole.
+class HudSceneStacked : public HudSceneFrames {
+protected:
+    static constexpr const char* kSizes[] = {"1280x360", "1111x377", "854x480", "600x400"};
+    static void SetUpTestSuite() {
+        std::vector<Run> runs;
+        for (const char* size : kSizes)
+            for (const char* panels : {"none", "menu", "menu,report"})
+                runs.push_back({std::string(panels) + "-" + size, size, {"--panels", panels}});
+        runAll(runs);
+    }
+};
+
+TEST_F(HudSceneStacked, TheReportAndTheCommMenuKeepALinesGap) {
+    for (const char* size : kSizes) {
+        SCOPED_TRACE(size);
+        const std::string s = size;
+        const Mask menu = differing(frame("menu-" + s), frame("none-" + s));
+        const Mask report = differing(frame("menu,report-" + s), frame("menu-" + s));
+        ASSERT_GT(menu.count, 300);
+        ASSERT_GT(report.count, 100);
+        const int rows = rowsBetween(menu, report);
+        if (rows >= 0) EXPECT_GE(rows, 12) << "the report stands " << rows << " rows from the comm menu";
+        EXPECT_EQ(touching(report, menu), 0);
+        EXPECT_EQ(besideWithin(report, menu, kTextGap), 0);
+    }
+}
+
 }  // namespace
