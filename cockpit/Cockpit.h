@@ -137,7 +137,8 @@ public:
     // never placed.
     std::optional<std::vector<HudText>> mostOfCaption(const std::vector<HudBox>& keepApart);
     // The radio caption, when there is one and captions are on, in a box
-    // from x to the right edge of the middle oval.
+    // from x to the right edge of the middle oval, its lines down to the
+    // window's bottom (the turret display's).
     void drawRadioCaption(float x);
     void drawCommCaption(float x, float y, float width);
     // The comm video, its frame fitted into the 128 x 128 box.
@@ -320,6 +321,8 @@ private:
     std::vector<HudText> captionTexts(float x, float y, float width, Font* font = nullptr);
     // The caption of drawRadioCaption, none when it shows nothing.
     std::vector<HudText> radioCaptionTexts(float x, Font* font = nullptr);
+    // The first of a block's lines, down to the window's bottom.
+    std::vector<HudText> aboveBottom(const std::vector<HudText>& lines) const;
     // The line as the display shows it: inside the window (kWindowEdge
     // from its sides). One that starts left of the window moves in; one that
     // passes the right side takes the small font and, where even that is

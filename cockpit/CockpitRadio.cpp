@@ -80,7 +80,16 @@ std::vector<HudText> Cockpit::radioCaptionTexts(float x, Font* font) {
     return captionTexts(x, 0.65f * h_, (0.6f * w_ + ovalWidth() / 2.0f) - x, font);
 }
 
-void Cockpit::drawRadioCaption(float x) { drawTexts(radioCaptionTexts(x)); }
+std::vector<HudText> Cockpit::aboveBottom(const std::vector<HudText>& lines) const {
+    std::vector<HudText> shown;
+    for (const HudText& line : lines) {
+        if (textLineBox(line.x, line.y, 0.0f, lineHeight(line.font)).bottom < 0.0f) break;
+        shown.push_back(line);
+    }
+    return shown;
+}
+
+void Cockpit::drawRadioCaption(float x) { drawTexts(aboveBottom(radioCaptionTexts(x))); }
 
 const std::vector<std::string>& Cockpit::wrappedCaption(float width, Font* font) {
     // Built whole: no length limit, and lines are drawn as they are, never
@@ -127,11 +136,7 @@ Cockpit::CaptionLines Cockpit::captionLines() {
     if (caption.all.empty()) return caption;
     for (Font* font : blockFonts())
         caption.whole = caption.whole || radioCaptionTexts(captionLeft(), font).size() <= linesInWindow(font);
-    // At its own place, the lines down to the window's bottom.
-    for (const HudText& line : caption.all) {
-        if (textLineBox(line.x, line.y, 0.0f, lineHeight()).bottom < 0.0f) break;
-        caption.shown.push_back(line);
-    }
+    caption.shown = aboveBottom(caption.all);
     return caption;
 }
 

@@ -25,8 +25,8 @@
 // --data, "comm_enemy.avi" of DIR by default). --panels shows the listed
 // blocks, any of menu (the built-in comm menu), damage (the damage report,
 // with every system of the ship damaged), report (the report of the
-// undamaged ship) and messages (three lines of the text overlay), or none
-// of them; without it the damage report of the
+// undamaged ship), messages (three lines of the text overlay) and rate
+// (the frame-rate line), or none of them; without it the damage report of the
 // undamaged ship shows, as a new display has it. --captions off turns the
 // radio caption off, as the setting does.
 // --sweep draws nothing: at 156 window sizes (or the one --size gives) it
@@ -109,7 +109,7 @@ int usage() {
                  "[--video WIDTHxHEIGHT|none] "
                  "[--panels LIST] [--captions off] [--resize-from WIDTHxHEIGHT]\n"
                  "       hud_scene [--data DIR] --sweep [--size WIDTHxHEIGHT] [--verbose]\n"
-                 "LIST: none, or any of menu,damage,report,messages"
+                 "LIST: none, or any of menu,damage,report,messages,rate"
               << std::endl;
     return 2;
 }
@@ -147,6 +147,8 @@ bool readPanels(const std::string& list) {
             options.damageReport = options.damaged = true;
         else if (word == "report")
             options.damageReport = true;
+        else if (word == "rate")
+            options.frameRate = true;
         else if (word == "messages")
             options.messages = true;
         else
@@ -371,6 +373,7 @@ public:
         display.setTurretView(turret, turret ? manned : nullptr);
         display.setCommMenuVisible(options.menu);
         display.setDamageReportVisible(options.damageReport);
+        if (display.isFrameRateShown() != options.frameRate) display.toggleFrameRate();
 
         testsupport::beginMissionFrame(sceneSize.width, sceneSize.height);
         Camera::getCurrent()->apply();

@@ -535,11 +535,17 @@ protected:
         }
         // The caption alone, and the video alone, in the smallest windows
         // and where both have room (800x600).
-        for (const char* size : {"600x400", "640x480", "800x600"}) {
+        for (const char* size : {"600x400", "640x480", "800x600", "1280x360"}) {
             runs.push_back({std::string("caption-") + size, size, {"--panels", "none"}});
             runs.push_back({std::string("nocaption-") + size, size, {"--panels", "none", "--captions", "off"}});
             runs.push_back(
                 {std::string("bare-") + size, size, {"--panels", "none", "--captions", "off", "--video", "none"}});
+        }
+        // The frame-rate line, with the video and without.
+        for (const char* size : {"640x480", "1280x360"}) {
+            runs.push_back({std::string("rate-") + size, size, {"--panels", "rate", "--captions", "off"}});
+            runs.push_back({std::string("ratebare-") + size, size,
+                            {"--panels", "rate", "--captions", "off", "--video", "none"}});
         }
         runAll(runs);
     }
@@ -619,6 +625,25 @@ TEST_F(HudSceneVideo, TheCaptionIsWholeAndClearOfTheVideoBox) {
         EXPECT_NEAR(caption.top, whole.top + 0.65f * (h - 600), 1) << "moved off its line";
         EXPECT_GE(caption.left, video.right + 2);
         EXPECT_LE(caption.left, video.right + 8);
+    }
+}
+
+// The frame-rate line (Shift+F) is whole and clear of the comm video in
+// the windows where the video came over it: the same pixels as where
+// nothing is in its way (the same frame without a video), none of them
+// touching the video's box, brackets, ellipse or name.
+TEST_F(HudSceneVideo, TheFrameRateLineIsWholeAndClearOfTheVideo) {
+    for (const char* size : {"640x480", "1280x360"}) {
+        SCOPED_TRACE(size);
+        const std::string s = size;
+        const Mask rate = differing(frame("rate-" + s), frame("nocaption-" + s));
+        const Mask alone = differing(frame("ratebare-" + s), frame("bare-" + s));
+        const Mask video = differing(frame("nocaption-" + s), frame("bare-" + s));
+        ASSERT_GT(alone.count, 100);
+        ASSERT_GT(video.count, 300);
+        EXPECT_EQ(sameShapeMisses(rate, alone), 0) << "the frame-rate line is not whole: " << rate.count << " of "
+                                                  << alone.count << " pixels";
+        EXPECT_EQ(touching(rate, video), 0) << "the frame-rate line touches the video";
     }
 }
 
