@@ -99,13 +99,10 @@ const std::vector<std::string>& Cockpit::wrappedCaption(float width, Font* font)
     Font* in = font ? font : font_;
     for (const WrappedCaption& kept : wrapped_)
         if (kept.font == in && kept.width == width && kept.text == text) return kept.lines;
-    auto widthOf = [this, in](const std::string& piece) { return textWidth(piece.c_str(), in); };
-    WrappedCaption made{text, width, in,
-                        wrapWords(text, width, [&widthOf](const std::string& piece) {
-                            return static_cast<int>(widthOf(piece));
-                        })};
     // A word longer than the box is cut at its edge.
-    for (std::string& line : made.lines) line.resize(fittingLength(line, width, widthOf));
+    WrappedCaption made{text, width, in, wrapWordsWithin(text, width, [this, in](const std::string& piece) {
+                            return static_cast<int>(textWidth(piece.c_str(), in));
+                        })};
     // One for each font is all a frame asks for.
     if (wrapped_.size() == 2) wrapped_.erase(wrapped_.begin());
     wrapped_.push_back(std::move(made));

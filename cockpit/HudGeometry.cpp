@@ -90,30 +90,28 @@ float keptInside(float x, float width, float left, float right) {
 
 size_t fittingLength(const std::string& text, float room, const std::function<float(const std::string&)>& widthOf) {
     if (widthOf(text) <= room) return text.size();
-    // The characters' own widths added up find the place at once in a
-    // long text; the width of that start decides.
-    float own[256];
+    // Each character's advance (the width it adds to a text), added up,
+    // finds the place at once in a long text; the widths of the starts
+    // around it decide.
+    float advance[256];
     bool known[256] = {};
-    size_t guess = 0;
+    size_t fits = 0;
     float sum = 0.0f;
-    while (guess < text.size()) {
-        const unsigned char c = static_cast<unsigned char>(text[guess]);
-        if (!known[c]) own[c] = widthOf(std::string(1, static_cast<char>(c))), known[c] = true;
-        if (sum + own[c] > room) break;
-        sum += own[c];
-        ++guess;
+    while (fits < text.size()) {
+        const unsigned char c = static_cast<unsigned char>(text[fits]);
+        if (!known[c]) {
+            const std::string one(1, static_cast<char>(c));
+            advance[c] = widthOf(one + one) - widthOf(one);
+            known[c] = true;
+        }
+        if (sum + advance[c] > room) break;
+        sum += advance[c];
+        ++fits;
     }
-    if (widthOf(text.substr(0, guess)) <= room && widthOf(text.substr(0, guess + 1)) > room) return guess;
-    // Else the longest fitting start by halves: widths only grow with the
-    // length.
-    size_t fits = 0, tooLong = text.size();
-    while (tooLong - fits > 1) {
-        const size_t middle = fits + (tooLong - fits) / 2;
-        if (widthOf(text.substr(0, middle)) <= room)
-            fits = middle;
-        else
-            tooLong = middle;
-    }
+    // Widths only grow with the length: step to the longest start that
+    // fits.
+    while (fits < text.size() && widthOf(text.substr(0, fits + 1)) <= room) ++fits;
+    while (fits > 0 && widthOf(text.substr(0, fits)) > room) --fits;
     return fits;
 }
 
@@ -451,5 +449,16 @@ std::vector<std::string> wrapWords(const std::string& text, float width,
         i = end;
     }
     lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> wrapWordsWithin(const std::string& text, float width,
+                                         const std::function<int(const std::string&)>& widthOf) {
+    std::vector<std::string> lines = wrapWords(text, width, widthOf);
+    for (std::string& line : lines)
+        if (line.find(' ') + 1 == line.size())
+            line.resize(fittingLength(line, width, [&widthOf](const std::string& piece) {
+                return static_cast<float>(widthOf(piece));
+            }));
     return lines;
 }

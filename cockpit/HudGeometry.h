@@ -243,3 +243,8 @@ Color damageColorOf(float damage);
 // over-wide first word leaves the first line empty.
 std::vector<std::string> wrapWords(const std::string& text, float width,
                                    const std::function<int(const std::string&)>& widthOf);
+// The same, the lines inside the width: a line that holds a single word
+// wider than it is cut where the word passes it. Lines of several words
+// stay whole, as wrapWords measures them word by word.
+std::vector<std::string> wrapWordsWithin(const std::string& text, float width,
+                                         const std::function<int(const std::string&)>& widthOf);

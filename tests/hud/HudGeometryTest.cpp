@@ -285,6 +285,58 @@ TEST_F(HudGeometry, ALongCaptionLosesNothing) {
     EXPECT_GT(lines.size(), 100u);
 }
 
+// Lines inside the box: only a line that holds a single word wider than
+// the box is cut, where the word passes it. Widths as the game's fonts
+// give them: each character's advance, less the space after the last one
+// (here 10 and 2), so a line of several words is wider than its words
+// measured one by one, and is never cut for that.
+TEST_F(HudGeometry, CaptionLinesStayInsideTheBoxAndLoseOnlyWhatALoneWordPassesItBy) {
+    auto width = [](const std::string& s) { return s.empty() ? 0 : 10 * static_cast<int>(s.size()) - 2; };
+    struct Case {
+        std::string text;
+        float box;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        // "[Alpha 1] Hello " measures 98 + 58 = 156 word by word, 158 whole.
+        {"[Alpha 1] Hello there pilot", 157, {"[Alpha 1] Hello ", "there pilot "}},
+        {"[WWWWWWWWWWWWWWWWWWWWWWWWWWW] Break off", 100, {"", "[WWWWWWWWW", "Break off "}},
+        {"Mayday", 40, {"", "Mayd"}},
+        {"a b", 5, {"", "", ""}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(wrapWordsWithin(c.text, c.box, width), c.lines) << c.text << " in " << c.box;
+        for (const std::string& line : wrapWordsWithin(c.text, c.box, width))
+            if (line.find(' ') + 1 == line.size()) EXPECT_LE(width(line), c.box) << line;
+    }
+}
+
+TEST_F(HudGeometry, ATextIsCutToTheLongestStartThatFits) {
+    // Widths as the game's fonts give them (see above), and one whose
+    // characters differ.
+    auto even = [](const std::string& s) { return s.empty() ? 0.0f : 10.0f * static_cast<float>(s.size()) - 2.0f; };
+    auto uneven = [](const std::string& s) {
+        float w = 0.0f;
+        for (char c : s) w += c == 'i' ? 3.0f : 12.0f;
+        return w;
+    };
+    struct Case {
+        std::string text;
+        float room;
+        bool unevenWidths;
+        size_t fits;
+    };
+    const Case cases[] = {
+        {"Mayday", 1000, false, 6}, {"Mayday", 58, false, 6}, {"Mayday", 57, false, 5}, {"Mayday", 8, false, 1},
+        {"Mayday", 7, false, 0},    {"", 0, false, 0},        {"iiWii", 20, true, 3},   {"iiWii", 17, true, 2},
+        {std::string(4096, 'W'), 800, false, 80},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.unevenWidths ? fittingLength(c.text, c.room, uneven) : fittingLength(c.text, c.room, even),
+                  c.fits)
+            << c.text.substr(0, 8) << " in " << c.room;
+}
+
 }  // namespace
 
 namespace {

@@ -1,9 +1,9 @@
 // The head-up display over one mission frame, saved as screenshots:
-//   hud_scene --out shot.png [--turret] [--size WxH] [--video WxH|none] [--panels LIST] [--captions off]
-//             [--resize-from WxH]
-//   hud_scene --data DIR [--out-dir OUT | --out shot.png [--turret]] [--size WxH] [--video WxH|none]
-//             [--panels LIST] [--captions off] [--resize-from WxH]
+//   hud_scene --out shot.png [--turret] [OPTIONS]
+//   hud_scene --data DIR [--out-dir OUT | --out shot.png [--turret]] [OPTIONS]
 //   hud_scene [--data DIR] --sweep [--size WxH] [--verbose]
+// OPTIONS: [--size WxH] [--video WxH|none] [--panels LIST] [--captions off]
+//          [--speaker NAME] [--long-caption] [--resize-from WxH] [--window WxH]
 // The player targets an enemy ahead and to the right with a Dart locked on
 // it; a friend flies behind, a neutral exactly abeam (see HudSceneLayout.h).
 // Fuel and energy are at half, the front shield is down; the enemy speaks,
@@ -18,17 +18,22 @@
 // The window measures 800 x 600 for an 800x600 mode; --size gives both
 // another size. --resize-from WxH first draws a frame in a window and mode
 // of that size, then changes the window to --size (and the shown mode with
-// it, as the mission screen does on a reshape) and saves the next frame:
-// a mission resized on the way, to set against one started at that size. --video makes the comm video a real AVI movie of that size
+// it, as the mission screen does on a reshape) and saves the next frame: a
+// mission resized on the way, to set against one started at that size.
+// --window WxH makes the GL window that large (each frame is read from its
+// lower left), so that frames of different runs come from windows alike.
+// --video makes the comm video a real AVI movie of that size
 // (the video tests' pattern: grey frames with a white band along the top
 // and a red block at the bottom left) instead of the flat colour (with
 // --data, "comm_enemy.avi" of DIR by default). --panels shows the listed
 // blocks, any of menu (the built-in comm menu), damage (the damage report,
 // with every system of the ship damaged), report (the report of the
 // undamaged ship), messages (three lines of the text overlay) and rate
-// (the frame-rate line), or none of them; without it the damage report of the
-// undamaged ship shows, as a new display has it. --captions off turns the
-// radio caption off, as the setting does.
+// (the frame-rate line), or none of them; without it the damage report of
+// the undamaged ship shows, as a new display has it. --captions off turns
+// the radio caption off, as the setting does. --speaker names the speaker
+// ("Vex"); --long-caption makes the caption as long as a script's text can
+// be (4096 bytes).
 // --sweep draws nothing: at 156 window sizes (or the one --size gives) it
 // makes the display anew, asks it where every line of text and every
 // picture goes (Cockpit::shipHudParts), with the messages, the comm menu
@@ -103,12 +108,11 @@ namespace {
 using namespace hudscene;
 
 int usage() {
-    std::cout << "usage: hud_scene --out shot.png [--turret] [--size WIDTHxHEIGHT] [--video WIDTHxHEIGHT|none] "
-                 "[--panels LIST] [--captions off] [--resize-from WIDTHxHEIGHT]\n"
-                 "       hud_scene --data DIR [--out-dir OUT | --out shot.png [--turret]] [--size WIDTHxHEIGHT] "
-                 "[--video WIDTHxHEIGHT|none] "
-                 "[--panels LIST] [--captions off] [--resize-from WIDTHxHEIGHT]\n"
+    std::cout << "usage: hud_scene --out shot.png [--turret] [OPTIONS]\n"
+                 "       hud_scene --data DIR [--out-dir OUT | --out shot.png [--turret]] [OPTIONS]\n"
                  "       hud_scene [--data DIR] --sweep [--size WIDTHxHEIGHT] [--verbose]\n"
+                 "OPTIONS: [--size WIDTHxHEIGHT] [--video WIDTHxHEIGHT|none] [--panels LIST] [--captions off]\n"
+                 "         [--speaker NAME] [--long-caption] [--resize-from WIDTHxHEIGHT] [--window WIDTHxHEIGHT]\n"
                  "LIST: none, or any of menu,damage,report,messages,rate"
               << std::endl;
     return 2;
@@ -129,6 +133,10 @@ struct SceneOptions {
     bool messages = false;
     bool captions = true;
     bool frameRate = false;
+    // The speaker's name; --long-caption: a caption at the script text
+    // limit instead of the scene's.
+    std::string speaker = "Vex";
+    bool longCaption = false;
 };
 SceneOptions options;
 
@@ -175,6 +183,9 @@ std::string scriptText(const std::string& words, std::size_t bytes = kScriptText
     while (text.size() + words.size() <= bytes) text += words;
     return text + words.substr(0, bytes - text.size());
 }
+// The words of the caption at the script text limit.
+constexpr const char* kLongCaptionWords = "Taking some damage, still flying, need a hand here at once. ";
+
 // A ship type named as long (the Wraith otherwise).
 constexpr const char* kLongNamedShipFile = "longnamed.ship.xml";
 void writeLongNamedShip() {
@@ -301,7 +312,8 @@ public:
             movie_ = std::make_unique<StillMovie>(frame_.get());
             video = movie_.get();
         }
-        CommQueue::push(&voice_, video, "Vex", -1, kCaption, enemy_);
+        CommQueue::push(&voice_, video, options.speaker, -1,
+                        options.longCaption ? scriptText(kLongCaptionWords) : std::string(kCaption), enemy_);
 
         if (options.messages) {
             TextOverlay::getInstance()->setText(kMessages);
@@ -594,9 +606,6 @@ constexpr int kNarrowestChecked = 420;
 constexpr int kReportAlwaysShownWidth = 640;
 constexpr int kReportAlwaysShownHeight = 480;
 
-// The words of the caption at the script text limit.
-constexpr const char* kLongCaptionWords = "Taking some damage, still flying, need a hand here at once. ";
-
 // The layout of a frame (Cockpit::shipHudParts) is timed for a display's
 // first frame at a size, when every place is searched for, and for the
 // frames after it (the least of this many runs), which find them again;
@@ -754,6 +763,10 @@ int main(int argc, char** argv) {
             continue;
         else if (std::strcmp(argv[i], "--captions") == 0 && i + 1 < argc && std::strcmp(argv[i + 1], "off") == 0)
             options.captions = false, ++i;
+        else if (std::strcmp(argv[i], "--speaker") == 0 && i + 1 < argc)
+            options.speaker = argv[++i];
+        else if (std::strcmp(argv[i], "--long-caption") == 0)
+            options.longCaption = true;
         else if (std::strcmp(argv[i], "--panels") == 0 && i + 1 < argc && readPanels(argv[++i]))
             continue;
         else if (std::strcmp(argv[i], "--resize-from") == 0 && i + 1 < argc &&
