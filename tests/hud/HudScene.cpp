@@ -55,6 +55,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -608,11 +609,24 @@ constexpr int kReportAlwaysShownHeight = 480;
 
 // The layout of a frame (Cockpit::shipHudParts) is timed for a display's
 // first frame at a size, when every place is searched for, and for the
-// frames after it (the least of this many runs), which find them again;
-// at every size with every panel set, the longest texts too, each must
-// take at most this long: bounds a busy machine keeps, in the sanitizers'
-// build as well.
-constexpr int kTimedRuns = 5;
+// frames after it, which find them again: each the least of this many
+// runs. In the game's optimised build, at every size with every panel set,
+// the longest texts too, each must take at most this long: bounds a busy
+// machine keeps. The sanitizers' build, many times slower, only prints them.
+#if defined(__SANITIZE_ADDRESS__)
+#define HUD_SCENE_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HUD_SCENE_SANITIZED 1
+#endif
+#endif
+#if defined(HUD_SCENE_SANITIZED)
+constexpr bool kTimesBounded = false;
+constexpr int kTimedRuns = 1;
+#else
+constexpr bool kTimesBounded = true;
+constexpr int kTimedRuns = 3;
+#endif
 constexpr double kFirstLayoutMicros = 20000.0;
 constexpr double kLayoutMicros = 3000.0;
 
@@ -655,20 +669,25 @@ bool sweep(bool fixture, bool oneSize, bool verbose) {
             sceneSize = size;
             Settings::instance()->setResolution(std::to_string(size.width) + "x" + std::to_string(size.height) +
                                                 ":32");
-            Cockpit& display = scene.freshCockpit();
-            // The layout of a display's first frame at this size, and of
-            // the frames after it (the least of a few), timed.
+            // The layout of a display's first frame at this size (the least
+            // of a few displays made anew), and of the frames after it (the
+            // least of a few), timed.
+            auto timed = [](const std::function<void()>& layout) {
+                const auto start = std::chrono::steady_clock::now();
+                layout();
+                return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+            };
             double first = 0.0, then = 0.0;
             std::vector<Cockpit::Part> parts;
-            for (int run = 0; run <= kTimedRuns; ++run) {
-                const auto start = std::chrono::steady_clock::now();
-                parts = display.shipHudParts();
-                const double took =
-                    std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-                if (run == 0)
-                    first = took;
-                else
-                    then = run == 1 ? took : std::min(then, took);
+            for (int made = 0; made < kTimedRuns; ++made) {
+                Cockpit& display = scene.freshCockpit();
+                const double took = timed([&] { parts = display.shipHudParts(); });
+                first = made == 0 ? took : std::min(first, took);
+            }
+            Cockpit& display = scene.cockpit();
+            for (int run = 0; run < kTimedRuns; ++run) {
+                const double took = timed([&] { parts = display.shipHudParts(); });
+                then = run == 0 ? took : std::min(then, took);
             }
             const std::string at = std::to_string(size.width) + "x" + std::to_string(size.height);
             if (first > slowest.first) slowest.first = first, slowest.firstAt = at + " " + panels.name;
@@ -721,9 +740,10 @@ bool sweep(bool fixture, bool oneSize, bool verbose) {
     RadioMessages::install(queue);
     useTexts(scene, Texts::Usual);
     TextOverlay::getInstance()->setEnabled(false);
-    const bool fast = slowest.first <= kFirstLayoutMicros && slowest.then <= kLayoutMicros;
+    const bool fast = !kTimesBounded || (slowest.first <= kFirstLayoutMicros && slowest.then <= kLayoutMicros);
     std::cout << "layout: " << slowest.report() << "; bounds " << static_cast<int>(kFirstLayoutMicros) << " and "
-              << static_cast<int>(kLayoutMicros) << (fast ? "" : ": too slow") << std::endl;
+              << static_cast<int>(kLayoutMicros) << (kTimesBounded ? "" : " (not held to in the sanitizers' build)")
+              << (fast ? "" : ": too slow") << std::endl;
     std::cout << "sweep: " << sizes.size() << " sizes x " << std::size(kSweepPanels) << " panel sets, " << checked
               << " checked, " << failed
               << " failed (text out of the window; or, where checked, over other text or a picture; or, from "

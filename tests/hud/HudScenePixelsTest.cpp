@@ -535,17 +535,11 @@ protected:
         }
         // The caption alone, and the video alone, in the smallest windows
         // and where both have room (800x600).
-        for (const char* size : {"600x400", "640x480", "800x600", "1280x360"}) {
+        for (const char* size : {"600x400", "640x480", "800x600"}) {
             runs.push_back({std::string("caption-") + size, size, {"--panels", "none"}});
             runs.push_back({std::string("nocaption-") + size, size, {"--panels", "none", "--captions", "off"}});
             runs.push_back(
                 {std::string("bare-") + size, size, {"--panels", "none", "--captions", "off", "--video", "none"}});
-        }
-        // The frame-rate line, with the video and without.
-        for (const char* size : {"640x480", "1280x360"}) {
-            runs.push_back({std::string("rate-") + size, size, {"--panels", "rate", "--captions", "off"}});
-            runs.push_back({std::string("ratebare-") + size, size,
-                            {"--panels", "rate", "--captions", "off", "--video", "none"}});
         }
         runAll(runs);
     }
@@ -632,7 +626,23 @@ TEST_F(HudSceneVideo, TheCaptionIsWholeAndClearOfTheVideoBox) {
 // the windows where the video came over it: the same pixels as where
 // nothing is in its way (the same frame without a video), none of them
 // touching the video's box, brackets, ellipse or name.
-TEST_F(HudSceneVideo, TheFrameRateLineIsWholeAndClearOfTheVideo) {
+class HudSceneFrameRate : public HudSceneFrames {
+protected:
+    static void SetUpTestSuite() {
+        std::vector<Run> runs;
+        for (const char* size : {"640x480", "1280x360"}) {
+            runs.push_back({std::string("rate-") + size, size, {"--panels", "rate", "--captions", "off"}});
+            runs.push_back({std::string("ratebare-") + size, size,
+                            {"--panels", "rate", "--captions", "off", "--video", "none"}});
+            runs.push_back({std::string("nocaption-") + size, size, {"--panels", "none", "--captions", "off"}});
+            runs.push_back(
+                {std::string("bare-") + size, size, {"--panels", "none", "--captions", "off", "--video", "none"}});
+        }
+        runAll(runs);
+    }
+};
+
+TEST_F(HudSceneFrameRate, TheFrameRateLineIsWholeAndClearOfTheVideo) {
     for (const char* size : {"640x480", "1280x360"}) {
         SCOPED_TRACE(size);
         const std::string s = size;
