@@ -55,29 +55,64 @@ Cockpit::Cockpit(ship* player) : player_(player), viewCone_(640.0f, 480.0f, 45.0
     hudColor = layout_->textColor;
 
     Settings* settings = Settings::instance();
-    const DisplayMode mode = settings->getShownMode();
-    const HudScale scale = hudScale(mode.width, mode.height);
-    s_ = scale.s;
-    s2_ = scale.s2;
     detailsOff_ = !settings->isCockpitDetails();
-
-    const WindowSize window = currentWindowSize();
-    w_ = static_cast<float>(window.width);
-    h_ = static_cast<float>(window.height);
-    radar_ = radarRings(w_, h_, s_);
-    outerRing_ = std::make_unique<Circle>(radar_.cx, radar_.cy, radar_.outer);
-    middleRing_ = std::make_unique<Circle>(radar_.cx, radar_.cy, radar_.middle);
-    innerRing_ = std::make_unique<Circle>(radar_.cx, radar_.cy, radar_.inner);
     autopilotImage_.setFile(layout_->autopilot);
     ejectImage_.setFile(layout_->eject);
     lockImage_.setFile(layout_->lock);
 
-    // The radar cross: four spokes on the diagonals from the inner to the
-    // outer ring. A failed allocation answers 0 and is not retried.
+    // The radar cross's list, compiled by each layout. A failed allocation
+    // answers 0 and is not retried.
     radarCross_ = glGenLists(1);
-    if (radarCross_ == 0) {
-        std::cout << "Display list error" << std::endl;
-    } else {
+    if (radarCross_ == 0) std::cout << "Display list error" << std::endl;
+
+    try {
+        arrow_ = loadHudImage("greenarrow.png");
+        lead_ = loadHudImage("ittsarrow.png");
+        navIndicator_ = loadHudImage("navindicator.png");
+        decoy_ = loadHudImage("decoy2d.png");
+        for (int kind = 0; kind < 4; ++kind) crosshairs_[kind] = loadHudImage(CROSSHAIR_FILES[kind]);
+
+        leftDecoration_ = loadHudImage(layout_->leftdecoration);
+        rightDecoration_ = loadHudImage(layout_->rightdecoration);
+        fuel_ = loadHudImage(layout_->fuel);
+        energy_ = loadHudImage(layout_->energy);
+
+        if (settings->isMouse()) pointer_ = loadHudImage("cursor.bmp", kBlack);
+        if (!detailsOff_) oval_ = loadHudImage(layout_->oval, kBlack);
+
+        if (!detailsOff_) {
+            // The mesh belongs to the mesh registry.
+            cockpitObject_ = std::make_unique<Object3d>(new Mesh(player_->getCockpitMeshFile(), false));
+            fullGuns_ = loadHudImage("fullguns2d.bmp", kMagenta);
+        }
+        readWindowSize();
+    } catch (...) {
+        if (radarCross_ != 0) glDeleteLists(radarCross_, 1);
+        throw;
+    }
+    checkGLError(__LINE__, "Cockpit");
+}
+
+Cockpit::LayoutSize Cockpit::sizeNow() {
+    const WindowSize window = currentWindowSize();
+    const DisplayMode mode = Settings::instance()->getShownMode();
+    return LayoutSize{window.width, window.height, mode.width, mode.height};
+}
+
+void Cockpit::layOut(const LayoutSize& size) {
+    // The scale from the mode the mission is shown in, the places from the
+    // window: what a display made now for this window would have.
+    const HudScale scale = hudScale(size.modeWidth, size.modeHeight);
+    s_ = scale.s;
+    s2_ = scale.s2;
+    radar_ = radarRings(w_, h_, s_);
+    outerRing_ = std::make_unique<Circle>(radar_.cx, radar_.cy, radar_.outer);
+    middleRing_ = std::make_unique<Circle>(radar_.cx, radar_.cy, radar_.middle);
+    innerRing_ = std::make_unique<Circle>(radar_.cx, radar_.cy, radar_.inner);
+
+    // The radar cross: four spokes on the diagonals from the inner to the
+    // outer ring.
+    if (radarCross_ != 0) {
         const float cx = radar_.cx, cy = radar_.cy;
         const float in = kDiagonal * radar_.inner, out = kDiagonal * radar_.outer;
         glNewList(radarCross_, GL_COMPILE);
@@ -95,35 +130,15 @@ Cockpit::Cockpit(ship* player) : player_(player), viewCone_(640.0f, 480.0f, 45.0
         glEndList();
     }
 
-    try {
-        arrow_ = loadHudImage("greenarrow.png");
-        lead_ = loadHudImage("ittsarrow.png");
-        navIndicator_ = loadHudImage("navindicator.png");
-        decoy_ = loadHudImage("decoy2d.png");
-        for (int kind = 0; kind < 4; ++kind) crosshairs_[kind] = loadHudImage(CROSSHAIR_FILES[kind]);
+    if (fuel_) fuel_->setScale(s2_);
+    if (energy_) energy_->setScale(s2_);
 
-        leftDecoration_ = loadHudImage(layout_->leftdecoration);
-        rightDecoration_ = loadHudImage(layout_->rightdecoration);
-        fuel_ = loadHudImage(layout_->fuel);
-        energy_ = loadHudImage(layout_->energy);
-        if (fuel_) fuel_->setScale(s2_);
-        if (energy_) energy_->setScale(s2_);
-
-        if (settings->isMouse()) pointer_ = loadHudImage("cursor.bmp", kBlack);
-        if (!detailsOff_) oval_ = loadHudImage(layout_->oval, kBlack);
-
+    if (testFont_) {
+        font_ = smallFont_ = testFont_;
+    } else {
         FontSet* fonts = FontSet::getInstance();
         smallFont_ = fonts->getSmallFont();
         font_ = largeHudFont(w_, h_) ? fonts->getLargeFont() : smallFont_;
-
-        if (!detailsOff_) {
-            // The mesh belongs to the mesh registry.
-            cockpitObject_ = std::make_unique<Object3d>(new Mesh(player_->getCockpitMeshFile(), false));
-            fullGuns_ = loadHudImage("fullguns2d.bmp", kMagenta);
-        }
-    } catch (...) {
-        if (radarCross_ != 0) glDeleteLists(radarCross_, 1);
-        throw;
     }
 
     // Both ellipses where their boxes are in this window, which needs the
@@ -135,7 +150,7 @@ Cockpit::Cockpit(ship* player) : player_(player), viewCone_(640.0f, 480.0f, 45.0
     commVideoEllipseCentre_ = HudPoint{video.x + 64.0f, video.y + 64.0f};
     commVideoEllipse_ =
         std::make_unique<Ellipse>(76.0f, 76.0f, commVideoEllipseCentre_.x, commVideoEllipseCentre_.y);
-    checkGLError(__LINE__, "Cockpit");
+    laidOut_ = size;
 }
 
 Cockpit::~Cockpit() {
@@ -178,9 +193,10 @@ float Cockpit::textWidth(const char* text, Font* font) const {
 float Cockpit::textGap() const { return textWidth("n"); }
 
 void Cockpit::readWindowSize() {
-    const WindowSize window = currentWindowSize();
-    w_ = static_cast<float>(window.width);
-    h_ = static_cast<float>(window.height);
+    const LayoutSize size = sizeNow();
+    w_ = static_cast<float>(size.width);
+    h_ = static_cast<float>(size.height);
+    if (!laidOut_ || !(*laidOut_ == size)) layOut(size);
 }
 
 void Cockpit::beginHud() {
@@ -235,8 +251,7 @@ void Cockpit::drawShipHud() {
     drawTexts(plan.damageReport);
     if (navNameShown_) drawNavigationLine();
 
-    hudColor.apply();
-    drawTexts(frameRateTexts());
+    drawTexts(plan.frameRate);
 
     drawSpeedsAndTime();
     drawTexts(plan.caption);
@@ -317,7 +332,10 @@ std::vector<HudText> Cockpit::weaponsTexts() {
     // At 0.82 of the width, or as far left as its widest line needs.
     const float widest = std::max(
         {textWidth(gunLine.c_str()), textWidth(missileLine.c_str()), decoyWidth + textWidth(decoyLine.c_str())});
-    const float gx = blockLeftOfRightEdge(0.82f * w_, widest, w_);
+    // Never into the target's status display.
+    std::vector<HudBox> leftOf;
+    if (Targetable* target = player_->getTarget()) leftOf = statusDisplayBoxes(target, w_ - 0.29f * w_, 0.15f * h_);
+    const float gx = rightBlockLeft(widest, leftOf);
     return {{gx, gy, gunLine, hudColor}, {gx, gy - 60.0f, missileLine, hudColor},
             {gx + decoyWidth, gy - 85.0f, decoyLine, hudColor}};
 }
@@ -376,20 +394,40 @@ std::vector<HudText> Cockpit::navigationTexts() {
     Mission* mission = Mission::getInstance();
     const std::string name = mission ? mission->getNextNavName() : std::string();
     const float indent = textWidth("W");
-    const float gx = blockLeftOfRightEdge(0.82f * w_, std::max(textWidth("Nav Selected"), indent + textWidth(name.c_str())),
-                                          w_);
+    const float lh = lineHeight();
+    // Never left of the target block's column, nor into the speaker's name
+    // where a short window puts it on these rows.
+    const HudBox rows = boxAround({textLineBox(0.0f, h_ / 2.0f, 0.0f, lh), textLineBox(0.0f, h_ / 2.0f - lh, 0.0f, lh)});
+    std::vector<HudBox> leftOf;
+    if (RadioMessages::get()->getVideo())
+        for (const HudBox& label : textBoxes(speakerTexts(commVideoCorner(), Color())))
+            if (label.bottom < rows.top && rows.bottom < label.top) leftOf.push_back(label);
+    const float gx = std::max(rightBlockLeft(std::max(textWidth("Nav Selected"), indent + textWidth(name.c_str())),
+                                             leftOf),
+                              0.71f * w_);
     return {{gx, h_ / 2.0f, "Nav Selected", hudColor}, {gx + indent, h_ / 2.0f - lineHeight(), name, COLOR_GREEN}};
+}
+
+float Cockpit::rightBlockLeft(float widest, const std::vector<HudBox>& leftOf) {
+    // Never past the crosshair or what stands left of it: a longer line is
+    // cut at the window's edge.
+    float leftmost = crosshairBox().right + textGap();
+    for (const HudBox& box : leftOf) leftmost = std::max(leftmost, box.right + (box.text ? textGap() : kHudPictureGap));
+    return std::max(blockLeftOfRightEdge(0.82f * w_, widest, w_), std::min(0.82f * w_, leftmost));
 }
 
 void Cockpit::drawNavigationLine() { drawTexts(navigationTexts()); }
 
-std::vector<HudText> Cockpit::frameRateTexts() {
-    std::vector<HudText> texts;
-    if (frameRateShown_) texts.push_back({w_ / 64.0f, 0.8f * h_, hudLine("%d frames per second", Timer::fps()), hudColor});
+std::vector<HudText> Cockpit::frameRateTexts(Font* font) {
+    if (!frameRateShown_) return {};
+    return {{w_ / 64.0f, 0.8f * h_, hudLine("%d frames per second", Timer::fps()), hudColor, font}};
+}
+
+std::vector<HudText> Cockpit::debugTexts(Font* font) {
     Mission* mission = Mission::getInstance();
     const std::string debug = mission ? mission->getDebugText() : std::string();
-    if (!debug.empty()) texts.push_back({w_ / 3.0f, 0.8f * h_, debug, hudColor});
-    return texts;
+    if (debug.empty()) return {};
+    return {insideWindow({w_ / 3.0f, 0.8f * h_, debug, hudColor, font})};
 }
 
 std::vector<HudText> Cockpit::speedAndTimeTexts() {
@@ -433,8 +471,38 @@ void Cockpit::drawSpeedsAndTime() {
     for (const PlacedImage& oval : speedOvals()) drawHudImage(oval.image, oval.x, oval.y, true);
 }
 
+HudText Cockpit::insideWindow(HudText line) const { return fittedTo(std::move(line), w_ - kWindowEdge); }
+
+HudText Cockpit::fittedTo(HudText line, float right, float* width) const {
+    line.x = std::max(line.x, kWindowEdge);
+    right = std::min(right, w_ - kWindowEdge);
+    float shown = textWidth(line.text.c_str(), line.font);
+    if (line.x + shown > right) {
+        // Longer than its room: in the small font, cut where even that is
+        // too long.
+        line.font = smallFont_;
+        line.text.resize(fittingLength(line.text, right - line.x, [this](const std::string& text) {
+            return textWidth(text.c_str(), smallFont_);
+        }));
+        shown = textWidth(line.text.c_str(), line.font);
+    }
+    if (width) *width = shown;
+    return line;
+}
+
+HudText Cockpit::cutBefore(HudText line, const std::vector<HudBox>& boxes) const {
+    line = insideWindow(std::move(line));
+    const HudBox at = textLineBox(line.x, line.y, textWidth(line.text.c_str(), line.font), lineHeight(line.font));
+    float right = w_ - kWindowEdge;
+    for (const HudBox& box : boxes)
+        if (box.left > line.x && box.bottom < at.top && at.bottom < box.top)
+            right = std::min(right, box.left - (box.text ? textGap() : kHudPictureGap));
+    return fittedTo(std::move(line), right);
+}
+
 void Cockpit::drawTexts(const std::vector<HudText>& texts) {
-    for (const HudText& t : texts) {
+    for (const HudText& line : texts) {
+        const HudText t = insideWindow(line);
         t.color.apply();
         (t.font ? t.font : font_)->drawString(t.x, t.y, t.text.c_str());
     }
@@ -442,9 +510,12 @@ void Cockpit::drawTexts(const std::vector<HudText>& texts) {
 
 std::vector<HudBox> Cockpit::textBoxes(const std::vector<HudText>& texts) const {
     std::vector<HudBox> boxes;
-    for (const HudText& t : texts)
-        if (!t.text.empty())
-            boxes.push_back(textLineBox(t.x, t.y, textWidth(t.text.c_str(), t.font), lineHeight(t.font)));
+    boxes.reserve(texts.size());
+    for (const HudText& line : texts) {
+        float width = 0.0f;
+        const HudText t = fittedTo(line, w_ - kWindowEdge, &width);
+        if (!t.text.empty()) boxes.push_back(textLineBox(t.x, t.y, width, lineHeight(t.font)));
+    }
     return boxes;
 }
 
@@ -460,11 +531,6 @@ std::vector<HudBox> Cockpit::fixedParts() {
     if (player_->getTarget()) parts.push_back(targetViewReach());
     const std::vector<HudBox> speeds = speedDisplayBoxes();
     parts.insert(parts.end(), speeds.begin(), speeds.end());
-    const float lh = lineHeight();
-    if (frameRateShown_) parts.push_back(textLineBox(w_ / 64.0f, 0.8f * h_, textWidth("999 frames per second"), lh));
-    Mission* mission = Mission::getInstance();
-    const std::string debug = mission ? mission->getDebugText() : std::string();
-    if (!debug.empty()) parts.push_back(textLineBox(w_ / 3.0f, 0.8f * h_, textWidth(debug.c_str()), lh));
     const std::vector<HudBox> status = statusDisplayBoxes(player_, 0.29f * w_, 0.15f * h_);
     parts.insert(parts.end(), status.begin(), status.end());
     // The blocks at the right: the target's, the navigation line and the
@@ -475,16 +541,20 @@ std::vector<HudBox> Cockpit::fixedParts() {
         const std::vector<HudBox> targetStatus = statusDisplayBoxes(target, w_ - 0.29f * w_, 0.15f * h_);
         right.insert(right.end(), targetStatus.begin(), targetStatus.end());
     }
-    if (navNameShown_) {
-        const std::vector<HudBox> navigation = textBoxes(navigationTexts());
-        right.insert(right.end(), navigation.begin(), navigation.end());
-    }
-    const std::vector<HudBox> weapons = textBoxes(weaponsTexts());
-    right.insert(right.end(), weapons.begin(), weapons.end());
-    const std::vector<HudBox> icons = weaponsIconBoxes();
-    right.insert(right.end(), icons.begin(), icons.end());
+    const std::vector<HudBox> rightBlocks = rightBlockBoxes();
+    right.insert(right.end(), rightBlocks.begin(), rightBlocks.end());
     parts.insert(parts.end(), right.begin(), right.end());
     return parts;
+}
+
+std::vector<HudBox> Cockpit::rightBlockBoxes() {
+    std::vector<HudBox> boxes;
+    if (navNameShown_) boxes = textBoxes(navigationTexts());
+    const std::vector<HudBox> weapons = textBoxes(weaponsTexts());
+    boxes.insert(boxes.end(), weapons.begin(), weapons.end());
+    const std::vector<HudBox> icons = weaponsIconBoxes();
+    boxes.insert(boxes.end(), icons.begin(), icons.end());
+    return boxes;
 }
 
 std::vector<HudBox> Cockpit::statusDisplayBoxes(Targetable* object, float x, float y) const {
@@ -507,41 +577,131 @@ HudBox Cockpit::crosshairBox() {
 }
 
 std::optional<HudPoint> Cockpit::placeMovedText(const std::vector<HudBox>& lines, std::vector<HudBox> keepApart,
-                                                const HudBox* ownSide) {
+                                                const HudBox* ownSide, const BlockGaps& gaps) {
     const HudBox window{0.0f, 0.0f, w_, h_};
-    if (ownSide)
-        if (const auto at = clearPlaceOfBlock(lines, keepApart, *ownSide, textGap(), BlockOrder::OwnColumnFirst))
-            return *at;
-    keepApart.push_back(crosshairBox());
-    if (const auto at = clearPlaceOfBlock(lines, keepApart, window, textGap(), BlockOrder::Nearest)) return *at;
-    keepApart.pop_back();
-    return clearPlaceOfBlock(lines, keepApart, window, textGap(), BlockOrder::Nearest);
+    const HudBox crosshair = crosshairBox();
+    // The same search as a frame before gives the same place: looked up.
+    std::vector<float> key{w_, h_, gaps.beside, gaps.between, ownSide ? 1.0f : 0.0f};
+    key.reserve(key.size() + 5 * (lines.size() + keepApart.size() + 2));
+    auto add = [&key](const HudBox& box) {
+        key.insert(key.end(), {box.left, box.bottom, box.right, box.top, box.text ? 1.0f : 0.0f});
+    };
+    add(crosshair);
+    if (ownSide) add(*ownSide);
+    for (const HudBox& line : lines) add(line);
+    key.push_back(-1.0f);
+    for (const HudBox& box : keepApart) add(box);
+    if (const std::optional<HudPoint>* known = placements_.find(key)) return *known;
+
+    std::optional<HudPoint> at;
+    if (ownSide) at = clearPlaceOfBlock(lines, keepApart, *ownSide, gaps, BlockOrder::OwnColumnFirst);
+    if (!at) {
+        keepApart.push_back(crosshair);
+        at = clearPlaceOfBlock(lines, keepApart, window, gaps, BlockOrder::Nearest);
+        keepApart.pop_back();
+    }
+    if (!at) at = clearPlaceOfBlock(lines, keepApart, window, gaps, BlockOrder::Nearest);
+    placements_.keep(std::move(key), at);
+    return at;
 }
 
-std::optional<std::vector<HudText>> Cockpit::placeBlock(const std::function<std::vector<HudText>(Font*)>& textsIn,
-                                                        const std::vector<HudBox>& keepApart, const HudBox* ownSide) {
+std::optional<std::vector<HudText>> Cockpit::placedIn(std::vector<HudText> texts, const std::vector<HudBox>& keepApart,
+                                                      const HudBox* ownSide, Font* font, float right,
+                                                      Spacing spacing) {
+    // Placed as they will be drawn: inside their room where they stand.
+    if (ownSide) right = std::min(right, ownSide->right);
+    for (HudText& t : texts) t = fittedTo(t, right);
+    // A character from text beside it; from text above and below it a line
+    // of its own, or where it must, 2 pixels.
+    const BlockGaps gaps{textGap(), spacing == Spacing::LineApart ? lineHeight(font) : kHudPictureGap};
+    const std::optional<HudPoint> at = placeMovedText(textBoxes(texts), keepApart, ownSide, gaps);
+    if (!at) return std::nullopt;
+    for (HudText& t : texts) t.x += at->x, t.y += at->y;
+    return texts;
+}
+
+std::vector<Font*> Cockpit::blockFonts() const {
     // The display's font first, so that every block with room in it looks
     // as it always has; the small one only where that has none.
     std::vector<Font*> fonts{font_};
     if (smallFont_ != font_) fonts.push_back(smallFont_);
-    for (Font* font : fonts) {
-        std::vector<HudText> texts = textsIn(font);
-        if (const std::optional<HudPoint> at = placeMovedText(textBoxes(texts), keepApart, ownSide)) {
-            for (HudText& t : texts) t.x += at->x, t.y += at->y;
-            return texts;
-        }
-    }
+    return fonts;
+}
+
+std::optional<std::vector<HudText>> Cockpit::placeBlock(const std::function<std::vector<HudText>(Font*)>& textsIn,
+                                                        const std::vector<HudBox>& keepApart, const HudBox* ownSide,
+                                                        Spacing spacing, const std::function<float(Font*)>& rightIn) {
+    for (Font* font : blockFonts())
+        if (auto placed = placedIn(textsIn(font), keepApart, ownSide, font, rightIn ? rightIn(font) : w_, spacing))
+            return placed;
     return std::nullopt;
 }
 
+const std::optional<HudPoint>* Cockpit::Placements::find(const std::vector<float>& key) const {
+    for (const Known& known : known_)
+        if (known.key == key) return &known.at;
+    return nullptr;
+}
+
+void Cockpit::Placements::keep(std::vector<float> key, const std::optional<HudPoint>& at) {
+    if (known_.size() < kKept) {
+        known_.push_back(Known{std::move(key), at});
+    } else {
+        known_[next_] = Known{std::move(key), at};
+        next_ = (next_ + 1) % kKept;
+    }
+}
+
+void Cockpit::keepApartFrom(std::vector<HudBox>& keepApart, const std::vector<HudText>& texts) const {
+    const std::vector<HudBox> boxes = textBoxes(texts);
+    keepApart.insert(keepApart.end(), boxes.begin(), boxes.end());
+}
+
 Cockpit::ShipHudPlan Cockpit::planShipHud() {
-    ShipHudPlan plan;
-    // Measured once for all three blocks.
+    // Measured once for every moved block.
     const std::vector<HudBox> fixed = fixedParts();
-    plan.caption = placeCaption(fixed);
+    ShipHudPlan plan = planMovedBlocks(fixed);
+    // The frame-rate line and the debug line last, clear of all of them;
+    // each waits where it has no clear place.
+    std::vector<HudBox> keepApart = fixed;
+    for (const std::vector<HudText>* block : {&plan.caption, &plan.commMenu, &plan.damageReport})
+        keepApartFrom(keepApart, *block);
+    const HudBox side = ownSide();
+    if (const auto rate = placeBlock([this](Font* font) { return frameRateTexts(font); }, keepApart, &side,
+                                     Spacing::LineApart)) {
+        plan.frameRate = *rate;
+        keepApartFrom(keepApart, plan.frameRate);
+    }
+    if (const auto debug =
+            placeBlock([this](Font* font) { return debugTexts(font); }, keepApart, nullptr, Spacing::LineApart))
+        plan.frameRate.insert(plan.frameRate.end(), debug->begin(), debug->end());
+    return plan;
+}
+
+Cockpit::ShipHudPlan Cockpit::planMovedBlocks(const std::vector<HudBox>& fixed) {
+    ShipHudPlan plan;
+    const CaptionLines caption = captionLines();
     bool menuClear = true;
+    if (caption.all.empty()) {
+        placeLeftBlocks(fixed, {}, &plan.commMenu, &plan.damageReport, &menuClear);
+        return plan;
+    }
+    const std::optional<std::vector<HudText>> whole = caption.whole ? placedCaption(fixed) : std::nullopt;
+    if (!whole) {
+        // More than any clear place holds: the comm menu and the report
+        // first, then as many of the caption's first lines as have a clear
+        // place around them (at its own place where not even one has).
+        placeLeftBlocks(fixed, {}, &plan.commMenu, &plan.damageReport, &menuClear);
+        std::vector<HudBox> keepApart = fixed;
+        keepApartFrom(keepApart, plan.commMenu);
+        keepApartFrom(keepApart, plan.damageReport);
+        const std::optional<std::vector<HudText>> first = mostOfCaption(keepApart);
+        plan.caption = first ? *first : caption.shown;
+        return plan;
+    }
+    plan.caption = *whole;
     placeLeftBlocks(fixed, plan.caption, &plan.commMenu, &plan.damageReport, &menuClear);
-    if (menuClear || plan.caption.empty()) return plan;
+    if (menuClear) return plan;
     // The caption took the room the comm menu had. The player opened the
     // menu to give an order: it goes first and the caption keeps clear of
     // it, where both then have a clear place.
@@ -549,13 +709,11 @@ Cockpit::ShipHudPlan Cockpit::planShipHud() {
     placeLeftBlocks(fixed, {}, &menuFirst.commMenu, &menuFirst.damageReport, &menuClear);
     if (!menuClear) return plan;
     std::vector<HudBox> keepApart = fixed;
-    for (const std::vector<HudText>* block : {&menuFirst.commMenu, &menuFirst.damageReport}) {
-        const std::vector<HudBox> boxes = textBoxes(*block);
-        keepApart.insert(keepApart.end(), boxes.begin(), boxes.end());
-    }
-    const std::optional<std::vector<HudText>> caption = placedCaption(keepApart);
-    if (!caption) return plan;
-    menuFirst.caption = *caption;
+    keepApartFrom(keepApart, menuFirst.commMenu);
+    keepApartFrom(keepApart, menuFirst.damageReport);
+    const std::optional<std::vector<HudText>> around = placedCaption(keepApart);
+    if (!around) return plan;
+    menuFirst.caption = *around;
     return menuFirst;
 }
 
@@ -574,7 +732,7 @@ std::vector<Cockpit::Part> Cockpit::shipHudParts() {
     if (navNameShown_) texts("navigation", navigationTexts());
     texts("weapons", weaponsTexts());
     parts.push_back(Part{"weapon icons", weaponsIconBoxes()});
-    texts("frame rate", frameRateTexts());
+    texts("frame rate", plan.frameRate);
     texts("caption", plan.caption);
     texts("comm menu", plan.commMenu);
     if (!plan.damageReport.empty()) texts("damage report", plan.damageReport);
@@ -601,18 +759,10 @@ std::vector<Cockpit::Part> Cockpit::shipHudParts() {
     return parts;
 }
 
-std::optional<std::vector<HudText>> Cockpit::placedCaption(const std::vector<HudBox>& keepApart) {
-    const float x = 0.4f * w_ - 64.0f;
-    // Just clear: beside the comm video on its own line rather than far
-    // below it.
-    return placeBlock([this, x](Font* font) { return radioCaptionTexts(x, font); }, keepApart, nullptr);
-}
-
-std::vector<HudText> Cockpit::placeCaption(const std::vector<HudBox>& fixed) {
-    std::vector<HudText> caption = radioCaptionTexts(0.4f * w_ - 64.0f);
-    if (caption.empty()) return caption;
-    const auto placed = placedCaption(fixed);
-    return placed ? *placed : caption;
+HudBox Cockpit::ownSide() {
+    // Left of the crosshair's picture, inside the window.
+    TransparentImage* crosshair = crosshairs_[CROSSHAIR_ALL_GUNS].get();
+    return HudBox{0.0f, 0.0f, w_ / 2.0f - static_cast<float>(imageWidth(crosshair)) / 2.0f, h_};
 }
 
 bool Cockpit::placeLeftBlocks(const std::vector<HudBox>& fixed, const std::vector<HudText>& caption,
@@ -625,23 +775,33 @@ bool Cockpit::placeLeftBlocks(const std::vector<HudBox>& fixed, const std::vecto
     if (!menuShown && !damageReportShown_) return true;
 
     std::vector<HudBox> keepApart = fixed;
-    const std::vector<HudBox> captionBoxes = textBoxes(caption);
-    keepApart.insert(keepApart.end(), captionBoxes.begin(), captionBoxes.end());
-    // Their own side: left of the crosshair's picture, inside the window.
-    TransparentImage* crosshair = crosshairs_[CROSSHAIR_ALL_GUNS].get();
-    const HudBox ownSide{0.0f, 0.0f, w_ / 2.0f - static_cast<float>(imageWidth(crosshair)) / 2.0f, h_};
+    keepApartFrom(keepApart, caption);
+    const HudBox side = ownSide();
 
     if (menuShown) {
-        const auto menu = placeBlock([this](Font* font) { return shownCommMenuTexts(font); }, keepApart, &ownSide);
+        // Its lines as long as its side allows; where that leaves it no
+        // clear place, as long as the built-in menu's own texts are (a name
+        // or a script's text cut there).
+        auto textsIn = [this](Font* font) { return shownCommMenuTexts(font); };
+        auto column = [this](Font* font) { return commMenuColumnRight(font); };
+        auto menu = placeBlock(textsIn, keepApart, &side, Spacing::LineApart);
+        if (!menu) menu = placeBlock(textsIn, keepApart, &side, Spacing::LineApart, column);
+        // Where a line's gap leaves it no room, 2 pixels.
+        if (!menu) menu = placeBlock(textsIn, keepApart, &side, Spacing::Tight);
+        if (!menu) menu = placeBlock(textsIn, keepApart, &side, Spacing::Tight, column);
         // The player opened it to give an order: with no clear place it
-        // stays at its own.
-        *commMenu = menu ? *menu : shownCommMenuTexts();
+        // stays at its own, its lines cut to that column.
+        if (menu) {
+            *commMenu = *menu;
+        } else {
+            for (const HudText& line : shownCommMenuTexts()) commMenu->push_back(fittedTo(line, column(nullptr)));
+        }
         if (menuClear) *menuClear = menu.has_value();
-        const std::vector<HudBox> menuBoxes = textBoxes(*commMenu);
-        keepApart.insert(keepApart.end(), menuBoxes.begin(), menuBoxes.end());
+        keepApartFrom(keepApart, *commMenu);
     }
     if (!damageReportShown_) return true;
-    const auto report = placeBlock([this](Font* font) { return damageReportTexts(font); }, keepApart, &ownSide);
+    const auto report =
+        placeBlock([this](Font* font) { return damageReportTexts(font); }, keepApart, &side, Spacing::LineApart);
     // Without a clear place the report waits: it would hide, or be hidden
     // by, the menu, the messages or the caption, each of which the player
     // must read now.

@@ -34,10 +34,13 @@ class ship;
 //
 // Positions follow the window size read at every frame (W, H); sizes scale
 // with the mode the mission is shown in (Settings::getShownMode: the
-// configured one, or the window's size where the window could not switch):
-// s = width / 800, s2 = width / 1024, bounded by the height on modes wider
-// than 16:9 (hudScale). The radar centre, its rings, the ellipses and the
-// font are fixed when the cockpit is made.
+// configured one, or the window's size where the window could not switch,
+// or was resized): s = width / 800, s2 = width / 1024, bounded by the
+// height on modes wider than 16:9 (hudScale). Whatever depends on the size
+// (the scale, the radar's centre, rings and cross, the gauges' pictures,
+// the font, the two ellipses) is laid out by one step, when the display is
+// made and again on the first frame at another window size or mode, so a
+// display made at one size and shown at another draws as one made there.
 class Cockpit : public ObjectVisitor {
 public:
     // Builds every picture and display list; the player's layout is read
@@ -109,13 +112,13 @@ public:
     void drawCommMenu();
     // The comm menu's and the damage report's lines this frame, where they
     // go and in the font they are drawn in: at their own places unless
-    // they would leave the window (or reach the crosshair) or meet what
-    // stays where it is (fixed, this frame's fixedParts), the caption's
-    // lines or each other; then moved to a place clear of all that
-    // (placeBlock): on their side of the crosshair where they can, else in
-    // the middle of the window, over the crosshair where nothing else is
-    // left; in the small font where the display's own has no clear place;
-    // the comm menu first.
+    // they would leave their side of the window (left of the crosshair,
+    // where their lines are cut) or meet what stays where it is (fixed,
+    // this frame's fixedParts), the caption's lines or each other; then
+    // moved to a place clear of all that (placeBlock): on their side where
+    // they can, else in the middle of the window, over the crosshair where
+    // nothing else is left; in the small font where the display's own has
+    // no clear place; the comm menu first.
     // Where the comm menu has no clear place in either font it stays at its
     // own in the display's font (menuClear, when given, says whether it
     // had one); where the report has none it waits, not drawn: none of its
@@ -123,18 +126,19 @@ public:
     bool placeLeftBlocks(const std::vector<HudBox>& fixed, const std::vector<HudText>& caption,
                          std::vector<HudText>* commMenu, std::vector<HudText>* damageReport,
                          bool* menuClear = nullptr);
-    // The ship display's caption this frame: at its own place (0.4·W - 64,
-    // 0.65·H) unless it would leave the window or meet what stays where it
-    // is (fixed, this frame's fixedParts: the comm video above all, in the
-    // smallest windows); then at the nearest place clear of all that
-    // (placeBlock, the small font too); with no clear place at its own.
-    // None when it shows nothing.
-    std::vector<HudText> placeCaption(const std::vector<HudBox>& fixed);
-    // The caption's lines at the nearest place clear of keepApart, none
-    // where it has none.
+    // The caption's lines, all of them, at the nearest place clear of
+    // keepApart, in the display's font or the small one; none where they
+    // have none.
     std::optional<std::vector<HudText>> placedCaption(const std::vector<HudBox>& keepApart);
+    // As many of the caption's first lines as have a clear place, at the
+    // nearest such place: in the display's font where one line has a place,
+    // else in the small one; none where not even one line has a place.
+    // Lines that cannot be shown (more than the window's height holds) are
+    // never placed.
+    std::optional<std::vector<HudText>> mostOfCaption(const std::vector<HudBox>& keepApart);
     // The radio caption, when there is one and captions are on, in a box
-    // from x to the right edge of the middle oval.
+    // from x to the right edge of the middle oval, its lines down to the
+    // window's bottom (the turret display's).
     void drawRadioCaption(float x);
     void drawCommCaption(float x, float y, float width);
     // The comm video, its frame fitted into the 128 x 128 box.
@@ -165,7 +169,7 @@ public:
     Font* getFont() const { return font_; }
     // Tests draw the texts with a font of their own (not owned), also where
     // a block would take the small font.
-    void setFont(Font* font) { font_ = smallFont_ = font; }
+    void setFont(Font* font) { testFont_ = font_ = smallFont_ = font; }
     const RadarRings& getRadar() const { return radar_; }
     float getScale() const { return s_; }
     bool isTurretView() const { return turretView_; }
@@ -181,21 +185,63 @@ public:
     TransparentImage* getCrosshair(CrosshairKind kind) const { return crosshairs_[kind].get(); }
 
 private:
-    // Reads the window size for this frame.
+    // What the layout is made for: the window's size and the shown mode's.
+    struct LayoutSize {
+        int width = 0;
+        int height = 0;
+        int modeWidth = 0;
+        int modeHeight = 0;
+        bool operator==(const LayoutSize& o) const {
+            return width == o.width && height == o.height && modeWidth == o.modeWidth && modeHeight == o.modeHeight;
+        }
+    };
+    static LayoutSize sizeNow();
+    // Derives everything that depends on the size from it (W and H already
+    // read): the only place that does, at construction and at every change.
+    void layOut(const LayoutSize& size);
+    // Reads the window size for this frame, laying the display out again
+    // when it (or the shown mode) is not the one laid out.
     void readWindowSize();
     // Reads the window size for this frame and sets the pixel projection
     // with both matrices pushed; the state every display starts from.
     void beginHud();
     // This frame's moved text, each line where it goes and in its font;
     // no report while it is off or waits for room (placeLeftBlocks). The
-    // caption is placed first, unless it leaves the comm menu no clear
-    // place where the menu placed first leaves the caption one.
+    // caption is placed first, whole, unless it leaves the comm menu no
+    // clear place where the menu placed first leaves the caption one. A
+    // caption that no clear place holds whole comes after the menu and the
+    // report, as many of its first lines as have a place (at its own place,
+    // down to the window's bottom, where not even one has). The frame-rate
+    // line comes last, clear of all of them; with no clear place it waits.
     struct ShipHudPlan {
         std::vector<HudText> caption;
         std::vector<HudText> commMenu;
         std::vector<HudText> damageReport;
+        std::vector<HudText> frameRate;
     };
     ShipHudPlan planShipHud();
+    // The caption, the comm menu and the report, clear of the fixed parts.
+    ShipHudPlan planMovedBlocks(const std::vector<HudBox>& fixed);
+    // The caption in the display's font at its own place: every line; those
+    // inside the window there; and whether all of them could stand in the
+    // window at once in one of the two fonts.
+    struct CaptionLines {
+        std::vector<HudText> all;
+        std::vector<HudText> shown;
+        bool whole = false;
+    };
+    CaptionLines captionLines();
+    // The caption's own left edge, 0.4·W - 64.
+    float captionLeft() const;
+    // How many lines of that font a block can hold in the window's height.
+    size_t linesInWindow(Font* font) const;
+    // The caption ("[speaker] caption") wrapped into lines of that width
+    // in that font (none: the display's), a word longer than the width cut
+    // at it; kept for the last two fonts asked, so that a frame wraps a
+    // long caption once.
+    const std::vector<std::string>& wrappedCaption(float width, Font* font);
+    // Where the moved blocks go: left of the crosshair.
+    HudBox ownSide();
     // Pops both matrices and puts the 3D state back.
     void endHud();
     // Rings and blips; the navigation mark too on the ship's display.
@@ -237,7 +283,23 @@ private:
     std::vector<HudText> weaponsTexts();
     std::vector<HudText> targetTexts(Targetable* target);
     std::vector<HudText> speakerTexts(HudPoint corner, const Color& color);
-    std::vector<HudText> frameRateTexts();
+    // The frame-rate line at its own place (W/64, 0.8·H), in the display's
+    // font or the one given; none while it is off.
+    std::vector<HudText> frameRateTexts(Font* font = nullptr);
+    // The mission's debug line at its own place (W/3, 0.8·H), in the
+    // display's font or the one given; none without one.
+    std::vector<HudText> debugTexts(Font* font = nullptr);
+    // The left edge of a block at the right (navigation, weapons) whose
+    // widest line is that wide: 0.82·W, or as far left as that line needs
+    // to stay inside the window, but never past the crosshair or into the
+    // boxes of leftOf (what stands left of it on its rows).
+    float rightBlockLeft(float widest, const std::vector<HudBox>& leftOf);
+    // The right end of the comm menu's column in that font (none: the
+    // display's): as far right of its left edge as the built-in menu's
+    // widest text of its own reaches.
+    float commMenuColumnRight(Font* font);
+    // What the navigation line and the weapons block with its icons cover.
+    std::vector<HudBox> rightBlockBoxes();
     // A picture and where its lower left corner goes.
     struct PlacedImage {
         ScreenImage* image = nullptr;
@@ -259,15 +321,34 @@ private:
     std::vector<HudText> captionTexts(float x, float y, float width, Font* font = nullptr);
     // The caption of drawRadioCaption, none when it shows nothing.
     std::vector<HudText> radioCaptionTexts(float x, Font* font = nullptr);
-    // Each line in its font.
+    // The first of a block's lines, down to the window's bottom.
+    std::vector<HudText> aboveBottom(const std::vector<HudText>& lines) const;
+    // The line as the display shows it: inside the window (kWindowEdge
+    // from its sides). One that starts left of the window moves in; one that
+    // passes the right side takes the small font and, where even that is
+    // too long, is cut to what fits. The one gate every line passes, drawn
+    // or measured; a line already inside passes unchanged.
+    HudText insideWindow(HudText line) const;
+    // The same, with its right end at most at right; its width as shown
+    // in width, when given.
+    HudText fittedTo(HudText line, float right, float* width = nullptr) const;
+    // The same, ending before the first of the boxes right of it on its
+    // row: a character before text, 2 pixels before a picture.
+    HudText cutBefore(HudText line, const std::vector<HudBox>& boxes) const;
+    // Pixels text keeps from the window's left and right sides: none, as
+    // the blocks at the right edge have always stood flush with it (a
+    // line's last glyph ends before its advance does).
+    static constexpr float kWindowEdge = 0.0f;
+    // Each line in its font, through insideWindow.
     void drawTexts(const std::vector<HudText>& texts);
-    // What the lines cover (textLineBox), each in its font.
+    // What the lines cover (textLineBox), each in its font, through
+    // insideWindow.
     std::vector<HudBox> textBoxes(const std::vector<HudText>& texts) const;
-    // What the moved text (the caption, the comm menu, the damage report)
-    // keeps clear of, as it stays where it is this frame: the text overlay
-    // (its band too, which would tint what lies under it), the comm video,
-    // the target view, the speed displays, the frame-rate and debug lines
-    // and the player's status display.
+    // What the moved text (the caption, the comm menu, the damage report,
+    // the frame-rate line) keeps clear of, as it stays where it is this
+    // frame: the text overlay (its band too, which would tint what lies
+    // under it), the comm video, the target view, the speed displays, the
+    // debug line, the player's status display and the blocks at the right.
     std::vector<HudBox> fixedParts();
     // The picture of the crosshair shown (an empty box without one).
     HudBox crosshairBox();
@@ -276,14 +357,32 @@ private:
     // tries: on its own side (ownSide, when given), its own column first;
     // anywhere in the window, clear of the crosshair too; anywhere in the
     // window, over the crosshair; nothing where none has one.
+    // It keeps the gaps from other text (BlockGaps). A search made before
+    // with the same lines, boxes and gaps is not made again.
     std::optional<HudPoint> placeMovedText(const std::vector<HudBox>& lines, std::vector<HudBox> keepApart,
-                                           const HudBox* ownSide);
+                                           const HudBox* ownSide, const BlockGaps& gaps);
+    // How far a moved block keeps from text above and below it: a line of
+    // its font, so that two blocks never read as one list; or, where a
+    // block must show and has no room for that, 2 pixels.
+    enum class Spacing { LineApart, Tight };
+    // The lines, cut to their room (their side and right), where
+    // placeMovedText puts them, a character from text beside them and
+    // spaced so from text above and below; none where it has no place.
+    std::optional<std::vector<HudText>> placedIn(std::vector<HudText> texts, const std::vector<HudBox>& keepApart,
+                                                 const HudBox* ownSide, Font* font, float right, Spacing spacing);
+    // The fonts a moved block tries: the display's, then the small one.
+    std::vector<Font*> blockFonts() const;
     // A moved block's lines where they go: laid out (textsIn) in the
-    // display's font and placed by placeMovedText; where that has no clear
-    // place, laid out in the small font and placed likewise; nothing where
-    // neither has one. The one way every moved text is placed.
+    // display's font and placed (placedIn, cut to rightIn of the font where
+    // given); where that has no clear place, laid out in the small font and
+    // placed likewise; nothing where neither has one. The one way every
+    // moved text is placed.
     std::optional<std::vector<HudText>> placeBlock(const std::function<std::vector<HudText>(Font*)>& textsIn,
-                                                   const std::vector<HudBox>& keepApart, const HudBox* ownSide);
+                                                   const std::vector<HudBox>& keepApart, const HudBox* ownSide,
+                                                   Spacing spacing,
+                                                   const std::function<float(Font*)>& rightIn = nullptr);
+    // Adds what the lines cover to keepApart.
+    void keepApartFrom(std::vector<HudBox>& keepApart, const std::vector<HudText>& texts) const;
     // What the comm video covers: the square its box, brackets, ellipse
     // and decorations take, and its speaker label; none without a video.
     std::vector<HudBox> commVideoBoxes();
@@ -321,6 +420,31 @@ private:
 
     float w_ = 0.0f;
     float h_ = 0.0f;
+    std::optional<LayoutSize> laidOut_;
+    struct WrappedCaption {
+        std::string text;
+        float width = 0.0f;
+        Font* font = nullptr;
+        std::vector<std::string> lines;
+    };
+    std::vector<WrappedCaption> wrapped_;
+    // The last searches of placeMovedText and where they found a place:
+    // a frame like the one before it searches nothing.
+    class Placements {
+    public:
+        const std::optional<HudPoint>* find(const std::vector<float>& key) const;
+        void keep(std::vector<float> key, const std::optional<HudPoint>& at);
+
+    private:
+        static constexpr size_t kKept = 64;
+        struct Known {
+            std::vector<float> key;
+            std::optional<HudPoint> at;
+        };
+        std::vector<Known> known_;
+        size_t next_ = 0;
+    };
+    Placements placements_;
     ship* player_;
     std::unique_ptr<Circle> outerRing_;
     std::unique_ptr<Circle> middleRing_;
@@ -345,6 +469,8 @@ private:
     // The small font, which a moved block takes where the display's font
     // has no clear place for it (the same font where the display has it).
     Font* smallFont_ = nullptr;
+    // A test's font, which every layout keeps.
+    Font* testFont_ = nullptr;
     std::unique_ptr<Object3d> cockpitObject_;
     bool frameRateShown_ = false;
     bool detailsOff_ = false;

@@ -2,6 +2,8 @@
 // built-in one with orders to the target, the wing and everyone.
 #include <GL/glew.h>
 
+#include <algorithm>
+
 #include "cockpit/Cockpit.h"
 #include "cockpit/CommMenu.h"
 #include "core/GLError.h"
@@ -27,14 +29,15 @@ std::vector<HudText> Cockpit::scriptCommMenuTexts(Font* font) {
     const float y0 = h_ / 2.0f;
     const float lh = lineHeight(font);
     const float indent = textWidth("WW", font);
-    // Script texts are drawn as written, never as formats.
-    std::vector<HudText> texts{{x0, y0, menu->getText(0), COLOR_GREEN, font}};
+    // Script texts are drawn as written, never as formats; what of a long
+    // one could never show is dropped at once.
+    std::vector<HudText> texts{insideWindow({x0, y0, menu->getText(0), COLOR_GREEN, font})};
     for (int k = 1; k < CommMenu::LINES; ++k) {
         const std::string line = menu->getText(k);
         if (line.empty()) continue;
         const float y = y0 - static_cast<float>(k) * lh;
         texts.push_back({x0, y, std::to_string(k) + ")", COLOR_GREEN, font});
-        texts.push_back({x0 + indent, y, line, COLOR_GREEN, font});
+        texts.push_back(insideWindow({x0 + indent, y, line, COLOR_GREEN, font}));
     }
     return texts;
 }
@@ -84,6 +87,16 @@ std::vector<HudText> Cockpit::commMenuTexts(Font* font) {
         entry(7, "5)", "Help", COLOR_BLUE);
     }
     return texts;
+}
+
+float Cockpit::commMenuColumnRight(Font* font) {
+    // The widest of the built-in menu's own texts, an entry behind its
+    // number or a heading.
+    float widest = 0.0f;
+    for (const char* entry : {"Request landing", "Form on my wing", "Break and attack", "Attack my target"})
+        widest = std::max(widest, textWidth("WW", font) + textWidth(entry, font));
+    for (const char* heading : {"Target:  ", "Alpha Wing:", "Broadcast:"}) widest = std::max(widest, textWidth(heading, font));
+    return w_ / 64.0f + widest;
 }
 
 std::vector<HudText> Cockpit::shownCommMenuTexts(Font* font) {

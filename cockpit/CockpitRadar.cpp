@@ -192,6 +192,9 @@ std::vector<HudText> Cockpit::targetTexts(Targetable* target) {
                      iff});
     if (targetShip && targetShip->hasCargoAboard())
         texts.push_back({x, y - 3.0f * step, hudLine("Cargo: %s", targetShip->getCargo().c_str()), iff});
+    // A long name ends before the navigation line and the weapons block.
+    const std::vector<HudBox> right = rightBlockBoxes();
+    for (HudText& text : texts) text = cutBefore(text, right);
     return texts;
 }
 
@@ -202,8 +205,8 @@ void Cockpit::drawTargetTexts(Targetable* target) {
     Component* part = player_->getSubTargetComponent();
     if (target->isKind(KIND_SHIP) && target->isKind(KIND_CAPITAL) && !target->isDead() && part &&
         !part->isDestroyed()) {
-        const HudText& name = texts.front();
-        const float left = name.x + 10.0f + textWidth(name.text.c_str());
+        const HudText name = insideWindow(texts.front());
+        const float left = name.x + 10.0f + textWidth(name.text.c_str(), name.font);
         drawHorizontalGauge(part->getHealthFraction(), 1.0f, left, name.y, left + 50.0f, name.y + 10.0f, COLOR_RED,
                             COLOR_WHITE, false, false);
     }

@@ -80,27 +80,110 @@ std::vector<HudText> Cockpit::radioCaptionTexts(float x, Font* font) {
     return captionTexts(x, 0.65f * h_, (0.6f * w_ + ovalWidth() / 2.0f) - x, font);
 }
 
-void Cockpit::drawRadioCaption(float x) { drawTexts(radioCaptionTexts(x)); }
+std::vector<HudText> Cockpit::aboveBottom(const std::vector<HudText>& lines) const {
+    std::vector<HudText> shown;
+    for (const HudText& line : lines) {
+        if (textLineBox(line.x, line.y, 0.0f, lineHeight(line.font)).bottom < 0.0f) break;
+        shown.push_back(line);
+    }
+    return shown;
+}
 
-std::vector<HudText> Cockpit::captionTexts(float x, float y, float width, Font* font) {
+void Cockpit::drawRadioCaption(float x) { drawTexts(aboveBottom(radioCaptionTexts(x))); }
+
+const std::vector<std::string>& Cockpit::wrappedCaption(float width, Font* font) {
     // Built whole: no length limit, and lines are drawn as they are, never
     // as formats.
     RadioMessages* radio = RadioMessages::get();
     const std::string text = "[" + radio->getSpeaker() + "] " + radio->getCaption();
-    const std::vector<std::string> lines =
-        wrapWords(text, width, [this, font](const std::string& piece) {
-            return static_cast<int>(textWidth(piece.c_str(), font));
-        });
+    Font* in = font ? font : font_;
+    for (const WrappedCaption& kept : wrapped_)
+        if (kept.font == in && kept.width == width && kept.text == text) return kept.lines;
+    // A word longer than the box is cut at its edge.
+    WrappedCaption made{text, width, in, wrapWordsWithin(text, width, [this, in](const std::string& piece) {
+                            return static_cast<int>(textWidth(piece.c_str(), in));
+                        })};
+    // One for each font is all a frame asks for.
+    if (wrapped_.size() == 2) wrapped_.erase(wrapped_.begin());
+    wrapped_.push_back(std::move(made));
+    return wrapped_.back().lines;
+}
+
+std::vector<HudText> Cockpit::captionTexts(float x, float y, float width, Font* font) {
+    const std::vector<std::string>& lines = wrappedCaption(width, font);
     const float lh = lineHeight(font);
     std::vector<HudText> texts;
+    texts.reserve(lines.size());
     for (size_t n = 0; n < lines.size(); ++n)
         texts.push_back({x, y - static_cast<float>(n) * lh, lines[n], COLOR_GREEN, font});
     return texts;
 }
 
+size_t Cockpit::linesInWindow(Font* font) const {
+    // A block of n lines reaches from 0.75 of a line above its first
+    // anchor to the whole pixels of 0.21 below its last (textLineBox).
+    const HudBox one = textLineBox(0.0f, 0.0f, 0.0f, lineHeight(font));
+    const float room = h_ - (one.top - one.bottom);
+    return room < 0.0f ? 0 : static_cast<size_t>(room / lineHeight(font)) + 1;
+}
+
+Cockpit::CaptionLines Cockpit::captionLines() {
+    CaptionLines caption;
+    caption.all = radioCaptionTexts(captionLeft());
+    if (caption.all.empty()) return caption;
+    for (Font* font : blockFonts())
+        caption.whole = caption.whole || radioCaptionTexts(captionLeft(), font).size() <= linesInWindow(font);
+    caption.shown = aboveBottom(caption.all);
+    return caption;
+}
+
+float Cockpit::captionLeft() const { return 0.4f * w_ - 64.0f; }
+
+std::optional<std::vector<HudText>> Cockpit::placedCaption(const std::vector<HudBox>& keepApart) {
+    // Just clear: beside the comm video on its own line rather than far
+    // below it.
+    // A line from other text above and below it where it has room for
+    // that, else 2 pixels.
+    auto textsIn = [this](Font* font) { return radioCaptionTexts(captionLeft(), font); };
+    if (auto placed = placeBlock(textsIn, keepApart, nullptr, Spacing::LineApart)) return placed;
+    return placeBlock(textsIn, keepApart, nullptr, Spacing::Tight);
+}
+
+std::optional<std::vector<HudText>> Cockpit::mostOfCaption(const std::vector<HudBox>& keepApart) {
+    for (Font* font : blockFonts()) {
+        // Lines that cannot be shown are not placed.
+        std::vector<HudText> lines = radioCaptionTexts(captionLeft(), font);
+        lines.resize(std::min(lines.size(), linesInWindow(font)));
+        // The most first lines with a clear place: where n have one, fewer
+        // have one too. A first word wider than the box leaves the first
+        // line empty: the search starts with the first line that shows.
+        size_t empty = 0;
+        while (empty < lines.size() && lines[empty].text.empty()) ++empty;
+        std::optional<std::vector<HudText>> most;
+        size_t fits = empty, tooMany = lines.size() + 1;
+        while (tooMany - fits > 1) {
+            const size_t count = fits + (tooMany - fits) / 2;
+            const std::vector<HudText> first(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(count));
+            auto placed = placedIn(first, keepApart, nullptr, font, w_, Spacing::LineApart);
+            if (!placed) placed = placedIn(first, keepApart, nullptr, font, w_, Spacing::Tight);
+            if (placed) {
+                fits = count;
+                most = std::move(placed);
+            } else {
+                tooMany = count;
+            }
+        }
+        if (most) return most;
+    }
+    return std::nullopt;
+}
+
 void Cockpit::drawCommCaption(float x, float y, float width) {
     // In the colour current when called.
-    for (const HudText& line : captionTexts(x, y, width)) font_->drawString(line.x, line.y, line.text.c_str());
+    for (const HudText& line : captionTexts(x, y, width)) {
+        const HudText shown = insideWindow(line);
+        (shown.font ? shown.font : font_)->drawString(shown.x, shown.y, shown.text.c_str());
+    }
 }
 
 std::vector<HudBox> Cockpit::commVideoParts(HudPoint corner, HudPoint ellipseCentre) const {
@@ -140,8 +223,30 @@ std::vector<HudBox> Cockpit::commVideoBoxes() {
 
 std::vector<HudText> Cockpit::speakerTexts(HudPoint corner, const Color& color) {
     const std::string label = "[" + RadioMessages::get()->getSpeaker() + "]";
-    return {{corner.x + kVideoSide / 2.0f - textWidth(label.c_str()) / 2.0f, corner.y - 2.0f * kVideoBorder, label,
-             color}};
+    // Centred under the box as far as the window lets it, in the small
+    // font where the display's is too wide for the window (and cut where
+    // even that is, by the gate every line passes).
+    // Its room: the window, less the target view where that stands on its
+    // row, and less the navigation line's place (0.82·W) where a short
+    // window puts that on its row.
+    const float y = corner.y - 2.0f * kVideoBorder;
+    float right = w_ - kWindowEdge;
+    const float lh = std::max(lineHeight(), lineHeight(smallFont_));
+    const HudBox row = textLineBox(0.0f, y, 0.0f, lh);
+    auto onRow = [&row](const HudBox& box) { return box.bottom < row.top && row.bottom < box.top; };
+    if (player_->getTarget() && onRow(targetViewReach()))
+        right = std::min(right, targetViewReach().left - kHudPictureGap);
+    const HudBox navigation = boxAround({textLineBox(0.0f, h_ / 2.0f, 0.0f, lineHeight()),
+                                         textLineBox(0.0f, h_ / 2.0f - lineHeight(), 0.0f, lineHeight())});
+    if (navNameShown_ && onRow(navigation)) right = std::min(right, 0.82f * w_ - textGap());
+    Font* font = nullptr;
+    float width = textWidth(label.c_str());
+    if (width > right - kWindowEdge && smallFont_ != font_) {
+        font = smallFont_;
+        width = textWidth(label.c_str(), font);
+    }
+    const float x = keptInside(corner.x + kVideoSide / 2.0f - width / 2.0f, width, kWindowEdge, right);
+    return {fittedTo({x, y, label, color, font}, right)};
 }
 
 void Cockpit::drawCommVideo() {

@@ -35,8 +35,10 @@ void Cockpit::drawShipStatus(Targetable* object, float x, float y) {
     ScreenImage* image = object->getImage();
     const FacingGauge armor = object->getArmor();
     const FacingGauge shields = object->getShields();
-    // The size before this draw's scale: a picture shared with other
-    // displays shows here at the scale it was last given.
+    // At this display's scale before it is measured, so that the bars
+    // frame the picture as drawn from the first frame on, and from the
+    // first frame after a change of the window's size.
+    if (image) image->setScale(s_);
     const float iw = static_cast<float>(imageWidth(image));
     const float ih = static_cast<float>(imageHeight(image));
     const float left = x - iw / 2.0f;
@@ -51,7 +53,6 @@ void Cockpit::drawShipStatus(Targetable* object, float x, float y) {
         }
         ship* asShip = object->isKind(KIND_SHIP) ? dynamic_cast<ship*>(object) : nullptr;
         image->setColor(asShip ? damageColor(asShip->getDamage()) : COLOR_WHITE);
-        image->setScale(s_);
         image->draw(left, bottom);
         if (!detailsOff_) {
             glDisable(GL_BLEND);

@@ -35,10 +35,9 @@ void Cockpit::drawTurretHud() {
         drawTargetMarks(current);
     }
 
-    hudColor.apply();
     const float line = decoyBlockLine(h_ / 5.0f);
-    font_->printf(30.0f + static_cast<float>(imageWidth(decoy_.get())), line - 85.0f, "%d Decoys",
-                  player_->getDecoys());
+    drawTexts({{30.0f + static_cast<float>(imageWidth(decoy_.get())), line - 85.0f,
+                hudLine("%d Decoys", player_->getDecoys()), hudColor}});
     drawHudImage(decoy_.get(), 30.0f, line - 90.0f);
 
     drawRadioCaption(0.4f * w_ - ovalWidth() / 2.0f);

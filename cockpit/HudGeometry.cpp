@@ -32,30 +32,14 @@ constexpr float kLargeFontAbove = 800.0f;
 constexpr float kLineBelow = 0.21f;
 constexpr float kLineAbove = 0.75f;
 
-// Pixels kept between a moved block and what it keeps clear of, and
-// between a picture and the lines it keeps below.
-constexpr float kBlockGap = 2.0f;
 
-// The room a line keeps around a box: beside other text the given gap,
-// so that the two never read as one line; else kBlockGap.
-HudBox roomAround(const HudBox& box, float textGap) {
-    const float across = box.text ? textGap : kBlockGap;
-    return HudBox{box.left - across, box.bottom - kBlockGap, box.right + across, box.top + kBlockGap, box.text};
-}
-
-bool clearOf(const std::vector<HudBox>& lines, float dx, float dy, const std::vector<HudBox>& rooms) {
-    for (const HudBox& line : lines) {
-        const HudBox at = line.moved(dx, dy);
-        for (const HudBox& room : rooms)
-            if (at.meets(room)) return false;
-    }
-    return true;
-}
-
-bool allInside(const std::vector<HudBox>& lines, float dx, float dy, const HudBox& area) {
-    for (const HudBox& line : lines)
-        if (!line.moved(dx, dy).inside(area)) return false;
-    return true;
+// The room a line keeps around a box: around other text textGap beside
+// it, so that the two never read as one line, and lineGap above and below,
+// so that two blocks never read as one; kHudPictureGap around a picture.
+HudBox roomAround(const HudBox& box, float textGap, float lineGap) {
+    const float across = box.text ? textGap : kHudPictureGap;
+    const float along = box.text ? lineGap : kHudPictureGap;
+    return HudBox{box.left - across, box.bottom - along, box.right + across, box.top + along, box.text};
 }
 
 }  // namespace
@@ -100,6 +84,37 @@ float lineBelowTop(float y, float lineHeight, float windowHeight) {
 
 float blockLeftOfRightEdge(float x, float widest, float windowWidth) { return std::min(x, windowWidth - widest); }
 
+float keptInside(float x, float width, float left, float right) {
+    return std::max(left, std::min(x, right - width));
+}
+
+size_t fittingLength(const std::string& text, float room, const std::function<float(const std::string&)>& widthOf) {
+    if (widthOf(text) <= room) return text.size();
+    // Each character's advance (the width it adds to a text), added up,
+    // finds the place at once in a long text; the widths of the starts
+    // around it decide.
+    float advance[256];
+    bool known[256] = {};
+    size_t fits = 0;
+    float sum = 0.0f;
+    while (fits < text.size()) {
+        const unsigned char c = static_cast<unsigned char>(text[fits]);
+        if (!known[c]) {
+            const std::string one(1, static_cast<char>(c));
+            advance[c] = widthOf(one + one) - widthOf(one);
+            known[c] = true;
+        }
+        if (sum + advance[c] > room) break;
+        sum += advance[c];
+        ++fits;
+    }
+    // Widths only grow with the length: step to the longest start that
+    // fits.
+    while (fits < text.size() && widthOf(text.substr(0, fits + 1)) <= room) ++fits;
+    while (fits > 0 && widthOf(text.substr(0, fits)) > room) --fits;
+    return fits;
+}
+
 HudBox boxAround(const std::vector<HudBox>& boxes) {
     if (boxes.empty()) return HudBox();
     HudBox around = boxes.front();
@@ -112,20 +127,42 @@ HudBox boxAround(const std::vector<HudBox>& boxes) {
 }
 
 HudPoint placeTextBlock(const std::vector<HudBox>& lines, const std::vector<HudBox>& keepApart, const HudBox& area,
-                        float textGap, BlockOrder order) {
-    return clearPlaceOfBlock(lines, keepApart, area, textGap, order).value_or(HudPoint());
+                        const BlockGaps& gaps, BlockOrder order) {
+    return clearPlaceOfBlock(lines, keepApart, area, gaps, order).value_or(HudPoint());
 }
 
 std::optional<HudPoint> clearPlaceOfBlock(const std::vector<HudBox>& lines, const std::vector<HudBox>& keepApart,
-                                          const HudBox& area, float textGap, BlockOrder order) {
+                                          const HudBox& area, const BlockGaps& gaps, BlockOrder order) {
+    if (lines.empty()) return HudPoint();
     std::vector<HudBox> rooms;
-    for (const HudBox& box : keepApart) rooms.push_back(roomAround(box, textGap));
-    if (lines.empty() || (allInside(lines, 0.0f, 0.0f, area) && clearOf(lines, 0.0f, 0.0f, rooms))) return HudPoint();
+    rooms.reserve(keepApart.size());
+    for (const HudBox& box : keepApart) rooms.push_back(roomAround(box, gaps.beside, gaps.between));
     const HudBox block = boxAround(lines);
+    // Every line is inside where the box around them is; only the rooms
+    // that box meets can meet a line.
+    auto clearAmong = [&](const std::vector<const HudBox*>& near, float dx, float dy) {
+        const HudBox at = block.moved(dx, dy);
+        for (const HudBox* room : near) {
+            if (!at.meets(*room)) continue;
+            for (const HudBox& line : lines)
+                if (line.moved(dx, dy).meets(*room)) return false;
+        }
+        return true;
+    };
+    // The rooms beside a column: those the block's box overlaps across
+    // when it stands there.
+    auto roomsBeside = [&](float dx) {
+        std::vector<const HudBox*> near;
+        for (const HudBox& room : rooms)
+            if (block.left + dx < room.right && room.left < block.right + dx) near.push_back(&room);
+        return near;
+    };
+    if (block.inside(area) && clearAmong(roomsBeside(0.0f), 0.0f, 0.0f)) return HudPoint();
 
     // Columns: its own, and just right of the room of each box. Heights:
     // its own, against the area's floor and ceiling, and just above or
-    // below the room of each box.
+    // below the room of each box. Only those that keep it inside the area,
+    // each once.
     std::vector<float> columns{0.0f};
     std::vector<float> heights{0.0f, area.bottom - block.bottom, area.top - block.top};
     for (const HudBox& room : rooms) {
@@ -133,19 +170,59 @@ std::optional<HudPoint> clearPlaceOfBlock(const std::vector<HudBox>& lines, cons
         heights.push_back(room.top - block.bottom);
         heights.push_back(room.bottom - block.top);
     }
-    std::vector<HudPoint> places;
-    for (float dx : columns)
-        for (float dy : heights) places.push_back(HudPoint{dx, dy});
-    // The nearest place first (of two as near, the one in the nearer
-    // column); with OwnColumnFirst every place in its own column before any
-    // other.
+    auto keep = [](std::vector<float>& offsets, const std::function<bool(float)>& fits) {
+        std::vector<float> kept;
+        for (float d : offsets)
+            if (fits(d) && std::find(kept.begin(), kept.end(), d) == kept.end()) kept.push_back(d);
+        offsets.swap(kept);
+    };
+    keep(columns, [&](float dx) { return block.left + dx >= area.left && block.right + dx <= area.right; });
+    keep(heights, [&](float dy) { return block.bottom + dy >= area.bottom && block.top + dy <= area.top; });
+    if (columns.empty() || heights.empty()) return std::nullopt;
+
+    // The nearest place first; of two as near, the one of the earlier
+    // column, then of the earlier height; with OwnColumnFirst every place
+    // in its own column before any other. The places are taken in that
+    // order from the columns, each with its heights nearest first, until
+    // one is clear: most searches end after a few.
+    std::vector<size_t> byHeight(heights.size());
+    for (size_t k = 0; k < byHeight.size(); ++k) byHeight[k] = k;
+    std::stable_sort(byHeight.begin(), byHeight.end(),
+                     [&](size_t a, size_t b) { return heights[a] * heights[a] < heights[b] * heights[b]; });
     const bool ownColumnFirst = order == BlockOrder::OwnColumnFirst;
-    std::stable_sort(places.begin(), places.end(), [ownColumnFirst](const HudPoint& a, const HudPoint& b) {
-        if (ownColumnFirst && (a.x == 0.0f) != (b.x == 0.0f)) return a.x == 0.0f;
-        return a.x * a.x + a.y * a.y < b.x * b.x + b.y * b.y;
-    });
-    for (const HudPoint& place : places)
-        if (allInside(lines, place.x, place.y, area) && clearOf(lines, place.x, place.y, rooms)) return place;
+    struct Next {
+        bool elsewhere;
+        float distance;
+        size_t column;
+        size_t height;  // the index in heights
+        size_t rank;    // its place in byHeight
+    };
+    auto later = [](const Next& a, const Next& b) {
+        if (a.elsewhere != b.elsewhere) return a.elsewhere;
+        if (a.distance != b.distance) return a.distance > b.distance;
+        if (a.column != b.column) return a.column > b.column;
+        return a.height > b.height;
+    };
+    auto at = [&](size_t column, size_t rank) {
+        const float dx = columns[column], dy = heights[byHeight[rank]];
+        return Next{ownColumnFirst && dx != 0.0f, dx * dx + dy * dy, column, byHeight[rank], rank};
+    };
+    std::vector<Next> queue;
+    for (size_t c = 0; c < columns.size(); ++c) queue.push_back(at(c, 0));
+    std::make_heap(queue.begin(), queue.end(), later);
+    std::vector<std::optional<std::vector<const HudBox*>>> beside(columns.size());
+    while (!queue.empty()) {
+        std::pop_heap(queue.begin(), queue.end(), later);
+        const Next next = queue.back();
+        queue.pop_back();
+        if (!beside[next.column]) beside[next.column] = roomsBeside(columns[next.column]);
+        if (clearAmong(*beside[next.column], columns[next.column], heights[next.height]))
+            return HudPoint{columns[next.column], heights[next.height]};
+        if (next.rank + 1 < byHeight.size()) {
+            queue.push_back(at(next.column, next.rank + 1));
+            std::push_heap(queue.begin(), queue.end(), later);
+        }
+    }
     return std::nullopt;
 }
 
@@ -159,7 +236,7 @@ std::vector<HudBox> ringBoxes(HudPoint centre, float radius) {
 
 HudPoint moveClearOf(const std::vector<HudBox>& parts, const std::vector<HudBox>& boxes, float leftmost) {
     std::vector<HudBox> rooms;
-    for (const HudBox& box : boxes) rooms.push_back(roomAround(box, kBlockGap));
+    for (const HudBox& box : boxes) rooms.push_back(roomAround(box, kHudPictureGap, kHudPictureGap));
     // The farthest a part must go, left or down, to leave the rooms it
     // meets at that place; 0 when it meets none.
     auto needed = [&](const HudPoint& at, bool left) {
@@ -196,7 +273,7 @@ float targetViewSide(float windowWidth, float windowHeight, float leftReach, flo
     // The box's right edge stands at 0.9·W; the ellipse around it reaches
     // 0.1·a beyond its left edge.
     const float right = 0.9f * windowWidth;
-    const float room = right - keepRightOf - kBlockGap;
+    const float room = right - keepRightOf - kHudPictureGap;
     const float side = std::min({0.25f * windowHeight, room - leftReach, room / 1.1f});
     return std::max(side, 0.0f);
 }
@@ -372,5 +449,16 @@ std::vector<std::string> wrapWords(const std::string& text, float width,
         i = end;
     }
     lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> wrapWordsWithin(const std::string& text, float width,
+                                         const std::function<int(const std::string&)>& widthOf) {
+    std::vector<std::string> lines = wrapWords(text, width, widthOf);
+    for (std::string& line : lines)
+        if (line.find(' ') + 1 == line.size())
+            line.resize(fittingLength(line, width, [&widthOf](const std::string& piece) {
+                return static_cast<float>(widthOf(piece));
+            }));
     return lines;
 }

@@ -52,6 +52,10 @@ HudScale hudScale(int modeWidth, int modeHeight);
 // window gets the small font its height has room for.
 bool largeHudFont(float windowWidth, float windowHeight);
 
+// Pixels kept between a moved block and a picture, and between the top
+// row's pictures and what they keep clear of.
+constexpr float kHudPictureGap = 2.0f;
+
 // A rectangle of the display.
 struct HudBox {
     float left = 0.0f;
@@ -100,22 +104,38 @@ float lineBelowTop(float y, float lineHeight, float windowHeight);
 // as far as the line would pass the right edge of the window.
 float blockLeftOfRightEdge(float x, float widest, float windowWidth);
 
+// The left edge of a line that wide, as near x as it can be with the line
+// between left and right: x itself where it fits, else moved in; at left
+// where the line is wider than the room.
+float keptInside(float x, float width, float left, float right);
+
+// How many of the text's first characters fit in room, measured by
+// widthOf: all of them where the text fits, 0 where not even one does.
+size_t fittingLength(const std::string& text, float room, const std::function<float(const std::string&)>& widthOf);
+
+// What a moved block of text keeps from other text: beside it about a
+// character (so that two lines never read as one), above and below it a
+// line's height (so that two blocks never read as one list).
+struct BlockGaps {
+    float beside = 0.0f;
+    float between = 0.0f;
+};
+
 // Where a block of text lines goes, as an offset from its own place. It
 // stays where it is when every line lies inside area and clear of every
 // box in keepApart (other text, and pictures it must not be drawn over or
-// under): 2 pixels from a picture and above or below other text, textGap
-// (about a character) beside other text, so that two lines never read as
-// one. Otherwise it moves to the nearest place that is, in its own column
+// under): 2 pixels from a picture, the gaps from other text. Otherwise it
+// moves to the nearest place that is, in its own column
 // or just right of a box, at its own height or just above or below a box
 // or against the area's floor or ceiling; with OwnColumnFirst any place in
 // its own column comes before the others (a block at the left edge stays
 // there where it can). Where no place is clear it stays.
 enum class BlockOrder { OwnColumnFirst, Nearest };
 HudPoint placeTextBlock(const std::vector<HudBox>& lines, const std::vector<HudBox>& keepApart, const HudBox& area,
-                        float textGap, BlockOrder order);
+                        const BlockGaps& gaps, BlockOrder order);
 // The same, but nothing where no place is clear.
 std::optional<HudPoint> clearPlaceOfBlock(const std::vector<HudBox>& lines, const std::vector<HudBox>& keepApart,
-                                          const HudBox& area, float textGap, BlockOrder order);
+                                          const HudBox& area, const BlockGaps& gaps, BlockOrder order);
 
 // Two boxes that hold a circle of that radius around centre: one as wide
 // as the circle, one as tall, each reaching radius·cos 45° the other way.
@@ -223,3 +243,8 @@ Color damageColorOf(float damage);
 // over-wide first word leaves the first line empty.
 std::vector<std::string> wrapWords(const std::string& text, float width,
                                    const std::function<int(const std::string&)>& widthOf);
+// The same, the lines inside the width: a line that holds a single word
+// wider than it is cut where the word passes it. Lines of several words
+// stay whole, as wrapWords measures them word by word.
+std::vector<std::string> wrapWordsWithin(const std::string& text, float width,
+                                         const std::function<int(const std::string&)>& widthOf);

@@ -45,14 +45,27 @@ HudBox TextOverlay::bandOf(float windowWidth, float windowHeight, float lineHeig
     return HudBox{0.05f * windowWidth, 0.05f * windowHeight, windowWidth - 0.05f * windowWidth, 5.5f * lineHeight};
 }
 
+std::string TextOverlay::shownLine(int line, float windowWidth, float windowHeight, Font* font) const {
+    const HudPoint at = lineAt(line, windowWidth, windowHeight, font);
+    // As far from the band's right end as the line starts from its left.
+    const float lh = static_cast<float>(font->textHeight(""));
+    const HudBox band = bandOf(windowWidth, windowHeight, lh);
+    const float room = band.right - (at.x - band.left) - at.x;
+    const std::string& text = lines_[line];
+    return text.substr(0, fittingLength(text, room, [font](const std::string& piece) {
+                           return static_cast<float>(font->stringWidth(piece.c_str()));
+                       }));
+}
+
 std::vector<HudBox> TextOverlay::boxes(float windowWidth, float windowHeight) const {
     Font* font = fontFor(windowWidth, windowHeight);
     const float lh = static_cast<float>(font->textHeight(""));
     std::vector<HudBox> boxes{bandOf(windowWidth, windowHeight, lh)};
     for (int i = 0; i < kLines; ++i) {
-        if (lines_[i].empty()) continue;
+        const std::string shown = shownLine(i, windowWidth, windowHeight, font);
+        if (shown.empty()) continue;
         const HudPoint at = lineAt(i, windowWidth, windowHeight, font);
-        boxes.push_back(textLineBox(at.x, at.y, static_cast<float>(font->stringWidth(lines_[i].c_str())), lh));
+        boxes.push_back(textLineBox(at.x, at.y, static_cast<float>(font->stringWidth(shown.c_str())), lh));
     }
     return boxes;
 }
@@ -89,7 +102,7 @@ void TextOverlay::draw() {
     glColor3f(1.0f, 1.0f, 1.0f);
     for (int i = 0; i < kLines; ++i) {
         const HudPoint at = lineAt(i, w, h, font);
-        font->drawString(at.x, at.y, lines_[i].c_str());
+        font->drawString(at.x, at.y, shownLine(i, w, h, font).c_str());
     }
 
     glMatrixMode(GL_PROJECTION);

@@ -32,8 +32,9 @@ public:
 
     // Draws the band and the lines over the whole window, in window pixels;
     // nothing while the overlay is off. The lines are drawn as they are
-    // (a '%' in a script's text is just a character). The font is the
-    // head-up display's for the window (largeHudFont).
+    // (a '%' in a script's text is just a character), each cut where it
+    // would pass the band's right end less the margin it starts with. The
+    // font is the head-up display's for the window (largeHudFont).
     void draw();
     // What the overlay covers in a window of that size, whether it is on
     // or off: its band and the lines that are not empty (textLineBox; on a
@@ -46,6 +47,8 @@ private:
     // Where line i is anchored.
     static HudPoint lineAt(int line, float windowWidth, float windowHeight, Font* font);
     static HudBox bandOf(float windowWidth, float windowHeight, float lineHeight);
+    // Line i as it is shown in a window of that width: cut to the band.
+    std::string shownLine(int line, float windowWidth, float windowHeight, Font* font) const;
 
     std::string lines_[kLines];
     bool enabled_ = false;

@@ -407,6 +407,14 @@ void GameEngine::display() {
 void GameEngine::reshape(int width, int height) {
     width_ = width;
     height_ = height;
+    // The mission is shown at the window's size from here on, whether the
+    // window was resized or the screen's mode changed: the head-up display
+    // and the stars scale by it on the next frame, as in a mission started
+    // at this size.
+    if (width > 0 && height > 0) {
+        Settings* settings = Settings::instance();
+        settings->setShownMode(DisplayMode(width, height, settings->getShownMode().bpp));
+    }
     glViewport(0, 0, width, height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();

@@ -96,6 +96,50 @@ TEST_F(CockpitConstruction, AWindowWiderThan800PixelsTakesTheLargeFont) {
     }
 }
 
+// A display made at one size and shown at others, as the window is
+// resized (the window's size and, from the mission screen's reshape, the
+// shown mode), is laid out at each as a display made there: the scale, the
+// radar, the font and every line and picture it places; its pictures and
+// the radar cross's list are the ones it was made with.
+TEST_F(CockpitConstruction, AResizedDisplayIsLaidOutAsOneMadeAtItsSizeAndLoadsNoPictureAgain) {
+    makePlayer();
+    Settings::instance()->setCockpitDetails(true);
+    Cockpit resized(player);
+    resized.setCommMenuVisible(true);
+    TransparentImage* crosshairs[4];
+    for (int k = 0; k < 4; ++k) crosshairs[k] = resized.getCrosshair(static_cast<CrosshairKind>(k));
+    const unsigned int cross = resized.getRadarCrossList();
+    ASSERT_NE(cross, 0u);
+    for (const auto& [w, h] : {std::pair{1280, 360}, std::pair{640, 360}, std::pair{480, 900},
+                               std::pair{1920, 1080}, std::pair{800, 600}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        setWindow(w, h);
+        Settings::instance()->setShownMode(DisplayMode(w, h, 32));
+        const std::vector<Cockpit::Part> parts = resized.shipHudParts();
+        Cockpit made(player);
+        made.setCommMenuVisible(true);
+        const std::vector<Cockpit::Part> expected = made.shipHudParts();
+        EXPECT_FLOAT_EQ(resized.getScale(), made.getScale());
+        EXPECT_FLOAT_EQ(resized.getRadar().cx, made.getRadar().cx);
+        EXPECT_FLOAT_EQ(resized.getRadar().cy, made.getRadar().cy);
+        EXPECT_FLOAT_EQ(resized.getRadar().outer, made.getRadar().outer);
+        EXPECT_EQ(resized.getFont(), made.getFont());
+        ASSERT_EQ(parts.size(), expected.size());
+        for (size_t i = 0; i < parts.size(); ++i) {
+            EXPECT_EQ(parts[i].name, expected[i].name);
+            ASSERT_EQ(parts[i].boxes.size(), expected[i].boxes.size()) << parts[i].name;
+            for (size_t b = 0; b < parts[i].boxes.size(); ++b) {
+                EXPECT_FLOAT_EQ(parts[i].boxes[b].left, expected[i].boxes[b].left) << parts[i].name << " " << b;
+                EXPECT_FLOAT_EQ(parts[i].boxes[b].bottom, expected[i].boxes[b].bottom) << parts[i].name << " " << b;
+                EXPECT_FLOAT_EQ(parts[i].boxes[b].right, expected[i].boxes[b].right) << parts[i].name << " " << b;
+                EXPECT_FLOAT_EQ(parts[i].boxes[b].top, expected[i].boxes[b].top) << parts[i].name << " " << b;
+            }
+        }
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(resized.getCrosshair(static_cast<CrosshairKind>(k)), crosshairs[k]);
+        EXPECT_EQ(resized.getRadarCrossList(), cross);
+    }
+}
+
 TEST_F(CockpitConstruction, TheLayoutsTextColourBecomesTheHudColour) {
     hudColor = Color(0.5f, 0.5f, 0.97f);
     makePlayer();
@@ -411,6 +455,34 @@ TEST_F(CockpitGlTest, ALongCaptionIsDrawnWhole) {
         joined += d.text;
     }
     EXPECT_EQ(joined, "[Alpha 1] " + caption);
+}
+
+// A caption at the script text limit in the turret's display, which places
+// nothing: its first lines, down to the window's bottom, and none below.
+TEST_F(CockpitGlTest, InTheTurretACaptionAtTheTextLimitShowsItsFirstLinesInsideTheWindow) {
+    makePlayer({{1}, {1}, {2, 4}}, 6, true);
+    Turret* turret = player->getDirectionalTurret(3);
+    ASSERT_NE(turret, nullptr);
+    std::string caption;
+    while (caption.size() + 8 <= 4096) caption += "Mayday! ";
+    TimedSound sound;
+    CommQueue::push(&sound, nullptr, "Alpha 1", 1, caption, nullptr);
+    Cockpit& c = cockpit();
+    c.setTurretView(true, turret);
+    c.draw();
+    std::string joined;
+    int lines = 0;
+    for (const DrawnText& d : font.drawn) {
+        if (d.text == "6 Decoys") continue;
+        ++lines;
+        joined += d.text;
+        EXPECT_GE(d.y - 2.0f, 0.0f) << d.text;
+        EXPECT_GE(d.x, 0.0f);
+        EXPECT_LE(d.x + 10.0f * static_cast<float>(d.text.size()), 800.0f) << d.text;
+    }
+    // 0.65 H = 390 down to the bottom in lines of 12: 33 of them.
+    EXPECT_EQ(lines, 33);
+    EXPECT_EQ(("[Alpha 1] " + caption).rfind(joined, 0), 0u);
 }
 
 // ------------------------------------------------------------ turret view

@@ -285,6 +285,58 @@ TEST_F(HudGeometry, ALongCaptionLosesNothing) {
     EXPECT_GT(lines.size(), 100u);
 }
 
+// Lines inside the box: only a line that holds a single word wider than
+// the box is cut, where the word passes it. Widths as the game's fonts
+// give them: each character's advance, less the space after the last one
+// (here 10 and 2), so a line of several words is wider than its words
+// measured one by one, and is never cut for that.
+TEST_F(HudGeometry, CaptionLinesStayInsideTheBoxAndLoseOnlyWhatALoneWordPassesItBy) {
+    auto width = [](const std::string& s) { return s.empty() ? 0 : 10 * static_cast<int>(s.size()) - 2; };
+    struct Case {
+        std::string text;
+        float box;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        // "[Alpha 1] Hello " measures 98 + 58 = 156 word by word, 158 whole.
+        {"[Alpha 1] Hello there pilot", 157, {"[Alpha 1] Hello ", "there pilot "}},
+        {"[WWWWWWWWWWWWWWWWWWWWWWWWWWW] Break off", 100, {"", "[WWWWWWWWW", "Break off "}},
+        {"Mayday", 40, {"", "Mayd"}},
+        {"a b", 5, {"", "", ""}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(wrapWordsWithin(c.text, c.box, width), c.lines) << c.text << " in " << c.box;
+        for (const std::string& line : wrapWordsWithin(c.text, c.box, width))
+            if (line.find(' ') + 1 == line.size()) EXPECT_LE(width(line), c.box) << line;
+    }
+}
+
+TEST_F(HudGeometry, ATextIsCutToTheLongestStartThatFits) {
+    // Widths as the game's fonts give them (see above), and one whose
+    // characters differ.
+    auto even = [](const std::string& s) { return s.empty() ? 0.0f : 10.0f * static_cast<float>(s.size()) - 2.0f; };
+    auto uneven = [](const std::string& s) {
+        float w = 0.0f;
+        for (char c : s) w += c == 'i' ? 3.0f : 12.0f;
+        return w;
+    };
+    struct Case {
+        std::string text;
+        float room;
+        bool unevenWidths;
+        size_t fits;
+    };
+    const Case cases[] = {
+        {"Mayday", 1000, false, 6}, {"Mayday", 58, false, 6}, {"Mayday", 57, false, 5}, {"Mayday", 8, false, 1},
+        {"Mayday", 7, false, 0},    {"", 0, false, 0},        {"iiWii", 20, true, 3},   {"iiWii", 17, true, 2},
+        {std::string(4096, 'W'), 800, false, 80},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.unevenWidths ? fittingLength(c.text, c.room, uneven) : fittingLength(c.text, c.room, even),
+                  c.fits)
+            << c.text.substr(0, 8) << " in " << c.room;
+}
+
 }  // namespace
 
 namespace {
@@ -320,17 +372,18 @@ TEST_F(HudGeometry, LinesKeepInsideTheTopAndTheRightEdge) {
 // A block stays where it is when it is inside and clear; else it goes to
 // the nearest clear place in its own column, else to the nearest clear
 // place elsewhere, or (Nearest) to the nearest clear place of all; where
-// nothing is clear it stays. It keeps 2 pixels from pictures and from text
-// above or below it, and a character (here 8) from text beside it.
+// nothing is clear it stays. It keeps 2 pixels from pictures, a character
+// (here 8) from text beside it and the gap between blocks (here 2, or a
+// line of 15) from text above or below it.
 TEST_F(HudGeometry, ATextBlockMovesOnlyAsFarAsItMust) {
     const HudBox area{0, 0, 400, 300};
     const std::vector<HudBox> block{{10, 100, 110, 115, true}, {10, 85, 90, 100, true}};  // two lines, 85 to 115
-    const float gap = 8;
     struct Case {
         const char* what;
         std::vector<HudBox> keepApart;
         float dx, dy;
         BlockOrder order = BlockOrder::OwnColumnFirst;
+        BlockGaps gaps{8, 2};
     } cases[] = {
         {"clear", {{200, 0, 300, 300}}, 0, 0},
         {"a picture just below: up above it", {{0, 0, 400, 90}}, 0, 7},
@@ -347,19 +400,28 @@ TEST_F(HudGeometry, ATextBlockMovesOnlyAsFarAsItMust) {
         {"the nearest place: just right rather than up", {{0, 60, 30, 140}}, 22, 0, BlockOrder::Nearest},
         {"the nearest place: down rather than far right", {{0, 112, 200, 300}}, 0, -5, BlockOrder::Nearest},
         {"nothing clear anywhere", {{0, 0, 400, 300}}, 0, 0},
+        {"text just above it: a line's gap below it", {{0, 112, 400, 300, true}}, 0, -18, BlockOrder::OwnColumnFirst,
+         {8, 15}},
+        {"text just below it: a line's gap above it", {{0, 0, 400, 88, true}}, 0, 18, BlockOrder::OwnColumnFirst,
+         {8, 15}},
+        {"text a line below it already: stays", {{0, 0, 400, 70, true}}, 0, 0, BlockOrder::OwnColumnFirst, {8, 15}},
+        {"a picture just below: still 2 pixels", {{0, 0, 400, 84}}, 0, 1, BlockOrder::OwnColumnFirst, {8, 15}},
+        {"text beside it a character away keeps no line's gap: stays", {{119, 90, 200, 110, true}}, 0, 0,
+         BlockOrder::OwnColumnFirst, {8, 15}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const HudPoint at = placeTextBlock(block, c.keepApart, area, gap, c.order);
+        const HudPoint at = placeTextBlock(block, c.keepApart, area, c.gaps, c.order);
         EXPECT_FLOAT_EQ(at.x, c.dx);
         EXPECT_FLOAT_EQ(at.y, c.dy);
         // Staying for want of room is told apart from staying where it is
         // clear.
         const bool nowhere = std::string(c.what) == "nothing clear anywhere";
-        EXPECT_EQ(clearPlaceOfBlock(block, c.keepApart, area, gap, c.order).has_value(), !nowhere);
+        EXPECT_EQ(clearPlaceOfBlock(block, c.keepApart, area, c.gaps, c.order).has_value(), !nowhere);
     }
     // A block past the top comes down inside.
-    const HudPoint in = placeTextBlock({{10, 290, 110, 310, true}}, {}, area, gap, BlockOrder::OwnColumnFirst);
+    const HudPoint in =
+        placeTextBlock({{10, 290, 110, 310, true}}, {}, area, BlockGaps{8, 2}, BlockOrder::OwnColumnFirst);
     EXPECT_FLOAT_EQ(in.x, 0);
     EXPECT_FLOAT_EQ(in.y, -10);
 }

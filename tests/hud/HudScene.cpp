@@ -1,8 +1,9 @@
 // The head-up display over one mission frame, saved as screenshots:
-//   hud_scene --out shot.png [--turret] [--size WxH] [--video WxH|none] [--panels LIST] [--captions off]
-//   hud_scene --data DIR [--out-dir OUT | --out shot.png [--turret]] [--size WxH] [--video WxH|none]
-//             [--panels LIST] [--captions off]
+//   hud_scene --out shot.png [--turret] [OPTIONS]
+//   hud_scene --data DIR [--out-dir OUT | --out shot.png [--turret]] [OPTIONS]
 //   hud_scene [--data DIR] --sweep [--size WxH] [--verbose]
+// OPTIONS: [--size WxH] [--video WxH|none] [--panels LIST] [--captions off]
+//          [--speaker NAME] [--long-caption] [--resize-from WxH] [--window WxH]
 // The player targets an enemy ahead and to the right with a Dart locked on
 // it; a friend flies behind, a neutral exactly abeam (see HudSceneLayout.h).
 // Fuel and energy are at half, the front shield is down; the enemy speaks,
@@ -15,31 +16,46 @@
 // with --out it draws only the ship display (or with --turret the turret's)
 // into that file.
 // The window measures 800 x 600 for an 800x600 mode; --size gives both
-// another size. --video makes the comm video a real AVI movie of that size
+// another size. --resize-from WxH first draws a frame in a window and mode
+// of that size, then changes the window to --size (and the shown mode with
+// it, as the mission screen does on a reshape) and saves the next frame: a
+// mission resized on the way, to set against one started at that size.
+// --window WxH makes the GL window that large (each frame is read from its
+// lower left), so that frames of different runs come from windows alike.
+// --video makes the comm video a real AVI movie of that size
 // (the video tests' pattern: grey frames with a white band along the top
 // and a red block at the bottom left) instead of the flat colour (with
 // --data, "comm_enemy.avi" of DIR by default). --panels shows the listed
 // blocks, any of menu (the built-in comm menu), damage (the damage report,
-// with every system of the ship damaged) and messages (three lines of the
-// text overlay), or none of them; without it the damage report of the
-// undamaged ship shows, as a new display has it. --captions off turns the
-// radio caption off, as the setting does.
+// with every system of the ship damaged), report (the report of the
+// undamaged ship), messages (three lines of the text overlay) and rate
+// (the frame-rate line), or none of them; without it the damage report of
+// the undamaged ship shows, as a new display has it. --captions off turns
+// the radio caption off, as the setting does. --speaker names the speaker
+// ("Vex"); --long-caption makes the caption as long as a script's text can
+// be (4096 bytes).
 // --sweep draws nothing: at 156 window sizes (or the one --size gives) it
 // makes the display anew, asks it where every line of text and every
 // picture goes (Cockpit::shipHudParts), with the messages, the comm menu
 // and the damaged ship's report and each two of them (the menu and the
-// report under a two-line caption too), and prints each line
+// report under a two-line caption too), and with the longest texts the game
+// takes (see kSweepPanels), and prints each line
 // that leaves the window or meets another part's line or a picture, each
 // block drawn in the small font for want of room in the window's own, and
 // each placement where the damage report waits; it fails when a line is
-// out or meets something in a window it checks (see kNarrowestChecked),
-// or when the report waits in a window of 640x480 or more.
+// out of the window anywhere, or meets something in a window it checks
+// (see kNarrowestChecked; with the longest texts from 640x480 up), or when
+// the report waits in a window of 640x480 or more. It times the
+// layout of each frame, prints the longest, and fails past kLayoutMicros.
 #include <GL/glew.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -49,6 +65,7 @@
 #include "world/Camera.h"
 #include "cockpit/Cameras.h"
 #include "cockpit/Cockpit.h"
+#include "cockpit/CommMenu.h"
 #include "cockpit/RadioMessages.h"
 #include "core/Constants.h"
 #include "core/Exceptions.h"
@@ -92,13 +109,12 @@ namespace {
 using namespace hudscene;
 
 int usage() {
-    std::cout << "usage: hud_scene --out shot.png [--turret] [--size WIDTHxHEIGHT] [--video WIDTHxHEIGHT|none] "
-                 "[--panels LIST] [--captions off]\n"
-                 "       hud_scene --data DIR [--out-dir OUT | --out shot.png [--turret]] [--size WIDTHxHEIGHT] "
-                 "[--video WIDTHxHEIGHT|none] "
-                 "[--panels LIST] [--captions off]\n"
+    std::cout << "usage: hud_scene --out shot.png [--turret] [OPTIONS]\n"
+                 "       hud_scene --data DIR [--out-dir OUT | --out shot.png [--turret]] [OPTIONS]\n"
                  "       hud_scene [--data DIR] --sweep [--size WIDTHxHEIGHT] [--verbose]\n"
-                 "LIST: none, or any of menu,damage,messages"
+                 "OPTIONS: [--size WIDTHxHEIGHT] [--video WIDTHxHEIGHT|none] [--panels LIST] [--captions off]\n"
+                 "         [--speaker NAME] [--long-caption] [--resize-from WIDTHxHEIGHT] [--window WIDTHxHEIGHT]\n"
+                 "LIST: none, or any of menu,damage,report,messages,rate"
               << std::endl;
     return 2;
 }
@@ -117,6 +133,11 @@ struct SceneOptions {
     bool damaged = false;
     bool messages = false;
     bool captions = true;
+    bool frameRate = false;
+    // The speaker's name; --long-caption: a caption at the script text
+    // limit instead of the scene's.
+    std::string speaker = "Vex";
+    bool longCaption = false;
 };
 SceneOptions options;
 
@@ -133,6 +154,10 @@ bool readPanels(const std::string& list) {
             options.menu = true;
         else if (word == "damage")
             options.damageReport = options.damaged = true;
+        else if (word == "report")
+            options.damageReport = true;
+        else if (word == "rate")
+            options.frameRate = true;
         else if (word == "messages")
             options.messages = true;
         else
@@ -145,8 +170,45 @@ bool readPanels(const std::string& list) {
 // The three lines of the text overlay.
 constexpr const char* kMessages = "Harrow Drift: raiders ahead\nDestroy every Vesk fighter\nThen press A";
 
+// The longest texts the game takes. A call sign has at most 27 characters
+// (the login's limit); a text from a script at most 4096 bytes
+// (SCRIPT_TEXT_LIMIT); names from the data have no limit, and a line of
+// the display is formatted to at most 255 characters: a name of 255 of
+// the widest letter.
+const std::string kLongCallsign(27, 'W');
+const std::string kLongName(255, 'W');
+constexpr std::size_t kScriptTextLimit = 4096;
+// Words of a radio message's length up to that many bytes.
+std::string scriptText(const std::string& words, std::size_t bytes = kScriptTextLimit) {
+    std::string text;
+    while (text.size() + words.size() <= bytes) text += words;
+    return text + words.substr(0, bytes - text.size());
+}
+// The words of the caption at the script text limit.
+constexpr const char* kLongCaptionWords = "Taking some damage, still flying, need a hand here at once. ";
+
+// A ship type named as long (the Wraith otherwise).
+constexpr const char* kLongNamedShipFile = "longnamed.ship.xml";
+void writeLongNamedShip() {
+    std::string xml = testsupport::readFile("wraith.ship.xml");
+    const std::string name = "name=\"Wraith\"";
+    xml.replace(xml.find(name), name.size(), "name=\"" + kLongName + "\"");
+    testsupport::writeFile(kLongNamedShipFile, xml);
+}
+
 // The window's size, and the mode's.
 WindowSize sceneSize{kWidth, kHeight};
+// With --resize-from: the size of the first frame; 0 without.
+WindowSize startSize{0, 0};
+// With --window: the GL window's size, larger than any frame; 0 without.
+WindowSize glWindow{0, 0};
+
+// The window takes that size, and the mission is shown at it, as after the
+// mission screen's reshape.
+void resizeWindow(WindowSize size) {
+    sceneSize = size;
+    Settings::instance()->setShownMode(DisplayMode(size.width, size.height, 32));
+}
 
 WindowSize sceneWindow() { return sceneSize; }
 
@@ -251,7 +313,8 @@ public:
             movie_ = std::make_unique<StillMovie>(frame_.get());
             video = movie_.get();
         }
-        CommQueue::push(&voice_, video, "Vex", -1, kCaption, enemy_);
+        CommQueue::push(&voice_, video, options.speaker, -1,
+                        options.longCaption ? scriptText(kLongCaptionWords) : std::string(kCaption), enemy_);
 
         if (options.messages) {
             TextOverlay::getInstance()->setText(kMessages);
@@ -286,6 +349,23 @@ public:
         return player_->getMissileReticle() != nullptr && player_->getMissileLockProgress() >= 1.0f;
     }
 
+    // A fighter whose ship type, pilot and cargo carry the longest names
+    // a line of the display can have (longNamedShip), targeted instead of
+    // the enemy; back to the enemy with false.
+    void targetLongNamed(bool on) {
+        if (!on) {
+            player_->setTarget(enemy_);
+            return;
+        }
+        if (!longNamed_) {
+            longNamed_ = addShip(kLongNamedShipFile, -1, kEnemy + Vec3(0.0f, 40.0f, 0.0f));
+            longNamed_->setPilot(kLongName);
+            longNamed_->setCargo(kLongName);
+            longNamed_->identifyCargo();
+        }
+        player_->setTarget(longNamed_);
+    }
+
     void targetCapitalShip() {
         ship* capital = addShip("bastion.ship.xml", -1, kCapital);
         capital->setPilot("Bastion");
@@ -306,6 +386,7 @@ public:
         display.setTurretView(turret, turret ? manned : nullptr);
         display.setCommMenuVisible(options.menu);
         display.setDamageReportVisible(options.damageReport);
+        if (display.isFrameRateShown() != options.frameRate) display.toggleFrameRate();
 
         testsupport::beginMissionFrame(sceneSize.width, sceneSize.height);
         Camera::getCurrent()->apply();
@@ -330,6 +411,7 @@ public:
         Cockpit& display = cockpit();
         display.setCommMenuVisible(options.menu);
         display.setDamageReportVisible(options.damageReport);
+        if (options.frameRate) display.toggleFrameRate();
         return display;
     }
 
@@ -342,7 +424,10 @@ private:
         return s;
     }
 
+public:
     testsupport::RecordingMission mission_;
+
+private:
     TimedSound voice_;
     std::unique_ptr<ScreenImage> frame_;
     std::unique_ptr<Movie> movie_;
@@ -351,6 +436,7 @@ private:
     ship* enemy_ = nullptr;
     ship* friend_ = nullptr;
     ship* neutral_ = nullptr;
+    ship* longNamed_ = nullptr;
     std::unique_ptr<Cockpit> cockpit_;
 };
 
@@ -362,6 +448,12 @@ bool run(bool fixture, bool turret, const std::string& out, const std::string& o
         return false;
     }
     if (!out.empty()) {
+        if (startSize.width > 0) {
+            const WindowSize end = sceneSize;
+            resizeWindow(startSize);
+            scene.draw(turret);
+            resizeWindow(end);
+        }
         scene.draw(turret);
         return testsupport::saveScreenshot(out, sceneSize.width, sceneSize.height);
     }
@@ -447,23 +539,51 @@ constexpr const char* kTwoLineCaption = "Taking some damage, still flying, need 
 // The panel sets the sweep shows, each with the caption (the scene's, or
 // the one given), the comm video and the target: the messages, the comm
 // menu and the seven-line damage report, and each two of them; the menu
-// and the report under a caption of two lines.
+// and the report under a caption of two lines. Then the longest texts the
+// game takes, with the frame-rate line shown: the longest call sign as the
+// speaker's name with a caption at the script text limit; a target whose
+// pilot, type and cargo have the longest names, and the navigation point
+// too, under the built-in comm menu, the report and messages at the limit;
+// a script's comm menu and a debug line at the limit.
+enum class Texts { Usual, Longest, LongestScriptMenu };
 struct PanelSet {
     const char* name;
     bool menu, damage, messages;
     const char* caption = nullptr;
+    Texts texts = Texts::Usual;
 };
-constexpr PanelSet kSweepPanels[] = {{"menu,damage,messages", true, true, true},
-                                     {"menu,damage", true, true, false},
-                                     {"damage,messages", false, true, true},
-                                     {"menu,messages", true, false, true},
-                                     {"menu,damage,two-line caption", true, true, false, kTwoLineCaption}};
+constexpr PanelSet kSweepPanels[] = {
+    {"menu,damage,messages", true, true, true},
+    {"menu,damage", true, true, false},
+    {"damage,messages", false, true, true},
+    {"menu,messages", true, false, true},
+    {"menu,damage,two-line caption", true, true, false, kTwoLineCaption},
+    {"longest: menu,damage,messages,frame rate,caption", true, true, true, nullptr, Texts::Longest},
+    {"longest: script menu,damage,frame rate,debug,caption", false, true, false, nullptr, Texts::LongestScriptMenu}};
 
-// The comm queue's message under another caption.
+// Sets the scene's texts for a panel set (and back to the usual ones).
+void useTexts(Scene& scene, Texts texts) {
+    const bool longest = texts != Texts::Usual;
+    scene.targetLongNamed(texts == Texts::Longest);
+    scene.mission_.setNextNavName(texts == Texts::Longest ? kLongName : "Harrow Drift");
+    scene.mission_.setDebugText(texts == Texts::LongestScriptMenu ? scriptText("debug ") : "");
+    TextOverlay::getInstance()->setText(longest ? scriptText("Harrow Drift: raiders ahead\n") : kMessages);
+    CommMenu* menu = CommMenu::getInstance();
+    menu->reset();
+    if (texts == Texts::LongestScriptMenu) {
+        menu->setOverride(true);
+        for (int i = 0; i < CommMenu::LINES; ++i) menu->setText(i, scriptText("Hold position "));
+    }
+    options.frameRate = longest;
+}
+
+// The comm queue's message under another caption, and another speaker's
+// name where one is given.
 class RecaptionedRadio : public RadioMessages {
 public:
-    RecaptionedRadio(RadioMessages* source, const char* caption) : source_(source), caption_(caption) {}
-    std::string getSpeaker() override { return source_->getSpeaker(); }
+    RecaptionedRadio(RadioMessages* source, std::string caption, std::string speaker = "")
+        : source_(source), caption_(std::move(caption)), speaker_(std::move(speaker)) {}
+    std::string getSpeaker() override { return speaker_.empty() ? source_->getSpeaker() : speaker_; }
     std::string getCaption() override { return caption_; }
     Movie* getVideo() override { return source_->getVideo(); }
     bool isFriendly() override { return source_->isFriendly(); }
@@ -473,6 +593,7 @@ public:
 private:
     RadioMessages* source_;
     std::string caption_;
+    std::string speaker_;
 };
 
 // Windows narrower than this cannot hold the display's fixed rows side by
@@ -486,6 +607,39 @@ constexpr int kNarrowestChecked = 420;
 constexpr int kReportAlwaysShownWidth = 640;
 constexpr int kReportAlwaysShownHeight = 480;
 
+// The layout of a frame (Cockpit::shipHudParts) is timed for a display's
+// first frame at a size, when every place is searched for, and for the
+// frames after it, which find them again: each the least of this many
+// runs. In the game's optimised build, at every size with every panel set,
+// the longest texts too, each must take at most this long: bounds a busy
+// machine keeps. The sanitizers' build, many times slower, only prints them.
+#if defined(__SANITIZE_ADDRESS__)
+#define HUD_SCENE_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HUD_SCENE_SANITIZED 1
+#endif
+#endif
+#if defined(HUD_SCENE_SANITIZED)
+constexpr bool kTimesBounded = false;
+constexpr int kTimedRuns = 1;
+#else
+constexpr bool kTimesBounded = true;
+constexpr int kTimedRuns = 3;
+#endif
+constexpr double kFirstLayoutMicros = 20000.0;
+constexpr double kLayoutMicros = 3000.0;
+
+// The longest layout times met, and where.
+struct LayoutTimes {
+    double first = 0.0, then = 0.0;
+    std::string firstAt, thenAt;
+    std::string report() const {
+        return "first frame at most " + std::to_string(static_cast<int>(first)) + " microseconds (" + firstAt +
+               "), the frames after it at most " + std::to_string(static_cast<int>(then)) + " (" + thenAt + ")";
+    }
+};
+
 // Places the display's parts at every size of the sweep (or at the one
 // size given) with each panel set and prints what is wrong; false when
 // anything is where it is checked. With verbose every part's boxes are
@@ -495,31 +649,67 @@ bool sweep(bool fixture, bool oneSize, bool verbose) {
     Scene scene(fixture);
     TextOverlay::getInstance()->setText(kMessages);
     const std::vector<WindowSize> sizes = oneSize ? std::vector<WindowSize>{sceneSize} : sweepSizes();
+    writeLongNamedShip();
     int failed = 0, reported = 0, covering = 0, checked = 0, waiting = 0;
+    LayoutTimes slowest;
     RadioMessages* const queue = RadioMessages::get();
     for (const PanelSet& panels : kSweepPanels) {
-        RecaptionedRadio recaptioned(queue, panels.caption ? panels.caption : "");
-        RadioMessages::install(panels.caption ? &recaptioned : queue);
+        const bool longest = panels.texts != Texts::Usual;
+        RecaptionedRadio recaptioned(queue, longest ? scriptText(kLongCaptionWords)
+                                            : panels.caption ? panels.caption
+                                                             : "",
+                                     longest ? kLongCallsign : "");
+        RadioMessages::install(panels.caption || longest ? &recaptioned : queue);
+        useTexts(scene, panels.texts);
         options.menu = panels.menu;
         options.damageReport = panels.damage;
         TextOverlay::getInstance()->setEnabled(panels.messages);
+        LayoutTimes here;
         for (const WindowSize size : sizes) {
             sceneSize = size;
             Settings::instance()->setResolution(std::to_string(size.width) + "x" + std::to_string(size.height) +
                                                 ":32");
-            const std::vector<Cockpit::Part> parts = scene.freshCockpit().shipHudParts();
+            // The layout of a display's first frame at this size (the least
+            // of a few displays made anew), and of the frames after it (the
+            // least of a few), timed.
+            auto timed = [](const std::function<void()>& layout) {
+                const auto start = std::chrono::steady_clock::now();
+                layout();
+                return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+            };
+            double first = 0.0, then = 0.0;
+            std::vector<Cockpit::Part> parts;
+            for (int made = 0; made < kTimedRuns; ++made) {
+                Cockpit& display = scene.freshCockpit();
+                const double took = timed([&] { parts = display.shipHudParts(); });
+                first = made == 0 ? took : std::min(first, took);
+            }
+            Cockpit& display = scene.cockpit();
+            for (int run = 0; run < kTimedRuns; ++run) {
+                const double took = timed([&] { parts = display.shipHudParts(); });
+                then = run == 0 ? took : std::min(then, took);
+            }
+            const std::string at = std::to_string(size.width) + "x" + std::to_string(size.height);
+            if (first > slowest.first) slowest.first = first, slowest.firstAt = at + " " + panels.name;
+            if (then > slowest.then) slowest.then = then, slowest.thenAt = at + " " + panels.name;
+            if (first > here.first) here.first = first, here.firstAt = at;
+            if (then > here.then) here.then = then, here.thenAt = at;
             std::vector<std::string> covers;
             const std::vector<std::string> faults = layoutFaults(parts, size, &covers);
             const std::string name =
                 std::to_string(size.width) + "x" + std::to_string(size.height) + " " + panels.name;
-            const bool asserted = size.width >= kNarrowestChecked;
-            bool reportDrawn = false;
+            bool reportDrawn = false, outside = false;
             for (const Cockpit::Part& part : parts) reportDrawn = reportDrawn || part.name == "damage report";
+            for (const std::string& fault : faults) outside = outside || fault.find(" leaves ") != std::string::npos;
             const bool waits = panels.damage && !reportDrawn;
             const bool mustShow = size.width >= kReportAlwaysShownWidth && size.height >= kReportAlwaysShownHeight;
+            // Text out of the window fails everywhere; text over other text
+            // in the windows checked, with the longest texts from 640x480 up.
+            const bool asserted =
+                size.width >= kNarrowestChecked && (panels.texts == Texts::Usual || mustShow);
             checked += asserted;
-            failed += (asserted && !faults.empty()) || (waits && mustShow);
-            reported += !asserted && !faults.empty();
+            failed += outside || (asserted && !faults.empty()) || (waits && mustShow);
+            reported += !asserted && !outside && !faults.empty();
             waiting += waits && !mustShow;
             if (!faults.empty()) {
                 std::cout << name << (asserted ? ": " : " (not checked): ");
@@ -545,17 +735,23 @@ bool sweep(bool fixture, bool oneSize, bool verbose) {
                     std::cout << std::endl;
                 }
         }
+        std::cout << "layout, " << panels.name << ": " << here.report() << std::endl;
     }
     RadioMessages::install(queue);
+    useTexts(scene, Texts::Usual);
     TextOverlay::getInstance()->setEnabled(false);
+    const bool fast = !kTimesBounded || (slowest.first <= kFirstLayoutMicros && slowest.then <= kLayoutMicros);
+    std::cout << "layout: " << slowest.report() << "; bounds " << static_cast<int>(kFirstLayoutMicros) << " and "
+              << static_cast<int>(kLayoutMicros) << (kTimesBounded ? "" : " (not held to in the sanitizers' build)")
+              << (fast ? "" : ": too slow") << std::endl;
     std::cout << "sweep: " << sizes.size() << " sizes x " << std::size(kSweepPanels) << " panel sets, " << checked
               << " checked, " << failed
-              << " failed (text out of the window or over other text or a picture; or, from "
+              << " failed (text out of the window; or, where checked, over other text or a picture; or, from "
               << kReportAlwaysShownWidth << "x" << kReportAlwaysShownHeight << " up, a damage report that waits); "
               << reported << " not checked with such text; " << covering << " with text over the crosshair; "
               << waiting << " below " << kReportAlwaysShownWidth << "x" << kReportAlwaysShownHeight
               << " where the damage report waits" << std::endl;
-    return failed == 0;
+    return failed == 0 && fast;
 }
 
 }  // namespace
@@ -587,7 +783,19 @@ int main(int argc, char** argv) {
             continue;
         else if (std::strcmp(argv[i], "--captions") == 0 && i + 1 < argc && std::strcmp(argv[i + 1], "off") == 0)
             options.captions = false, ++i;
+        else if (std::strcmp(argv[i], "--speaker") == 0 && i + 1 < argc)
+            options.speaker = argv[++i];
+        else if (std::strcmp(argv[i], "--long-caption") == 0)
+            options.longCaption = true;
         else if (std::strcmp(argv[i], "--panels") == 0 && i + 1 < argc && readPanels(argv[++i]))
+            continue;
+        else if (std::strcmp(argv[i], "--resize-from") == 0 && i + 1 < argc &&
+                 std::sscanf(argv[++i], "%dx%d", &startSize.width, &startSize.height) == 2 &&
+                 startSize.width > 0 && startSize.height > 0)
+            continue;
+        else if (std::strcmp(argv[i], "--window") == 0 && i + 1 < argc &&
+                 std::sscanf(argv[++i], "%dx%d", &glWindow.width, &glWindow.height) == 2 && glWindow.width > 0 &&
+                 glWindow.height > 0)
             continue;
         else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc &&
                  std::sscanf(argv[++i], "%dx%d", &sceneSize.width, &sceneSize.height) == 2 && sceneSize.width > 0 &&
@@ -597,9 +805,10 @@ int main(int argc, char** argv) {
             return usage();
     }
     const bool fixture = data.empty();
-    if (sweeping ? !out.empty() || !outDir.empty() || turret
+    if (sweeping ? !out.empty() || !outDir.empty() || turret || startSize.width > 0
                  : fixture ? out.empty() : !out.empty() && !outDir.empty())
         return usage();
+    if (startSize.width > 0 && out.empty()) return usage();
     options.demoVideo = !fixture && options.videoWidth == 0 && !options.noVideo;
 
     namespace fs = std::filesystem;
@@ -609,7 +818,10 @@ int main(int argc, char** argv) {
     outDir = fs::absolute(outDir.empty() ? previous : fs::path(outDir)).string();
 
     buildSqrtTables();
-    const int window = testsupport::openSceneWindow(argc, argv, "hud scene", sceneSize.width, sceneSize.height);
+    // Large enough for every frame drawn; each is read from its lower left.
+    const int window = testsupport::openSceneWindow(argc, argv, "hud scene",
+                                                    std::max({sceneSize.width, startSize.width, glWindow.width}),
+                                                    std::max({sceneSize.height, startSize.height, glWindow.height}));
     if (!window) return 1;
     setWindowSizeQuery(&sceneWindow);
     testsupport::useFakeClock();

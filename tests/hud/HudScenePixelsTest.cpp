@@ -466,6 +466,57 @@ Mask picked(const Picture& p, int x0, int y0, int x1, int y1, Pick pick) {
     return m;
 }
 
+// A mission whose window changes size on the way draws, from the next
+// frame on, the frame of a mission started at that size: 1920x1080 to a
+// short 32:9 window, a small 16:9 one and a 1:2 portrait one, and from
+// each back to 1920x1080, over the demo's pictures with the messages, the
+// comm menu and the damage report shown. Each frame is the second one
+// drawn, the first at the size the run starts at, all in one GL window of
+// 1920 x 1080 (a frame is read from its lower left), so that nothing but
+// the display's layout can tell the two apart: pixel for pixel.
+class HudSceneResize : public HudSceneFrames {
+protected:
+    static constexpr const char* kLarge = "1920x1080";
+    static constexpr const char* kOthers[] = {"1280x360", "640x360", "480x900"};
+    static void SetUpTestSuite() {
+        std::vector<Run> runs;
+        auto run = [&runs](const std::string& name, const std::string& from, const std::string& to) {
+            runs.push_back({name, to,
+                            {"--data", VORANTIS_DEMO_DATA, "--window", kLarge, "--panels", "menu,damage,messages",
+                             "--resize-from", from}});
+        };
+        run(std::string("started-") + kLarge, kLarge, kLarge);
+        for (const char* size : kOthers) {
+            run(std::string("started-") + size, size, size);
+            run(std::string("resized-") + size, kLarge, size);
+            run(std::string("back-from-") + size, size, kLarge);
+        }
+        runAll(runs);
+    }
+};
+
+TEST_F(HudSceneResize, AResizedMissionDrawsAsOneStartedAtItsNewSize) {
+    for (const char* size : kOthers) {
+        SCOPED_TRACE(size);
+        const Picture& started = frame(std::string("started-") + size);
+        for (const std::string& name : {std::string("started-") + size, std::string("resized-") + size}) {
+            ASSERT_FALSE(frame(name).rgb.empty()) << name;
+            ASSERT_EQ(std::to_string(frame(name).width) + "x" + std::to_string(frame(name).height), size) << name;
+        }
+        for (const std::string& name : {std::string("back-from-") + size, std::string("started-") + kLarge}) {
+            ASSERT_FALSE(frame(name).rgb.empty()) << name;
+            ASSERT_EQ(std::to_string(frame(name).width) + "x" + std::to_string(frame(name).height), kLarge) << name;
+        }
+        const Mask resized = differing(frame(std::string("resized-") + size), started);
+        EXPECT_EQ(resized.count, 0) << "pixels differ from a mission started at " << size << " in ["
+                                    << resized.left << ".." << resized.right << " x " << resized.bottom << ".."
+                                    << resized.top << "]";
+        const Mask back = differing(frame(std::string("back-from-") + size), frame(std::string("started-") + kLarge));
+        EXPECT_EQ(back.count, 0) << "pixels differ back at " << kLarge << " in [" << back.left << ".." << back.right
+                                 << " x " << back.bottom << ".." << back.top << "]";
+    }
+}
+
 // The comm video of a movie 320 pixels wide, the demo's kind: its frame,
 // fitted into the 128-pixel box (128 x 96 across its middle), shows its
 // red corner block and white top band there, and nothing else of the
@@ -571,6 +622,41 @@ TEST_F(HudSceneVideo, TheCaptionIsWholeAndClearOfTheVideoBox) {
     }
 }
 
+// The frame-rate line (Shift+F) is whole and clear of the comm video in
+// the windows where the video came over it: the same pixels as where
+// nothing is in its way (the same frame without a video), none of them
+// touching the video's box, brackets, ellipse or name.
+class HudSceneFrameRate : public HudSceneFrames {
+protected:
+    static void SetUpTestSuite() {
+        std::vector<Run> runs;
+        for (const char* size : {"640x480", "1280x360"}) {
+            runs.push_back({std::string("rate-") + size, size, {"--panels", "rate", "--captions", "off"}});
+            runs.push_back({std::string("ratebare-") + size, size,
+                            {"--panels", "rate", "--captions", "off", "--video", "none"}});
+            runs.push_back({std::string("nocaption-") + size, size, {"--panels", "none", "--captions", "off"}});
+            runs.push_back(
+                {std::string("bare-") + size, size, {"--panels", "none", "--captions", "off", "--video", "none"}});
+        }
+        runAll(runs);
+    }
+};
+
+TEST_F(HudSceneFrameRate, TheFrameRateLineIsWholeAndClearOfTheVideo) {
+    for (const char* size : {"640x480", "1280x360"}) {
+        SCOPED_TRACE(size);
+        const std::string s = size;
+        const Mask rate = differing(frame("rate-" + s), frame("nocaption-" + s));
+        const Mask alone = differing(frame("ratebare-" + s), frame("bare-" + s));
+        const Mask video = differing(frame("nocaption-" + s), frame("bare-" + s));
+        ASSERT_GT(alone.count, 100);
+        ASSERT_GT(video.count, 300);
+        EXPECT_EQ(sameShapeMisses(rate, alone), 0) << "the frame-rate line is not whole: " << rate.count << " of "
+                                                  << alone.count << " pixels";
+        EXPECT_EQ(touching(rate, video), 0) << "the frame-rate line touches the video";
+    }
+}
+
 // A short 32:9 window, the smallest 3:2 one and a 1:2 portrait one with
 // the mission messages, the comm menu and the damage report (every system
 // damaged: seven lines) shown at once: each block is whole (the same
@@ -589,7 +675,8 @@ protected:
     // takes the middle and the report, with no clear place left, waits.
     // At 854x480 (16:9, the large font) the large menu has no clear place
     // between the messages' band and the caption: it shows in the small
-    // font, and the report in the large one.
+    // font; the large report has no place a line clear of the caption
+    // either, and shows in the small font beside the menu.
     enum FontSize { SMALL, LARGE };
     struct Sizing {
         const char* name;
@@ -598,14 +685,16 @@ protected:
         bool reportWaits;
         FontSize menuFont;
         FontSize reportFont;
+        // The display's own font.
+        FontSize windowFont;
     };
-    static constexpr Sizing kSizings[] = {{"1280x360", "1280x360", false, false, SMALL, SMALL},
-                                          {"600x400", "600x400", false, false, SMALL, SMALL},
-                                          {"480x900", "480x900", false, false, SMALL, SMALL},
-                                          {"640x360", "640x360", false, false, SMALL, SMALL},
-                                          {"480x360", "480x360", false, true, SMALL, SMALL},
-                                          {"600x400-demo", "600x400", true, false, SMALL, SMALL},
-                                          {"854x480", "854x480", false, false, SMALL, LARGE}};
+    static constexpr Sizing kSizings[] = {{"1280x360", "1280x360", false, false, SMALL, SMALL, SMALL},
+                                          {"600x400", "600x400", false, false, SMALL, SMALL, SMALL},
+                                          {"480x900", "480x900", false, false, SMALL, SMALL, SMALL},
+                                          {"640x360", "640x360", false, false, SMALL, SMALL, SMALL},
+                                          {"480x360", "480x360", false, true, SMALL, SMALL, SMALL},
+                                          {"600x400-demo", "600x400", true, false, SMALL, SMALL, SMALL},
+                                          {"854x480", "854x480", false, false, SMALL, SMALL, LARGE}};
     static void SetUpTestSuite() {
         std::vector<Run> runs;
         for (const Sizing& sizing : kSizings) {
@@ -703,7 +792,7 @@ TEST_F(HudSceneBlocks, MessagesCommMenuAndDamageReportAreWholeInsideAndApart) {
         // large font, as with no blocks shown).
         if (sizing.demo) continue;
         const Picture& shot = frame("all-" + s);
-        const bool largeWindow = sizing.menuFont == LARGE || sizing.reportFont == LARGE;
+        const bool largeWindow = sizing.windowFont == LARGE;
         const Picture& roomy = frame(largeWindow ? "none-" + s : std::string("whole-none"));
         auto textColour = [](const Rgb& c) { return c[0] > 90 && c[1] > 90 && c[2] * 2 < c[0]; };
         struct TopLine {
@@ -750,6 +839,53 @@ TEST_F(HudSceneBlocks, MessagesCommMenuAndDamageReportAreWholeInsideAndApart) {
     const int whole = green(frame("whole-none"), 520, 215, 639, 235);
     EXPECT_GT(whole, 100);
     EXPECT_EQ(green(frame("all-480x900"), 360, 425, 479, 445), whole) << "the navigation line is cut at the right";
+}
+
+// The rows between two masks where one stands above the other: the least
+// distance, in one column, between a pixel of each; -1 where they share no
+// column.
+int rowsBetween(const Mask& a, const Mask& b) {
+    int least = -1;
+    for (int x = std::max(a.left, b.left); x <= std::min(a.right, b.right); ++x)
+        for (int ya = a.bottom; ya <= a.top; ++ya) {
+            if (!a.at(x, ya)) continue;
+            for (int yb = b.bottom; yb <= b.top; ++yb)
+                if (b.at(x, yb) && (least < 0 || std::abs(ya - yb) < least)) least = std::abs(ya - yb);
+        }
+    return least;
+}
+
+// The comm menu opened over the report of an undamaged ship, as a mission
+// starts, in the windows where the report came to stand right under the
+// menu's last line, in its colours, and read as one more entry of it: where
+// one block stands above the other they keep a line's gap (a line height of
+// the small font, 15 pixels, between their boxes; the ink at least 12 rows
+// apart), and each is whole.
+class HudSceneStacked : public HudSceneFrames {
+protected:
+    static constexpr const char* kSizes[] = {"1280x360", "1111x377", "854x480", "600x400"};
+    static void SetUpTestSuite() {
+        std::vector<Run> runs;
+        for (const char* size : kSizes)
+            for (const char* panels : {"none", "menu", "menu,report"})
+                runs.push_back({std::string(panels) + "-" + size, size, {"--panels", panels}});
+        runAll(runs);
+    }
+};
+
+TEST_F(HudSceneStacked, TheReportAndTheCommMenuKeepALinesGap) {
+    for (const char* size : kSizes) {
+        SCOPED_TRACE(size);
+        const std::string s = size;
+        const Mask menu = differing(frame("menu-" + s), frame("none-" + s));
+        const Mask report = differing(frame("menu,report-" + s), frame("menu-" + s));
+        ASSERT_GT(menu.count, 300);
+        ASSERT_GT(report.count, 100);
+        const int rows = rowsBetween(menu, report);
+        if (rows >= 0) EXPECT_GE(rows, 12) << "the report stands " << rows << " rows from the comm menu";
+        EXPECT_EQ(touching(report, menu), 0);
+        EXPECT_EQ(besideWithin(report, menu, kTextGap), 0);
+    }
 }
 
 }  // namespace

@@ -13,11 +13,15 @@
 #include "core/Settings.h"
 #include "shell/GameEngine.h"
 #include "shell/menus/GameFlow.h"
+#include "core/GameRandom.h"
+#include "mission/CommsManager.h"
 #include "graphics/Font.h"
+#include "graphics/WindowSize.h"
 #include "tests/shell/MenuGlFixture.h"
 #include "tests/shell/MenuTestSupport.h"
 #include "tests/shell/MissionScreenFixture.h"
 #include "tests/shell/ScreenGrab.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/GlTest.h"
 #include "tests/support/TestSupport.h"
 #include "tools/imagewrite/ImageWrite.h"
@@ -171,6 +175,127 @@ TEST_F(FullWindowMissionTest, AMissionFrameFillsTheWindowLaidOutForItsSize) {
         }
     shelltest::expectCockpitLaidOutFor(shot, kWidth, kHeight);
     engine().keyboard(kEscape, 0, 0);
+}
+
+// A mission started as the menus start it, in a window that fills the
+// 1280 x 1024 screen: the player, a wingman and an enemy ahead; the pilot's
+// call sign is the longest the login takes. The player targets the enemy,
+// opens the comm menu and taunts it, so that the comm video shows with the
+// call sign under it, the caption and the menu. Then the player makes the
+// window smaller (the toolkit reports the new size and calls the mission
+// screen's reshape) and plays on.
+class ResizedMissionTest : public shelltest::MissionScreenFixture {
+protected:
+    void SetUp() override {
+        MissionScreenFixture::SetUp();
+        folder.write("resize.mission.xml",
+                     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                     "<mission name=\"Resize\" sector=\"smoke\">\n"
+                     "   <navpoints number=\"1\">\n"
+                     "      <navpoint name=\"Start\" numships=\"3\">\n"
+                     "         <ship name=\"kestrel\" pilot=\"player\" alignment=\"friend\" scriptid=\"player\""
+                     " comm=\"player\">\n"
+                     "            <location><point x=\"0\" y=\"0\" z=\"0\"/></location>\n"
+                     "         </ship>\n"
+                     "         <ship name=\"kestrel\" pilot=\"Redwing\" alignment=\"friend\" scriptid=\"redwing\""
+                     " comm=\"wingman\">\n"
+                     "            <location><point x=\"-60\" y=\"0\" z=\"-80\"/></location>\n"
+                     "         </ship>\n"
+                     "         <ship name=\"wraith\" pilot=\"Vesk One\" alignment=\"enemy\" scriptid=\"raider\""
+                     " comm=\"enemy\">\n"
+                     "            <location><point x=\"40\" y=\"10\" z=\"400\"/></location>\n"
+                     "         </ship>\n"
+                     "         <location><point x=\"0\" y=\"0\" z=\"0\"/></location>\n"
+                     "      </navpoint>\n"
+                     "   </navpoints>\n"
+                     "</mission>\n");
+        screens.menu->callsign = std::string(27, 'W');
+        // The radio voices, as the game installs them at its start.
+        CommsManager::setInstance(&comms_);
+        testsupport::useFakeClock();
+        window_ = WindowSize{kWidth, kHeight};
+        setWindowSizeQuery([] { return window_; });
+    }
+    void TearDown() override {
+        setWindowSizeQuery(nullptr);
+        testsupport::restoreClock();
+        CommsManager::setInstance(nullptr);
+        MissionScreenFixture::TearDown();
+    }
+    // The window takes that size: the toolkit answers it and tells the
+    // mission screen.
+    void resize(WindowSize size) {
+        window_ = size;
+        engine().reshape(size.width, size.height);
+    }
+    // One idle step at the time given.
+    void frameAt(uint32_t ms) {
+        testsupport::fakeTime() = ms;
+        frame();
+    }
+    // The mission flown in a window of size first, made size second after
+    // the player's keys: the window's pixels of the frame after that, RGB
+    // rows top down.
+    std::vector<uint8_t> fly(WindowSize first, WindowSize second) {
+        seedGameRand(11);
+        testsupport::tickAt(1000);
+        window.windowWidth = first.width;
+        window.windowHeight = first.height;
+        resize(first);
+        manager.startMission("resize.mission.xml", "none");
+        resize(first);
+        uint32_t now = 1000;
+        frameAt(now += 16);
+        // The taunt closes the menu; the radio answers after its pause.
+        for (unsigned char key : {'t', 'c', '1'}) {
+            engine().keyboard(key, 0, 0);
+            frameAt(now += 16);
+        }
+        frameAt(now += 300);
+        frameAt(now += 16);
+        engine().keyboard('c', 0, 0);
+        frameAt(now += 16);
+        resize(second);
+        frameAt(now += 16);
+        const std::vector<uint8_t> pixels = testsupport::readRegion(0, 0, second.width, second.height);
+        std::vector<uint8_t> shot;
+        for (int y = second.height - 1; y >= 0; --y)
+            for (int x = 0; x < second.width; ++x) {
+                const uint8_t* p = &pixels[(static_cast<size_t>(y) * second.width + x) * 4];
+                shot.insert(shot.end(), p, p + 3);
+            }
+        engine().keyboard(kEscape, 0, 0);
+        return shot;
+    }
+    static inline WindowSize window_;
+    CommsManager comms_;
+};
+
+// Pixel for pixel the frame of the same mission started at the new size,
+// for a short 32:9 window, a small 16:9 one and a 1:2 portrait one, and
+// back from each to the whole screen.
+TEST_F(ResizedMissionTest, DrawsAsTheMissionStartedAtItsNewSize) {
+    const WindowSize screen{kWidth, kHeight};
+    const std::vector<uint8_t> whole = fly(screen, screen);
+    imagewrite::writePng(std::string(MENU_SHOT_DIR) + "/resized_mission_whole.png", kWidth, kHeight, 3, whole.data());
+    for (const WindowSize size : {WindowSize{1280, 360}, WindowSize{640, 360}, WindowSize{480, 900}}) {
+        const std::string name = std::to_string(size.width) + "x" + std::to_string(size.height);
+        SCOPED_TRACE(name);
+        const std::vector<uint8_t> started = fly(size, size);
+        const std::vector<uint8_t> resized = fly(screen, size);
+        ASSERT_EQ(started.size(), resized.size());
+        int differ = 0;
+        for (size_t i = 0; i < started.size(); i += 3)
+            differ += started[i] != resized[i] || started[i + 1] != resized[i + 1] || started[i + 2] != resized[i + 2];
+        EXPECT_EQ(differ, 0) << "pixels unlike the mission started at " << name;
+        imagewrite::writePng(std::string(MENU_SHOT_DIR) + "/resized_mission_" + name + ".png", size.width,
+                             size.height, 3, resized.data());
+        const std::vector<uint8_t> back = fly(size, screen);
+        differ = 0;
+        for (size_t i = 0; i < whole.size(); i += 3)
+            differ += whole[i] != back[i] || whole[i + 1] != back[i + 1] || whole[i + 2] != back[i + 2];
+        EXPECT_EQ(differ, 0) << "pixels unlike the mission started at the screen's size";
+    }
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ public:
     void onMovieDone() override { log_.push_back("menu onMovieDone"); }
     void saveSimulatorScore(const std::string& missionFile, MissionStats* stats) override;
     std::string getMissionBase() override { return missionBase; }
-    std::string getCallsign() override { return "Ace"; }
+    std::string getCallsign() override { return callsign; }
     std::vector<Variable>* getSavedVars() override { return &savedVars; }
     void display() override { log_.push_back("menu display"); }
     void keyboard(unsigned char key, int, int) override {
@@ -81,6 +81,7 @@ public:
     }
 
     std::function<void()> onKeyboard;
+    std::string callsign = "Ace";
     std::string missionBase;
     std::vector<Variable> savedVars;
     // What the last returnFromMission handed over.

@@ -38,12 +38,15 @@ StarField::StarField(int density, Texture* background_, bool showStars_)
       starCount(30 * density),
       stars(static_cast<size_t>(starCount > 0 ? starCount : 0)),
       background(background_),
-      pointScale(static_cast<float>(Settings::instance()->getShownMode().width) / 800.0f),
       sidesTexture(loadTexture("stars_sides.png")),
       topTexture(loadTexture("stars_top.png")),
       bottomTexture(loadTexture("stars_bottom.png")) {
     if (starCount < 0) starCount = 0;
     scatterStars();
+}
+
+float StarField::getPointScale() const {
+    return static_cast<float>(Settings::instance()->getShownMode().width) / 800.0f;
 }
 
 void StarField::scatterStars() { starpoints::scatter(stars.data(), starCount, size); }
@@ -93,7 +96,7 @@ void StarField::draw() {
         if (pointParameters) {
             const GLfloat attenuation[3] = {0.0f, 0.2f, 0.0f};
             glPointParameterfvEXT(GL_DISTANCE_ATTENUATION_EXT, attenuation);
-            glPointSize(2.75f * pointScale);
+            glPointSize(2.75f * getPointScale());
         } else {
             glPointSize(2.0f);
         }

@@ -35,7 +35,9 @@ public:
     int getDustCount() const { return starCount / 6; }
     const std::vector<Vec3>& getStars() const { return stars; }
     float getDustStep() const { return dustStep; }
-    float getPointScale() const { return pointScale; }
+    // Stars are sized for the mode the mission is shown in now (shown
+    // width / 800), so a resized window draws them as one of that size.
+    float getPointScale() const;
     float getSize() const { return size; }
 
 private:
@@ -45,7 +47,6 @@ private:
     float size = 10.0f;
     std::vector<Vec3> stars;
     Texture* background;
-    float pointScale;
     Texture* sidesTexture;
     Texture* topTexture;
     Texture* bottomTexture;
