@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <future>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,11 +28,30 @@ protected:
     }
 };
 
-// One run of the probe, and how long it took.
+// One run of the probe, how long the process took, and how long each of its
+// operations took by the probe's own clock ("op-times"), from the start of
+// the operation to its return or to the end of the game it brought about:
+// the process's start and end (a sanitizer's leak check over the script's
+// heap among them) are not the script's.
+// The last operation's time up to the process's end, by the clock the
+// probe and this process share ("op-starts"), for an end that runs none of
+// the probe's code.
 struct TimedRun {
     ProgramRun run;
     long long ms;
+    std::vector<long long> opMs;
+    long long lastOpToEndMs;
 };
+
+// The numbers of the file's "OP NUMBER" lines.
+std::vector<long long> opNumbers(const std::string& file) {
+    std::vector<long long> numbers;
+    std::istringstream lines(testsupport::readFile(file));
+    std::string op;
+    long long number = 0;
+    while (lines >> op >> number) numbers.push_back(number);
+    return numbers;
+}
 
 // Runs the probe once per job, side by side, each in a folder of its own
 // holding the job's script as "t.lua"; args follow the program's name. The
@@ -47,8 +67,14 @@ std::vector<TimedRun> probeSideBySide(const std::vector<std::pair<std::string, s
             args.insert(args.end(), job.second.begin(), job.second.end());
             const auto start = Clock::now();
             ProgramRun r = testsupport::runInFolder(args, folder.path());
-            const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
-            return TimedRun{r, static_cast<long long>(took.count())};
+            const auto end = Clock::now();
+            const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(end - start);
+            const std::vector<long long> starts = opNumbers(folder.file("op-starts"));
+            const long long endNs =
+                std::chrono::duration_cast<std::chrono::nanoseconds>(end.time_since_epoch()).count();
+            const long long lastOpToEndMs = starts.empty() ? -1 : (endNs - starts.back()) / 1000000;
+            return TimedRun{r, static_cast<long long>(took.count()), opNumbers(folder.file("op-times")),
+                            lastOpToEndMs};
         }));
     }
     std::vector<TimedRun> done;
@@ -129,8 +155,13 @@ struct BudgetCase {
     int status;
     std::string out;  // regular expressions
     std::string err;
-    bool timed;  // ends at the budget, within a second; else within a second
+    // The operation (its index in ops) that ends at the budget, within a
+    // second, or kNoneAtTheBudget; every other operation ends within a
+    // second.
+    int atTheBudget;
 };
+
+constexpr int kNoneAtTheBudget = -1;
 
 void expectEachEndsAsItShould(const std::vector<BudgetCase>& cases) {
     std::vector<std::pair<std::string, std::vector<std::string>>> jobs;
@@ -144,15 +175,23 @@ void expectEachEndsAsItShould(const std::vector<BudgetCase>& cases) {
         const BudgetCase& c = cases[i];
         SCOPED_TRACE(c.script.substr(0, 120));
         const TimedRun& o = runs[i];
-        std::printf("  ended after %lld ms\n", o.ms);
+        std::printf("  process ended after %lld ms; operations", o.ms);
+        for (long long ms : o.opMs) std::printf(" %lld", ms);
+        std::printf(" ms\n");
         EXPECT_EQ(o.run.status, c.status);
         EXPECT_TRUE(std::regex_match(o.run.out, std::regex(c.out))) << o.run.out;
         EXPECT_TRUE(std::regex_match(o.run.err, std::regex(c.err))) << o.run.err;
-        if (c.timed) {
-            EXPECT_GE(o.ms, static_cast<long long>(SCRIPT_TIME_BUDGET_MS));
-            EXPECT_LT(o.ms, static_cast<long long>(SCRIPT_TIME_BUDGET_MS) + 1000);
-        } else {
-            EXPECT_LT(o.ms, 1000);
+        // Every operation ran: a game that ends, ends at the last.
+        ASSERT_EQ(o.opMs.size(), c.ops.size());
+        for (size_t op = 0; op < o.opMs.size(); ++op) {
+            if (static_cast<int>(op) == c.atTheBudget) {
+                // The budget's clock and the probe's may tick a millisecond
+                // apart.
+                EXPECT_GE(o.opMs[op], static_cast<long long>(SCRIPT_TIME_BUDGET_MS) - 1) << c.ops[op];
+                EXPECT_LT(o.opMs[op], static_cast<long long>(SCRIPT_TIME_BUDGET_MS) + 1000) << c.ops[op];
+            } else {
+                EXPECT_LT(o.opMs[op], 1000) << c.ops[op];
+            }
         }
     }
 }
@@ -169,18 +208,18 @@ TEST_F(ScriptProcessTest, TheRoutesAroundTheBudgetEndAtTheGamesOwnBudget) {
     for (int i = 0; i < (1 << 17) - 64; ++i) chainFile += " and a";
     expectEachEndsAsItShould({
         {"function f() local function nest() coroutine.resume(coroutine.create(nest)) end nest() end\n",
-         {"run", "call:f", "call:f"}, 0, "after run\nafter call:f\nafter call:f\n", "", false},
+         {"run", "call:f", "call:f"}, 0, "after run\nafter call:f\nafter call:f\n", "", kNoneAtTheBudget},
         {"function f() local function nest() coroutine.wrap(nest)() end nest() end\n", {"run", "call:f"}, 1,
-         "after run\n(t\\.lua:1: )+C stack overflow", "", false},
+         "after run\n(t\\.lua:1: )+C stack overflow", "", kNoneAtTheBudget},
         {"function f() loadstring(" + chain + ") end\n", {"run", "call:f"}, 1,
-         "after run\nt\\.lua:1: script ran too long", "", true},
-        {chainFile + "\n", {"run"}, 0, "after run\n", "script ran too long\n", true},
+         "after run\nt\\.lua:1: script ran too long", "", 1},
+        {chainFile + "\n", {"run"}, 0, "after run\n", "script ran too long\n", 0},
         {"function f() load(string.gmatch((' '):rep(2^18), '[' .. ('a'):rep(130000) .. ' ]')) end\n",
-         {"run", "call:f"}, 1, "after run\nt\\.lua:1: script ran too long", "", true},
+         {"run", "call:f"}, 1, "after run\nt\\.lua:1: script ran too long", "", 1},
         {"function f() string.find(('b'):rep(3000), '[^' .. ('a'):rep(2^23) .. ']-x') end\n", {"run", "call:f"},
-         1, "after run\nt\\.lua:1: script ran too long", "", true},
+         1, "after run\nt\\.lua:1: script ran too long", "", 1},
         {"function f() local t = {} for k = 29, 0, -1 do t[2^k] = true end table.foreachi(t, getmetatable) end\n",
-         {"run", "call:f"}, 1, "after run\n(t\\.lua:1: )?script ran too long", "", true},
+         {"run", "call:f"}, 1, "after run\n(t\\.lua:1: )?script ran too long", "", 1},
         {"heap = {}\n"
          "local function stack(n) if n > 0 then pcall(stack, n - 1) end while true do end end\n"
          "function f()\n"
@@ -188,7 +227,7 @@ TEST_F(ScriptProcessTest, TheRoutesAroundTheBudgetEndAtTheGamesOwnBudget) {
          "  collectgarbage('setpause', 0) collectgarbage('setstepmul', 2^30) collectgarbage()\n"
          "  stack(180)\n"
          "end\n",
-         {"run", "call:f"}, 1, "after run\nt\\.lua:2: script ran too long", "", true},
+         {"run", "call:f"}, 1, "after run\nt\\.lua:2: script ran too long", "", 1},
     });
 }
 
@@ -204,18 +243,18 @@ TEST_F(ScriptProcessTest, ACostlyLibraryFunctionCalledFromCEndsAtTheGamesOwnBudg
          "  for i = 1, 7e5 do heap[i] = {} end\n"
          "  string.gsub(('collect'):rep(1e5), 'collect', collectgarbage)\n"
          "end\n",
-         {"run", "call:f"}, 1, "after run\n(t\\.lua:[34]: )?script ran too long", "", true},
+         {"run", "call:f"}, 1, "after run\n(t\\.lua:[34]: )?script ran too long", "", 1},
         {"heap, args = {}, {}\n"
          "function f()\n"
          "  for i = 1, 7e5 do heap[i] = {} end\n"
          "  for i = 1, 7000 do args[i] = 'collect' end\n"
          "  tostring = collectgarbage print(unpack(args))\n"
          "end\n",
-         {"run", "call:f"}, 1, "after run\n(0(\t0)*)?(t\\.lua:[345]: )?script ran too long", "", true},
+         {"run", "call:f"}, 1, "after run\n(0(\t0)*)?(t\\.lua:[345]: )?script ran too long", "", 1},
         {"function f() print('played on') end\n"
          "heap = {} for i = 1, 7e5 do heap[i] = {} end\n"
          "string.gsub(('collect'):rep(1e5), 'collect', collectgarbage)\n",
-         {"run", "call:f"}, 0, "after run\nplayed on\nafter call:f\n", "(t\\.lua:[23]: )?script ran too long\n", true},
+         {"run", "call:f"}, 0, "after run\nplayed on\nafter call:f\n", "(t\\.lua:[23]: )?script ran too long\n", 0},
     });
 }
 
@@ -254,18 +293,20 @@ TEST_F(ScriptProcessTest, WorkThatWouldNotStopEndsTheGameAGraceAfterTheBudget) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.script);
         const TimedRun& o = runs[i];
-        std::printf("  ended after %lld ms\n", o.ms);
+        // From the start of the call under test to the end of the process.
+        const long long ms = o.lastOpToEndMs;
+        std::printf("  process ended after %lld ms, %lld ms after its last operation began\n", o.ms, ms);
         EXPECT_EQ(o.run.status, 1);
         if (c.ends) {
             EXPECT_EQ(o.run.err, "Script t.lua would not stop when its time ran out\n");
             EXPECT_EQ(o.run.out.find("after " + c.ops.back()), std::string::npos) << o.run.out;
-            EXPECT_GE(o.ms, stopsBy);
-            EXPECT_LT(o.ms, stopsBy + 1000);
+            EXPECT_GE(ms, stopsBy);
+            EXPECT_LT(ms, stopsBy + 1000);
         } else {
             EXPECT_EQ(o.run.out, "after run\nt.lua:1: script ran too long");
             EXPECT_EQ(o.run.err, "");
-            EXPECT_GE(o.ms, hostMs);
-            EXPECT_LT(o.ms, hostMs + 1000);
+            EXPECT_GE(ms, hostMs);
+            EXPECT_LT(ms, hostMs + 1000);
         }
     }
 }
