@@ -26,7 +26,7 @@ if [ "${1:-}" = "--target" ]; then
 fi
 
 # The sanitizer builds use clang: it compiles this code base about twice as
-# fast as gcc at -O0, and line tables are all a sanitizer report needs.
+# fast as gcc, and line tables are all a sanitizer report needs.
 clang_debug=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
   "-DCMAKE_C_FLAGS_DEBUG=-O0 -gline-tables-only"
   "-DCMAKE_CXX_FLAGS_DEBUG=-O0 -gline-tables-only")
@@ -39,7 +39,12 @@ case "$mode" in
     ;;
   asan)
     build="$root/build-asan"
+    # The engine at -O1, which the sanitizers' makers advise: the tests run
+    # about three times faster where the engine's own work dominates (the
+    # collision tests: 244 s at -O0, 67 s at -O1). The tests' own sources
+    # stay at -O0 (tests/CMakeLists.txt), where they compile fastest.
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug "${clang_debug[@]}" \
+      "-DCMAKE_C_FLAGS_DEBUG=-O1 -gline-tables-only" "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -gline-tables-only" \
       -DVORANTIS_SANITIZE=ON -DVORANTIS_FUZZ=ON -DVORANTIS_BENCH=OFF
     # The leak checker's tracking of dynamically loaded TLS blocks misreads
     # glibc 2.36's and, depending on the process's memory layout, crashes
