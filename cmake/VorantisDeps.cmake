@@ -35,6 +35,7 @@ function(vorantis_add_gtest)
   cmake_parse_arguments(T "GL;NO_MAIN;SERIAL" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} vorantis_testsupport GTest::gtest GTest::gmock)
+  vorantis_test_pch(${T_NAME})
   if(T_GL)
     if(NOT T_NO_MAIN)
       target_link_libraries(${T_NAME} PRIVATE vorantis_gltest_main)
@@ -60,6 +61,14 @@ function(vorantis_add_gtest)
     set_property(GLOBAL APPEND PROPERTY VORANTIS_THREAD_TESTS ${T_NAME})
   endif()
   vorantis_demo_check("${T_LABELS}" ${T_NAME})
+endfunction()
+
+# Compiles the target with the test framework's precompiled header, that of
+# vorantis_test_pch (tests/CMakeLists.txt), instead of parsing the framework
+# in each of its sources.
+function(vorantis_test_pch target)
+  target_precompile_headers(${target} REUSE_FROM vorantis_test_pch)
+  target_compile_definitions(${target} PRIVATE _REENTRANT)
 endfunction()
 
 # The plain pass of the demo data and the game played end to end builds only
