@@ -27,12 +27,13 @@ pkg_check_modules(ESPEAK REQUIRED IMPORTED_TARGET espeak-ng)
 pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.1)
 
 # Adds a GoogleTest program whose tests carry the given CTest labels.
-#   vorantis_add_gtest(NAME name SOURCES ... LIBS ... LABELS ... [GL] [SERIAL] [ENVIRONMENT ...])
+#   vorantis_add_gtest(NAME name SOURCES ... LIBS ... LABELS ... [GL] [SERIAL] [OWN_DISPLAY] [ENVIRONMENT ...])
 # GL programs get the shared GL test main (one GLUT window per program).
 # SERIAL tests run while no other test runs (they change state the whole
-# display shares).
+# display shares); OWN_DISPLAY tests run under a virtual X server of their
+# own instead (tools/with-xvfb.sh), beside the others.
 function(vorantis_add_gtest)
-  cmake_parse_arguments(T "GL;NO_MAIN;SERIAL" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(T "GL;NO_MAIN;SERIAL;OWN_DISPLAY" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} vorantis_testsupport GTest::gtest GTest::gmock)
   vorantis_test_pch(${T_NAME})
@@ -53,7 +54,11 @@ function(vorantis_add_gtest)
   endif()
   # A program is one test: its cases share one process (and one GL window),
   # which costs far less than a process per case; its output names each case.
-  add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+  if(T_OWN_DISPLAY)
+    add_test(NAME ${T_NAME} COMMAND bash ${PROJECT_SOURCE_DIR}/tools/with-xvfb.sh $<TARGET_FILE:${T_NAME}>)
+  else()
+    add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+  endif()
   set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "${env}"
     TIMEOUT ${T_TIMEOUT} ${serial})
   # The ThreadSanitizer pass builds only the programs of threaded code.

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/Timer.h"
+#include "shell/GameEnd.h"
 #include "shell/GameFlowManager.h"
 #include "shell/GameWindow.h"
 #include "shell/GlutHandler.h"
@@ -84,16 +85,19 @@ void pressAs(GlutHandler& screen, const KeyForm& form, int modifiers, int x, int
     if (!press.heldBack) deliver(screen, press, x, y);
 }
 
-// Runs one event, unless an earlier event failed; keeps what it throws.
+// Runs one event, unless the game is ending (GameEnd.h); keeps what it
+// throws, which ends the game. An end asked for by the event, or a stop
+// signal that came while it ran, takes effect once it is done.
 template <class Work>
 void guarded(Work work) {
-    if (kept()) return;
+    if (kept() || gameend::ending()) return;
     try {
         work();
     } catch (...) {
         kept() = std::current_exception();
-        GameWindow::current().leaveMainLoop();
+        gameend::request(1);
     }
+    gameend::ending();
 }
 
 // One operation of the screen current at this moment.
@@ -197,5 +201,6 @@ void rethrowPendingEventException() {
 
 void clearPendingEventException() {
     kept() = nullptr;
+    gameend::reset();
     held() = HeldByScreen();
 }

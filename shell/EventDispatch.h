@@ -19,10 +19,15 @@
 // the keyboard cannot tell an event's key, a press that may be one reaches
 // it at the next frame, if its key is down then.
 //
+// Every event passes one gate: once the game is ending (GameEnd.h: the
+// player left, a stop signal came, an event failed) no screen receives
+// another, and the main loop is asked to return as the event at hand is
+// done.
+//
 // No C++ exception may travel through the toolkit's C frames: a callback
-// keeps the first exception that reaches it, asks the main loop to return
-// (the desktop is restored first) and ignores every later event; the start
-// path rethrows it once the loop has returned.
+// keeps the first exception that reaches it, which ends the game (the
+// desktop is restored first, every later event ignored); the start path
+// rethrows it once the loop has returned.
 
 void onDisplay();
 void onReshape(int width, int height);
@@ -54,6 +59,6 @@ void registerGlutCallbacks();
 std::exception_ptr pendingEventException();
 // Rethrows the kept exception, if any, and forgets it.
 void rethrowPendingEventException();
-// Forgets a kept exception and the keys held, so events are handled
-// afresh (tests).
+// Forgets a kept exception, an end asked for and the keys held, so events
+// are handled afresh (tests).
 void clearPendingEventException();

@@ -9,11 +9,14 @@
 #include "input/JoystickManager.h"
 #include "mission/CommsManager.h"
 #include "platform/FloatingPoint.h"
+#include "platform/StopSignals.h"
 #include "shell/EventDispatch.h"
+#include "shell/GameEnd.h"
 #include "shell/GameWindow.h"
 #include "shell/GraphicsReport.h"
 #include "shell/ScreenFactory.h"
 #include "shell/Startup.h"
+#include "shell/dialogs/Panel.h"
 
 #include <GL/freeglut.h>
 
@@ -21,10 +24,12 @@ namespace {
 
 void startSoundSystem() { SoundFactory::getInstance(); }
 
-// After a fatal data error or at the end: the desktop back, the window and
-// the audio service gone.
+// However the game ends in order (GameEnd.h): the desktop back, the
+// menus' shared picture (while its GL context is there), the window and the
+// audio service gone.
 int finish(int status) {
     std::cout.flush();
+    Panel::releaseShared();
     GameWindow::current().close();
     SoundFactory::destroyInstance();
     return status;
@@ -33,6 +38,9 @@ int finish(int status) {
 }  // namespace
 
 int gameMain(int argc, char** argv) {
+    // Before anything that starts other services (SDL's joystick, say): a
+    // stop signal is noted from here on, and read at the next event.
+    catchStopSignals();
     setSinglePrecisionFpu();
     runStartup();
     std::cout << "Vorantis 1.6" << std::endl;
@@ -52,7 +60,8 @@ int gameMain(int argc, char** argv) {
         }
         window.registerCallbacks();
         glutReportErrors();
-        glutMainLoop();
+        // A stop signal during the start ends the game before the loop.
+        if (!gameend::ending()) glutMainLoop();
         rethrowPendingEventException();
     } catch (const FileNotFoundException& e) {
         e.print(std::cout);
@@ -61,5 +70,5 @@ int gameMain(int argc, char** argv) {
         printOutOfBounds(std::cout, e);
         return finish(1);
     }
-    return finish(0);
+    return finish(gameend::status());
 }

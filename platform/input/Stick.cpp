@@ -49,6 +49,10 @@ bool initJoystickServices() {
     static bool ready = false;
     if (ready) return true;
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    // The joystick starts SDL's event services, which would otherwise take
+    // SIGINT and SIGTERM for a quit event that nothing here reads: the
+    // game's own handlers keep them (platform/StopSignals.h).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_HAPTIC) != 0) return false;
     SDL_JoystickEventState(SDL_IGNORE);
     ready = true;

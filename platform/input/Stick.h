@@ -11,7 +11,8 @@
 namespace platform {
 
 // Sets up SDL's joystick and haptic services (once; joystick events are
-// not queued, the game polls). False when SDL could not set them up.
+// not queued, the game polls; the process's signal handlers stay as they
+// are). False when SDL could not set them up.
 bool initJoystickServices();
 
 // What an axis of the stick is. SDL does not say; see Stick::axisRoles.

@@ -1,6 +1,5 @@
 #include "shell/menus/GameFlow.h"
 
-#include <cstdlib>
 #include <iostream>
 
 #include "audio/Music.h"
@@ -16,6 +15,7 @@
 #include "graphics/Thruster.h"
 #include "mission/Campaign.h"
 #include "mission/MissionStats.h"
+#include "shell/GameEnd.h"
 #include "shell/GameFlowManager.h"
 #include "shell/GameWindow.h"
 #include "shell/GameflowBindings.h"
@@ -247,6 +247,7 @@ void GameFlow::doCommand(int code, int number, const std::string& text) {
     switch (code) {
     case Hotspot::EXIT:
         exitGame();
+        break;
     case Hotspot::START_MISSION:
         if (campaign_) launchMission();
         break;
@@ -373,12 +374,7 @@ void GameFlow::setStartingRoom(int index) {
     startingRoom_ = index;
 }
 
-void GameFlow::exitGame() {
-    GameWindow::current().restoreDesktop();
-    SoundFactory::destroyInstance();
-    Panel::releaseShared();
-    std::exit(0);
-}
+void GameFlow::exitGame() { gameend::request(0); }
 
 // ------------------------------------------------------- campaign and games
 

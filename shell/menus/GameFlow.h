@@ -65,8 +65,9 @@ public:
     // setStartingRoom") for an index that names no room.
     void setStartingRoom(int index);
     void runStartupHook();
-    // Leaves the game with status 0.
-    [[noreturn]] void exitGame();
+    // Ends the game with status 0, as closing its window does (GameEnd.h):
+    // once the event at hand is done, no screen receives another.
+    void exitGame();
 
     // The campaign and the hand-off to and from missions.
     void loadCampaign(const std::string& fileName);

@@ -4,6 +4,7 @@
 
 #include "core/Exceptions.h"
 #include "shell/EventDispatch.h"
+#include "shell/GameEnd.h"
 #include "shell/GameFlowManager.h"
 #include "tests/shell/KeyEvents.h"
 #include "tests/shell/ShellFakes.h"
@@ -472,6 +473,27 @@ TEST_F(DispatchTest, IdleTicksThenRunsTheScreenThenReportsErrors) {
     EXPECT_EQ(seen, 1040u);
     EXPECT_NE(reported.find("GL error"), std::string::npos) << reported;
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// An end asked for during an event (the menu's exit) takes effect once the
+// event is done: the main loop is asked to return, once, and no later event
+// reaches a screen.
+TEST_F(DispatchTest, AnEndAskedForDuringAnEventLeavesOnceItIsDone) {
+    screens.splash->onKeyboard = [&] {
+        gameend::request(0);
+        log.push_back("the event goes on");
+    };
+    log.clear();
+    onKeyboard('a', 0, 0);
+    const Log afterTheEvent{"splash keyboard 97 0 0", "the event goes on", "window leave"};
+    EXPECT_EQ(log, afterTheEvent);
+    onKeyboardUp('a', 0, 0);
+    onIdle();
+    onMouse(0, 0, 1, 1);
+    onDisplay();
+    onReshape(10, 10);
+    EXPECT_EQ(log, afterTheEvent);
+    EXPECT_EQ(gameend::status(), 0);
 }
 
 // A data error leaves the loop and silences every later event; the start

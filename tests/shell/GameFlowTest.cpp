@@ -5,6 +5,7 @@
 
 #include "audio/SoundFactory.h"
 #include "core/Exceptions.h"
+#include "shell/GameEnd.h"
 #include "shell/menus/FrameAnimation.h"
 #include "shell/menus/GameFlow.h"
 #include "tests/shell/MenuTestSupport.h"
@@ -74,6 +75,7 @@ protected:
     }
     void TearDown() override {
         menu.reset();
+        gameend::reset();
         SoundFactory::destroyInstance();
         testsupport::restoreClock();
     }
@@ -568,21 +570,23 @@ TEST_F(GameFlowTest, ReshapeGoesToTheCanvas) {
     EXPECT_EQ(canvas.reshapes, (std::vector<std::pair<int, int>>{{800, 600}}));
 }
 
-using GameFlowDeathTest = GameFlowTest;
-
-// The exit hotspot gives the desktop back (the window says so on standard
-// error, which the death test reads) and ends the game with status 0.
-TEST_F(GameFlowDeathTest, TheExitHotspotRestoresTheDesktopAndEndsWithStatusZero) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    struct SayingWindow : shelltest::RecordingWindow {
-        using RecordingWindow::RecordingWindow;
-        void restoreDesktop() override { std::fputs("desktop restored\n", stderr); }
-    };
+// The exit hotspot ends the game with status 0, as closing its window
+// does: the menu only asks for the end, which the event dispatch carries
+// out once the click is done (the main loop leaves, the desktop comes back,
+// the start path lets go of the window and the audio service).
+TEST_F(GameFlowTest, TheExitHotspotEndsTheGameWithStatusZero) {
     shelltest::Log windowLog;
-    SayingWindow window(windowLog);
+    shelltest::RecordingWindow window(windowLog);
     shelltest::ScopedWindow useWindow(window);
     make();
-    EXPECT_EXIT(click(570, 410), ::testing::ExitedWithCode(0), "desktop restored");
+    click(300, 300);  // launch: no end
+    EXPECT_FALSE(gameend::ending());
+    windowLog.clear();
+    click(570, 410);
+    EXPECT_TRUE(windowLog.empty()) << windowLog.front();
+    EXPECT_TRUE(gameend::ending());
+    EXPECT_EQ(gameend::status(), 0);
+    EXPECT_EQ(windowLog, shelltest::Log{"window leave"});
 }
 
 // The game's canvas hides and shows the system cursor through the window,

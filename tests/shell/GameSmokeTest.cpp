@@ -4,12 +4,7 @@
 // game to end cleanly. The display offers no game mode: the game fills its
 // screen, whatever its size, missions at the screen's size and the menus
 // scaled into it.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -21,65 +16,15 @@
 
 #include "graphics/ScreenSpace.h"
 #include "tests/shell/GameFolder.h"
+#include "tests/shell/RunningGame.h"
 #include "tests/shell/ScreenGrab.h"
 #include "tests/support/ScreenPictures.h"
 #include "tests/support/TestSupport.h"
 #include "tools/imagewrite/ImageWrite.h"
 
-extern char** environ;
-
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-
-// The game running in a folder, its standard output in a file there.
-class RunningGame {
-public:
-    RunningGame(const std::string& program, const std::string& dir) : out_(dir + "/stdout.txt") {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-        std::vector<char*> argv = {const_cast<char*>(program.c_str()), nullptr};
-        if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~RunningGame() {
-        if (pid_ > 0 && !exited_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    RunningGame(const RunningGame&) = delete;
-    RunningGame& operator=(const RunningGame&) = delete;
-
-    bool started() const { return pid_ > 0; }
-    // The exit status once the game has ended within the time, else -1.
-    int waitForExit(std::chrono::seconds limit) {
-        const Clock::time_point end = Clock::now() + limit;
-        while (Clock::now() < end) {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                exited_ = true;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return -1;
-    }
-    bool hasExited() {
-        int status = 0;
-        if (!exited_ && waitpid(pid_, &status, WNOHANG) == pid_) exited_ = true;
-        return exited_;
-    }
-    std::string output() const { return testsupport::readFile(out_); }
-
-private:
-    std::string out_;
-    pid_t pid_ = -1;
-    bool exited_ = false;
-};
 
 std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> out;
@@ -97,7 +42,7 @@ TEST(GameSmoke, AMissionShowsItsSkyAndEndsOnEscape) {
     shelltest::DisplayConnection display;
     ASSERT_TRUE(display.isOpen());
     const int width = display.width(), height = display.height();
-    RunningGame game(GAME_SMOKE_RUN, folder.path());
+    shelltest::RunningGame game({GAME_SMOKE_RUN}, folder.path());
     ASSERT_TRUE(game.started());
 
     std::vector<uint8_t> shot;
@@ -152,7 +97,7 @@ TEST(GameSmoke, TheGameStartsAtTheSplashAndWalksTheRooms) {
     // leak check is left to the tests that run its screens in process.
     const char* asan = std::getenv("ASAN_OPTIONS");
     setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
-    RunningGame game(VORANTIS_PROGRAM, folder.path());
+    shelltest::RunningGame game({VORANTIS_PROGRAM}, folder.path());
     ASSERT_TRUE(game.started());
 
     // Waits until the display shows the picture, saving the last grab.

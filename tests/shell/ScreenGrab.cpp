@@ -53,6 +53,38 @@ void DisplayConnection::setKeyRepeat(bool on) {
     XSync(asDisplay(display_), False);
 }
 
+bool DisplayConnection::closeWindow(const std::string& title) {
+    if (!display_) return false;
+    Display* display = asDisplay(display_);
+    const Window root = DefaultRootWindow(display);
+    Window rootOut = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, root, &rootOut, &parent, &children, &count)) return false;
+    const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
+    const Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
+    bool found = false;
+    for (unsigned i = 0; i < count; ++i) {
+        char* name = nullptr;
+        if (!XFetchName(display, children[i], &name) || !name) continue;
+        const bool match = title == name;
+        XFree(name);
+        if (!match) continue;
+        XEvent event = {};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = children[i];
+        event.xclient.message_type = protocols;
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(deleteWindow);
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, children[i], False, NoEventMask, &event);
+        found = true;
+    }
+    if (children) XFree(children);
+    XSync(display, False);
+    return found;
+}
+
 std::vector<uint8_t> DisplayConnection::grab(int width, int height) {
     std::vector<uint8_t> rgb;
     if (!display_) return rgb;

@@ -29,6 +29,10 @@ public:
     // Moves the pointer to (x, y), then presses and releases the button
     // (1 left, 2 middle, 3 right).
     void clickAt(int x, int y, int button = 1);
+    // Asks every top-level window of that title to close, as a window
+    // manager does when its close button is clicked (WM_DELETE_WINDOW);
+    // false when there is none.
+    bool closeWindow(const std::string& title);
     // The display's key auto-repeat, for every client.
     bool keyRepeatOn() const;
     void setKeyRepeat(bool on);
