@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "platform/StopSignals.h"
 #include "platform/input/Stick.h"
@@ -35,6 +36,16 @@ bool byDefault(int signal) {
     ::raise(second);
     say("still running\n");
     ::_exit(90);
+}
+
+// The signal taken by another thread (the audio library's, say) is noted
+// for the game's thread all the same.
+[[noreturn]] void noteOnAnotherThread() {
+    catchStopSignals();
+    std::thread other([] { ::raise(SIGINT); });
+    other.join();
+    say("noted " + std::to_string(noticedStopSignal()) + "\n");
+    ::_exit(0);
 }
 
 // SDL's joystick and haptic services started while the stop signals have
@@ -65,6 +76,11 @@ TEST(StopSignals, TheFirstIsNotedAndASecondEndsTheProcessAtOnce) {
         EXPECT_EXIT(noteThenEnd(c.first, c.second), ::testing::ExitedWithCode(128 + c.second),
                     "^noted " + std::to_string(c.first) + "\n$");
     }
+}
+
+TEST(StopSignals, OneTakenByAnotherThreadIsNotedToo) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(noteOnAnotherThread(), ::testing::ExitedWithCode(0), "^noted " + std::to_string(SIGINT) + "\n$");
 }
 
 TEST(StopSignals, JoystickServicesLeaveTheHandlersAlone) {

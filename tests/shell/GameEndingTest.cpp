@@ -1,7 +1,8 @@
 // Every way the game ends in order, each in the game's own window on a
 // display of the test's own: the window closed, the menu's exit, and the
 // signals by which a terminal or the system ask a program to stop, at the
-// splash screen, in a briefing, in a mission and during a script call. Each
+// splash screen, in the menus, in a briefing, in a mission and during a
+// script call. Each
 // must end the game within a second with its status, the display's key
 // auto-repeat on again where it was switched off for the game, and the
 // settings and saves as they were. The game itself starts SDL's joystick
@@ -46,7 +47,8 @@ enum class Way { Signals, CloseWindow };
 struct EndingCase {
     const char* name;
     Program program;
-    // The place for ending_run; the game itself is ended at its splash screen.
+    // The place for ending_run; for the game itself "splash" or "menus",
+    // its first room.
     const char* place;
     Way way;
     // Sent in turn, 100 ms apart.
@@ -67,9 +69,9 @@ protected:
     }
 };
 
-// Waits until the display shows the demo's splash screen, scaled into the
-// screen between bars.
-bool showsTheSplash(shelltest::DisplayConnection& display, shelltest::RunningGame& game) {
+// Waits until the display shows the demo's menu picture (the splash
+// screen, a room), scaled into the screen between bars.
+bool shows(shelltest::DisplayConnection& display, shelltest::RunningGame& game, const std::string& picture) {
     static const screenpictures::Catalogue screens = screenpictures::demoScreens(VORANTIS_DATA_DIR);
     const int width = display.width(), height = display.height();
     const ScreenSpace menu(width, height, 640, 480);
@@ -78,7 +80,7 @@ bool showsTheSplash(shelltest::DisplayConnection& display, shelltest::RunningGam
     while (Clock::now() < limit && !game.hasExited()) {
         const screenpictures::Image shot{width, height, display.grab(width, height)};
         if (screens.recognise(shot, menu.viewportX(), menuTop, menu.viewportWidth(), menu.viewportHeight()).name ==
-            "splashscreen2.png")
+            picture)
             return true;
         std::this_thread::sleep_for(milliseconds(200));
     }
@@ -103,7 +105,11 @@ TEST_P(GameEnding, EndsInOrderWithinASecond) {
     shelltest::RunningGame game(args, folder.path());
     ASSERT_TRUE(game.started());
     if (c.program == Program::Game) {
-        ASSERT_TRUE(showsTheSplash(display, game)) << game.output() << game.errors();
+        ASSERT_TRUE(shows(display, game, "splashscreen2.png")) << game.output() << game.errors();
+        if (std::string(c.place) == "menus") {
+            display.typeKeyAt(display.width() / 2, display.height() / 2, "space");
+            ASSERT_TRUE(shows(display, game, "bridge.png")) << game.output() << game.errors();
+        }
         // As a toolkit that switched it off for the game would leave it.
         display.setKeyRepeat(false);
         // The joystick's services started, and found no joystick.
@@ -163,6 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         EndingCase{"GameAtTheSplashSigint", Program::Game, "splash", Way::Signals, {SIGINT}, 128 + SIGINT},
         EndingCase{"GameAtTheSplashSigterm", Program::Game, "splash", Way::Signals, {SIGTERM}, 128 + SIGTERM},
+        EndingCase{"GameInTheMenusSigterm", Program::Game, "menus", Way::Signals, {SIGTERM}, 128 + SIGTERM},
         EndingCase{"SplashSighup", Program::Run, "splash", Way::Signals, {SIGHUP}, 128 + SIGHUP},
         EndingCase{"BriefingSigterm", Program::Run, "briefing", Way::Signals, {SIGTERM}, 128 + SIGTERM},
         EndingCase{"MissionSigint", Program::Run, "mission", Way::Signals, {SIGINT}, 128 + SIGINT},
