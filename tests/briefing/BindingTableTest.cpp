@@ -343,7 +343,10 @@ TEST_F(BindingTable, TextToSpeechNeverWritesOverTheGamesFiles) {
          untouched(three)},
         {"record(pcall(TextToSpeech, 'x', 'speech.wav/'))", refused + "speech.wav/'", nullptr, untouched(three)},
         {"record(pcall(TextToSpeech, 'x', ''))", refused + "'", nullptr, untouched(three)},
-        {"for i = 4, 64 do TextToSpeech('line', 'l' .. i .. '.wav') end\n"
+        // Each call of a script has its time budget, the speech tool's runs
+        // included: the 61 speeches take two calls.
+        {"for i = 4, 34 do TextToSpeech('line', 'l' .. i .. '.wav') end record()", "n=0", nullptr, nullptr},
+        {"for i = 35, 64 do TextToSpeech('line', 'l' .. i .. '.wav') end\n"
          "record(pcall(TextToSpeech, 'one more', 'l65.wav'))",
          "n=2 v1=false v2=too many speech files: a script speaks into at most 64 files", nullptr, untouched(sixtyFour)},
         {"record(pcall(TextToSpeech, 'again', './/explosion.wav'), pcall(TextToSpeech, 'again', 'beep.wav'))",
