@@ -6,7 +6,10 @@
 # writes back (settings, saves, high scores) are copied instead, since the
 # game writes a linked file where its link leads; once there, a real file is
 # the game's and stays as it is, so data/ never changes. Links already there
-# are renewed.
+# are renewed. The folder briefing scripts speak into, "briefingspeech", is
+# a real folder of RUNDIR, never a link (the game speaks into no folder that
+# is a link): a data/briefingspeech left from when the game ran in data/ is
+# not linked, and a link an older fill made there gives way to a folder.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 if [ $# -lt 1 ] || [ $# -gt 2 ]; then
@@ -32,9 +35,12 @@ for entry in "$root"/data/*; do
   name=$(basename "$entry")
   case "$name" in
     settings.xml | savegames.xml | *.highscores.xml) copy "$entry" "$name" ;;
+    briefingspeech) ;;
     *) link "$entry" "$name" ;;
   esac
 done
+if [ -L "$run/briefingspeech" ]; then rm -f "$run/briefingspeech"; fi
+mkdir -p "$run/briefingspeech"
 if [ -e "$narrato" ]; then
   link "$(cd "$(dirname "$narrato")" && pwd)/$(basename "$narrato")" narrato
 fi

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "audio/Sound.h"
@@ -100,14 +101,34 @@ int spokenNumber(lua_State* L, const std::string& name) {
     return number;
 }
 
+// Set in the script's registry once the console has said that the speech
+// folder is not the game's own: it says so once per briefing, however many
+// speeches are refused.
+const char* const SPEECH_REFUSAL_SAID = "vorantis.speechRefusalSaid";
+
+void sayNotTheGamesOwn(lua_State* L) {
+    lua_getfield(L, LUA_REGISTRYINDEX, SPEECH_REFUSAL_SAID);
+    const bool said = lua_toboolean(L, -1);
+    lua_pop(L, 1);
+    if (said) return;
+    lua_pushboolean(L, 1);
+    lua_setfield(L, LUA_REGISTRYINDEX, SPEECH_REFUSAL_SAID);
+    std::cout << "Speech folder " << SPEECH_FOLDER << " is not the game's own: nothing was spoken" << std::endl;
+}
+
 // The briefing's voice plays the named file once; a name the script spoke
-// into plays that speech.
+// into plays that speech, from the game's own speech folder only.
 struct Briefing_playSound {
     const char* file;
     void read(lua_State* L) { file = luaL_checkstring(L, 1); }
     int run(lua_State* L) const {
         const int spoken = spokenNumber(L, speechName(file));
-        Briefing::getInstance()->playSound(spoken ? speechfolder::fileFor(spoken) : std::string(file));
+        if (spoken == 0) {
+            Briefing::getInstance()->playSound(file);
+            return 0;
+        }
+        if (const std::optional<speechfolder::Folder> folder = speechfolder::Folder::open())
+            Briefing::getInstance()->playSound(folder->fileFor(spoken));
         return 0;
     }
 };
@@ -117,8 +138,8 @@ struct Briefing_playSound {
 // go unplayed: the script plays the speech with Briefing_playSound. A name
 // that is not a WAV file's, a 65th name, or a speech that would pass the
 // folder's bytes is the script's own error, and nothing of it is kept; a
-// folder that is not the game's is a speech problem, said on the console,
-// and nothing is spoken.
+// folder that is not the game's, at this speech, is a speech problem, said
+// on the console, and nothing is spoken.
 struct TextToSpeech_ {
     const char* text;
     const char* file;
@@ -132,28 +153,37 @@ struct TextToSpeech_ {
             throw ScriptRefusal(std::string("the speech file must be a .wav file inside the game's folder: '") +
                                 file + "'");
         const int known = spokenNumber(L, name);
-        // A script's first speech: what earlier briefings left goes.
-        const bool first = !pushSpokenFiles(L);
-        if (first) {
-            lua_newtable(L);
-            lua_pushvalue(L, -1);
-            lua_setfield(L, LUA_REGISTRYINDEX, SPOKEN_FILES);
+        int count = 0;
+        if (pushSpokenFiles(L)) {
+            count = static_cast<int>(lua_objlen(L, -1));
+            lua_pop(L, 1);
         }
-        const int count = static_cast<int>(lua_objlen(L, -1));
-        lua_pop(L, 1);
         if (known == 0 && count >= MAX_SPOKEN_FILES)
             throw ScriptRefusal("too many speech files: a script speaks into at most " +
                                 std::to_string(MAX_SPOKEN_FILES) + " files");
-        const int number = known != 0 ? known : count + 1;
-        const std::string spoken = speechfolder::fileFor(number);
-        if ((first && !speechfolder::startAfresh()) || !speechfolder::makeWayFor(spoken)) {
-            std::cout << "Speech folder " << SPEECH_FOLDER << " is not the game's own: nothing was spoken" << std::endl;
+        const std::optional<speechfolder::Folder> folder = speechfolder::Folder::open();
+        if (!folder) {
+            sayNotTheGamesOwn(L);
             return 0;
         }
-        if (speechfolder::bytesHeld() >= SPEECH_FOLDER_LIMIT) throw noRoom();
-        const std::unique_ptr<Sound> sound(TextToSpeech::instance()->speakTo(text, spoken.c_str()));
-        if (speechfolder::bytesHeld() > SPEECH_FOLDER_LIMIT) {
-            speechfolder::remove(spoken);
+        // The script's first speech into the game's folder: what earlier
+        // briefings left there goes, and the script's names start.
+        if (!pushSpokenFiles(L)) {
+            folder->empty();
+            lua_newtable(L);
+            lua_setfield(L, LUA_REGISTRYINDEX, SPOKEN_FILES);
+        } else {
+            lua_pop(L, 1);
+        }
+        const int number = known != 0 ? known : count + 1;
+        if (!folder->makeWayFor(number)) {
+            sayNotTheGamesOwn(L);
+            return 0;
+        }
+        if (folder->bytesHeld() >= SPEECH_FOLDER_LIMIT) throw noRoom();
+        const std::unique_ptr<Sound> sound(TextToSpeech::instance()->speakTo(text, folder->fileFor(number).c_str()));
+        if (folder->bytesHeld() > SPEECH_FOLDER_LIMIT) {
+            folder->remove(number);
             throw noRoom();
         }
         if (known == 0) keep(L, name, number);

@@ -1,68 +1,91 @@
 #include "mission/script/SpeechFolder.h"
 
-#include <filesystem>
-#include <system_error>
-#include <vector>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-namespace fs = std::filesystem;
+#include <cerrno>
+#include <cstring>
+#include <vector>
 
 namespace speechfolder {
 
 namespace {
 
-// The entries of the folder, without following links.
-std::vector<fs::directory_entry> entries() {
-    std::vector<fs::directory_entry> found;
-    std::error_code error;
-    for (fs::directory_iterator it(SPEECH_FOLDER, error), end; !error && it != end; it.increment(error))
-        found.push_back(*it);
-    return found;
+constexpr int FOLDER_FLAGS = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+// The name of speech n's file inside the folder.
+std::string nameFor(int n) { return std::to_string(n) + ".wav"; }
+
+// The names in the folder held by descriptor.
+std::vector<std::string> namesIn(int descriptor) {
+    std::vector<std::string> names;
+    // A descriptor of its own for the listing, which closedir closes.
+    const int listing = openat(descriptor, ".", FOLDER_FLAGS);
+    if (listing < 0) return names;
+    DIR* dir = fdopendir(listing);
+    if (!dir) {
+        close(listing);
+        return names;
+    }
+    while (const dirent* entry = readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            names.emplace_back(entry->d_name);
+    }
+    closedir(dir);
+    return names;
 }
 
-fs::file_type typeOf(const fs::path& path) {
-    std::error_code error;
-    return fs::symlink_status(path, error).type();
+// What stands under the name in the folder, the name itself (never what a
+// link leads to); false when nothing does.
+bool look(int descriptor, const std::string& name, struct stat& found) {
+    return fstatat(descriptor, name.c_str(), &found, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 }  // namespace
 
-bool startAfresh() {
-    std::error_code error;
-    switch (typeOf(SPEECH_FOLDER)) {
-        case fs::file_type::not_found: return fs::create_directory(SPEECH_FOLDER, error);
-        case fs::file_type::directory: break;
-        default: return false;
-    }
-    for (const fs::directory_entry& entry : entries()) {
-        const fs::file_type type = typeOf(entry.path());
-        if (type == fs::file_type::regular || type == fs::file_type::symlink) fs::remove(entry.path(), error);
-    }
-    return true;
+std::optional<Folder> Folder::open() {
+    int descriptor = openat(AT_FDCWD, SPEECH_FOLDER, FOLDER_FLAGS);
+    if (descriptor < 0 && errno == ENOENT && mkdirat(AT_FDCWD, SPEECH_FOLDER, 0777) == 0)
+        descriptor = openat(AT_FDCWD, SPEECH_FOLDER, FOLDER_FLAGS);
+    if (descriptor < 0) return std::nullopt;
+    return Folder(descriptor);
 }
 
-std::string fileFor(int n) { return (fs::path(SPEECH_FOLDER) / (std::to_string(n) + ".wav")).string(); }
+Folder::Folder(Folder&& other) noexcept : descriptor_(other.descriptor_) { other.descriptor_ = -1; }
 
-bool makeWayFor(const std::string& file) {
-    const fs::file_type type = typeOf(file);
-    if (type == fs::file_type::not_found || type == fs::file_type::regular) return true;
-    std::error_code error;
-    return fs::remove(file, error) && !error;
+Folder::~Folder() {
+    if (descriptor_ >= 0) close(descriptor_);
 }
 
-std::uintmax_t bytesHeld() {
+void Folder::empty() const {
+    for (const std::string& name : namesIn(descriptor_)) {
+        struct stat found {};
+        if (look(descriptor_, name, found) && (S_ISREG(found.st_mode) || S_ISLNK(found.st_mode)))
+            unlinkat(descriptor_, name.c_str(), 0);
+    }
+}
+
+std::string Folder::fileFor(int n) const { return std::string(SPEECH_FOLDER) + "/" + nameFor(n); }
+
+bool Folder::makeWayFor(int n) const {
+    const std::string name = nameFor(n);
+    struct stat found {};
+    if (!look(descriptor_, name, found)) return errno == ENOENT;
+    if (S_ISREG(found.st_mode)) return true;
+    return unlinkat(descriptor_, name.c_str(), S_ISDIR(found.st_mode) ? AT_REMOVEDIR : 0) == 0;
+}
+
+std::uintmax_t Folder::bytesHeld() const {
     std::uintmax_t bytes = 0;
-    for (const fs::directory_entry& entry : entries()) {
-        if (typeOf(entry.path()) != fs::file_type::regular) continue;
-        std::error_code error;
-        const std::uintmax_t size = fs::file_size(entry.path(), error);
-        if (!error) bytes += size;
+    for (const std::string& name : namesIn(descriptor_)) {
+        struct stat found {};
+        if (look(descriptor_, name, found) && S_ISREG(found.st_mode)) bytes += static_cast<std::uintmax_t>(found.st_size);
     }
     return bytes;
 }
 
-void remove(const std::string& file) {
-    std::error_code error;
-    fs::remove(file, error);
-}
+void Folder::remove(int n) const { unlinkat(descriptor_, nameFor(n).c_str(), 0); }
 
 }  // namespace speechfolder

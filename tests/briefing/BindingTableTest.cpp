@@ -7,6 +7,8 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <iostream>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -29,6 +31,34 @@ namespace {
 using briefingtest::recorded;
 
 class BindingTable;
+
+const char* const kNotTheGamesOwn = "Speech folder briefingspeech is not the game's own: nothing was spoken";
+
+// The files of a folder, name to contents (a speech's by its size).
+std::map<std::string, std::string> filesIn(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::uintmax_t size = entry.file_size();
+        files[entry.path().filename().string()] =
+            size <= 64 ? testsupport::readFile(entry.path().string()) : std::to_string(size) + " bytes";
+    }
+    return files;
+}
+
+// The names in the speech folder.
+std::set<std::string> speechFolder() {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator("briefingspeech"))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// How often the line was said.
+int timesSaid(const std::string& printed, const std::string& line) {
+    int times = 0;
+    for (size_t at = printed.find(line); at != std::string::npos; at = printed.find(line, at + line.size())) ++times;
+    return times;
+}
 
 struct Row {
     std::string lua;
@@ -61,6 +91,15 @@ public:
             if (rows[i].check) rows[i].check(*this);
         }
         EXPECT_TRUE(exits().empty());
+    }
+    // runRows, giving what the briefing said on the console; it is said
+    // again, failures of the rows among it.
+    std::string runAndListen(const std::vector<Row>& rows) {
+        testing::internal::CaptureStdout();
+        runRows(rows);
+        const std::string printed = testing::internal::GetCapturedStdout();
+        std::cout << printed;
+        return printed;
     }
     BriefingShip* s(const char* id) {
         BriefingShip* found = Briefing::getInstance()->getShip(id);
@@ -304,7 +343,10 @@ TEST_F(BindingTable, TextToSpeechNeverWritesOverTheGamesFiles) {
          untouched(three)},
         {"record(pcall(TextToSpeech, 'x', 'speech.wav/'))", refused + "speech.wav/'", nullptr, untouched(three)},
         {"record(pcall(TextToSpeech, 'x', ''))", refused + "'", nullptr, untouched(three)},
-        {"for i = 4, 64 do TextToSpeech('line', 'l' .. i .. '.wav') end\n"
+        // Each call of a script has its time budget, the speech tool's runs
+        // included: the 61 speeches take two calls.
+        {"for i = 4, 34 do TextToSpeech('line', 'l' .. i .. '.wav') end record()", "n=0", nullptr, nullptr},
+        {"for i = 35, 64 do TextToSpeech('line', 'l' .. i .. '.wav') end\n"
          "record(pcall(TextToSpeech, 'one more', 'l65.wav'))",
          "n=2 v1=false v2=too many speech files: a script speaks into at most 64 files", nullptr, untouched(sixtyFour)},
         {"record(pcall(TextToSpeech, 'again', './/explosion.wav'), pcall(TextToSpeech, 'again', 'beep.wav'))",
@@ -322,12 +364,6 @@ TEST_F(BindingTable, TextToSpeechNeverWritesOverTheGamesFiles) {
 TEST_F(BindingTable, TheSpeechFolderHoldsOneBriefingsSpeechWithinItsBytes) {
     testsupport::TempDir elsewhere;
     const std::string victim = elsewhere.file("victim.wav");
-    auto folder = [] {
-        std::set<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator("briefingspeech"))
-            names.insert(entry.path().filename().string());
-        return names;
-    };
     auto bytes = [] {
         std::uintmax_t total = 0;
         for (const auto& entry : std::filesystem::directory_iterator("briefingspeech"))
@@ -348,45 +384,144 @@ TEST_F(BindingTable, TheSpeechFolderHoldsOneBriefingsSpeechWithinItsBytes) {
              testsupport::writeFile("briefingspeech/old.wav", "old");
              std::filesystem::create_symlink(victim, "briefingspeech/1.wav");
          },
-         [folder, victim](BindingTable&) {
-             EXPECT_EQ(folder(), (std::set<std::string>{"1.wav", "kept"}));
+         [victim](BindingTable&) {
+             EXPECT_EQ(speechFolder(), (std::set<std::string>{"1.wav", "kept"}));
              EXPECT_FALSE(std::filesystem::is_symlink("briefingspeech/1.wav"));
              EXPECT_EQ(testsupport::readFile(victim), "victim");
          }},
         {"record(pcall(TextToSpeech, 'Two', 'two.wav'), pcall(TextToSpeech, 'Three', 'three.wav'))",
          "n=2 v1=true v2=true", nullptr,
-         [folder](BindingTable&) { EXPECT_EQ(folder(), (std::set<std::string>{"1.wav", "2.wav", "3.wav", "kept"})); }},
+         [](BindingTable&) { EXPECT_EQ(speechFolder(), (std::set<std::string>{"1.wav", "2.wav", "3.wav", "kept"})); }},
         {"record(pcall(TextToSpeech, 'Four', 'four.wav'))", noRoom, nullptr,
-         [folder, bytes](BindingTable& t) {
+         [bytes](BindingTable& t) {
              EXPECT_EQ(t.speechRuns().size(), 4u);
-             EXPECT_EQ(folder(), (std::set<std::string>{"1.wav", "2.wav", "3.wav", "kept"}));
+             EXPECT_EQ(speechFolder(), (std::set<std::string>{"1.wav", "2.wav", "3.wav", "kept"}));
              EXPECT_LE(bytes(), SPEECH_FOLDER_LIMIT);
          }},
         // A name spoken before is spoken again in its place.
         {"record(pcall(TextToSpeech, 'Two again', 'two.wav'))", "n=1 v1=true", nullptr,
-         [folder](BindingTable& t) {
+         [](BindingTable& t) {
              EXPECT_EQ(t.speechRuns().back().file, "briefingspeech/2.wav");
-             EXPECT_EQ(folder(), (std::set<std::string>{"1.wav", "2.wav", "3.wav", "kept"}));
+             EXPECT_EQ(speechFolder(), (std::set<std::string>{"1.wav", "2.wav", "3.wav", "kept"}));
          }},
     };
     runRows(rows);
 
     // The next briefing's script starts afresh.
     runRows({{"record(pcall(TextToSpeech, 'Next', 'next.wav'))", "n=1 v1=true", nullptr,
-              [folder](BindingTable&) { EXPECT_EQ(folder(), (std::set<std::string>{"1.wav", "kept"})); }}});
+              [](BindingTable&) { EXPECT_EQ(speechFolder(), (std::set<std::string>{"1.wav", "kept"})); }}});
 
-    // A folder of that name that leads elsewhere.
+    // A folder of that name that leads elsewhere is not the game's at any
+    // speech of the briefing: nothing is spoken, written, counted or removed
+    // through it (three speeches would fill what the folder may hold, the
+    // fourth would pass it), and the console says so once.
     std::filesystem::remove_all("briefingspeech");
+    for (const char* name : {"1.wav", "2.wav", "3.wav", "4.wav"}) testsupport::writeFile(elsewhere.file(name), name);
     std::filesystem::create_directory_symlink(elsewhere.path(), "briefingspeech");
-    testing::internal::CaptureStdout();
-    runRows({{"record(pcall(TextToSpeech, 'Out', 'out.wav'))", "n=1 v1=true", nullptr,
-              [victim, &elsewhere](BindingTable&) {
-                  EXPECT_EQ(testsupport::readFile(victim), "victim");
-                  EXPECT_FALSE(std::filesystem::exists(elsewhere.file("1.wav")));
-              }}});
-    EXPECT_NE(testing::internal::GetCapturedStdout().find(
-                  "Speech folder briefingspeech is not the game's own: nothing was spoken"),
-              std::string::npos);
+    const std::map<std::string, std::string> asItWas = filesIn(elsewhere.path());
+    const size_t spokenBefore = speechRuns().size();
+    const std::string printed = runAndListen(
+        {{"local ok = {}\nfor i = 1, 5 do ok[i] = pcall(TextToSpeech, 'Out', 'out' .. i .. '.wav') end\n"
+          "record(unpack(ok))",
+          "n=5 v1=true v2=true v3=true v4=true v5=true", nullptr,
+          [&](BindingTable& t) {
+              EXPECT_EQ(filesIn(elsewhere.path()), asItWas);
+              EXPECT_EQ(t.speechRuns().size(), spokenBefore);
+          }}});
+    EXPECT_EQ(timesSaid(printed, kNotTheGamesOwn), 1);
+}
+
+// Every speech asks whether the folder is the game's own, however it stood
+// at the briefing's earlier speeches: a folder swapped for a link between
+// two speeches (and back), a link at the first speech and the game's folder
+// at the next, a link that leads nowhere and later to a folder. Nothing
+// goes through a link, neither speech nor a play of a name spoken before;
+// the game's folder is emptied at the first speech it takes, and the
+// console line comes once per briefing.
+TEST_F(BindingTable, EverySpeechAsksWhetherTheFolderIsTheGamesOwn) {
+    testsupport::TempDir elsewhere;
+    const std::string gone = elsewhere.file("gone");
+    auto toElsewhere = [&elsewhere](BindingTable&) {
+        std::filesystem::create_directory_symlink(elsewhere.path(), "briefingspeech");
+    };
+    auto spoken = [](BindingTable& t) {
+        std::vector<std::string> files;
+        for (const auto& run : t.speechRuns()) files.push_back(run.file);
+        return files;
+    };
+    auto plays = [](BindingTable& t, const std::string& file) {
+        return std::count(t.audio_.streams.begin(), t.audio_.streams.end(), "play " + file);
+    };
+    struct Case {
+        const char* name;
+        std::vector<Row> rows;
+    };
+    const std::vector<Case> cases = {
+        {"swapped for a link between two speeches, then back",
+         {{"record(pcall(TextToSpeech, 'One', 'one.wav'))", "n=1 v1=true", nullptr,
+           [&](BindingTable& t) {
+               EXPECT_EQ(spoken(t), std::vector<std::string>{"briefingspeech/1.wav"});
+               std::filesystem::rename("briefingspeech", "aside");
+               toElsewhere(t);
+           }},
+          {"record(pcall(TextToSpeech, 'Two', 'two.wav'), pcall(TextToSpeech, 'One again', 'one.wav'))\n"
+           "Briefing_playSound('one.wav')",
+           "n=2 v1=true v2=true", nullptr,
+           [&](BindingTable& t) {
+               EXPECT_EQ(spoken(t).size(), 1u);
+               EXPECT_EQ(plays(t, "briefingspeech/1.wav"), 0);
+               std::filesystem::remove("briefingspeech");
+               std::filesystem::rename("aside", "briefingspeech");
+           }},
+          {"record(pcall(TextToSpeech, 'Two', 'two.wav')) Briefing_playSound('one.wav')", "n=1 v1=true", nullptr,
+           [&](BindingTable& t) {
+               EXPECT_EQ(spoken(t), (std::vector<std::string>{"briefingspeech/1.wav", "briefingspeech/2.wav"}));
+               EXPECT_EQ(speechFolder(), (std::set<std::string>{"1.wav", "2.wav"}));
+               EXPECT_EQ(plays(t, "briefingspeech/1.wav"), 1);
+           }}}},
+        {"a link at the first speech, the game's folder at the next",
+         {{"record(pcall(TextToSpeech, 'One', 'one.wav'))", "n=1 v1=true", toElsewhere,
+           [&](BindingTable& t) {
+               EXPECT_TRUE(spoken(t).empty());
+               std::filesystem::remove("briefingspeech");
+               std::filesystem::create_directory("briefingspeech");
+               testsupport::writeFile("briefingspeech/old.wav", "old");
+           }},
+          {"record(pcall(TextToSpeech, 'Two', 'two.wav')) Briefing_playSound('two.wav')", "n=1 v1=true", nullptr,
+           [&](BindingTable& t) {
+               EXPECT_EQ(spoken(t), std::vector<std::string>{"briefingspeech/1.wav"});
+               EXPECT_EQ(speechFolder(), std::set<std::string>{"1.wav"});
+               EXPECT_EQ(plays(t, "briefingspeech/1.wav"), 1);
+           }}}},
+        {"a link that leads nowhere, later to a folder",
+         {{"record(pcall(TextToSpeech, 'One', 'one.wav'), pcall(TextToSpeech, 'Two', 'two.wav'))",
+           "n=2 v1=true v2=true",
+           [&](BindingTable&) { std::filesystem::create_directory_symlink(gone, "briefingspeech"); },
+           [&](BindingTable& t) {
+               EXPECT_TRUE(spoken(t).empty());
+               EXPECT_FALSE(std::filesystem::exists(gone));
+               std::filesystem::create_directory(gone);
+           }},
+          {"record(pcall(TextToSpeech, 'Three', 'three.wav'))", "n=1 v1=true", nullptr,
+           [&](BindingTable& t) {
+               EXPECT_TRUE(spoken(t).empty());
+               EXPECT_TRUE(std::filesystem::is_empty(gone));
+           }}}},
+    };
+    installFakeTool();
+    audiotest::writeTone("fake-source.wav", 0.05);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all("briefingspeech");
+        std::filesystem::remove("narrato.log");
+        for (const auto& entry : std::filesystem::directory_iterator(elsewhere.path()))
+            std::filesystem::remove_all(entry.path());
+        testsupport::writeFile(elsewhere.file("1.wav"), "theirs");
+        audio_.streams.clear();
+        EXPECT_EQ(timesSaid(runAndListen(c.rows), kNotTheGamesOwn), 1);
+        std::filesystem::remove_all(gone);
+        EXPECT_EQ(filesIn(elsewhere.path()), (std::map<std::string, std::string>{{"1.wav", "theirs"}}));
+    }
 }
 
 // Argument errors in a called function end the game, with the library's
