@@ -17,11 +17,8 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
-#include <chrono>
 #include <iostream>
 #include <string>
-
-#include <lua.hpp>
 
 #include "cockpit/cutscenes/CutScene.h"
 #include "mission/script/HostFunction.h"
@@ -76,13 +73,6 @@ private:
     bool briefing_;
 };
 
-int spin(lua_State* L) {
-    const auto end =
-        std::chrono::steady_clock::now() + std::chrono::duration<double, std::milli>(luaL_checknumber(L, 1));
-    while (std::chrono::steady_clock::now() < end) {
-    }
-    return 0;
-}
 
 GameFlow& rooms() { return *dynamic_cast<GameFlow*>(GameFlowManager::instance()->getGameFlow()); }
 
@@ -95,7 +85,7 @@ int main(int argc, char** argv) {
     __lsan_disable();
 #endif
     const std::string place = argc > 1 ? argv[1] : "splash";
-    if (place == "call") gameflowHostFunctions().add("Test_spin", spin);
+    if (place == "call") gameflowHostFunctions().add("Test_spin", shelltest::spinHostFunction);
     bool left = false;
     Screens screens(place == "briefing", [&](shelltest::ScriptedSplash& splash) {
         if (left) std::cout << "step after leaving" << std::endl;

@@ -13,11 +13,8 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
-#include <chrono>
 #include <cstring>
 #include <iostream>
-
-#include <lua.hpp>
 
 #include "mission/script/HostFunction.h"
 #include "mission/script/ScriptBudget.h"
@@ -35,13 +32,6 @@ public:
     std::unique_ptr<MenuScreen> makeMenu() override { return std::make_unique<GameFlow>(); }
 };
 
-int spin(lua_State* L) {
-    const auto end =
-        std::chrono::steady_clock::now() + std::chrono::duration<double, std::milli>(luaL_checknumber(L, 1));
-    while (std::chrono::steady_clock::now() < end) {
-    }
-    return 0;
-}
 
 }  // namespace
 
@@ -54,7 +44,7 @@ int main(int argc, char** argv) {
     const bool backstop = argc > 1 && std::strcmp(argv[1], "--backstop") == 0;
     if (backstop) {
         ScriptBudget::setLimits(300, SCRIPT_MEMORY_BUDGET);
-        gameflowHostFunctions().add("Test_spin", spin);
+        gameflowHostFunctions().add("Test_spin", shelltest::spinHostFunction);
     }
     RoomsBehindASplash screens([backstop](shelltest::ScriptedSplash& splash) {
         if (splash.frame++ != 0) return;

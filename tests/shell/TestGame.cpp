@@ -1,6 +1,9 @@
 #include "tests/shell/TestGame.h"
 
 #include <GL/freeglut.h>
+#include <lua.hpp>
+
+#include <chrono>
 
 #include "mission/MissionStats.h"
 #include "shell/GameMain.h"
@@ -41,6 +44,14 @@ std::unique_ptr<GlutHandler> ProgramScreens::makeMovieRoom(const std::string&, c
 int runGame(const char* programName) {
     char* argv[] = {const_cast<char*>(programName), nullptr};
     return gameMain(1, argv);
+}
+
+int spinHostFunction(lua_State* L) {
+    const auto end =
+        std::chrono::steady_clock::now() + std::chrono::duration<double, std::milli>(luaL_checknumber(L, 1));
+    while (std::chrono::steady_clock::now() < end) {
+    }
+    return 0;
 }
 
 void typeKeys(const char* keys) {

@@ -12,6 +12,8 @@
 // (gameMain): a splash screen that runs the program's script on each idle
 // step, a menu that hands every mission's end to the program, and plain
 // movie rooms.
+struct lua_State;
+
 namespace shelltest {
 
 class ScriptedSplash : public GlutHandler {
@@ -85,6 +87,10 @@ private:
 
 // The start path with only the program's name as arguments.
 int runGame(const char* programName);
+
+// A host function for scripts, Test_spin(ms): C work of the script's own
+// for that long, as a library function that takes its time.
+int spinHostFunction(lua_State* L);
 
 // A key press and release sent to the display as if typed, after moving the
 // pointer into the window (the display gives keys to the window under the
