@@ -189,6 +189,34 @@ int keyOfEventHandedOver(Display* display, Window window, const KeyForm& form, b
     return -1;
 }
 
+// The keys of the window whose next release kept is on its way to its
+// callbacks, or follows a press of theirs that is. Every event kept that
+// gives something is still to be handed over (each one handed over takes
+// those before it); one that gives nothing may have been dropped already.
+Keyboard::Keys releasesOnTheirWayTo(Display* display, Window window) {
+    Keyboard::Keys keys;
+    const KeyTrail& trail = keyTrail();
+    if (display != trail.display) return keys;
+    // The keys whose next release was seen, and those with a press before
+    // it that the toolkit hands over.
+    Keyboard::Keys seen;
+    Keyboard::Keys pressed;
+    for (size_t i = 0; i < trail.count; ++i) {
+        const XKeyEvent& event = trail.events[(trail.first + i) % KeyTrail::kKept];
+        const size_t code = event.keycode;
+        if (event.window != window || code >= keys.size() || seen[code]) continue;
+        KeyForm form{};
+        const bool handedOver = formOfEvent(event, form);
+        if (event.type == KeyPress) {
+            pressed[code] = pressed[code] || handedOver;
+        } else {
+            seen.set(code);
+            keys[code] = handedOver || pressed[code];
+        }
+    }
+    return keys;
+}
+
 }  // namespace
 
 Keyboard::Keys DisplayKeyboard::keysGiving(const KeyForm& form, int modifiers) {
@@ -239,6 +267,12 @@ int DisplayKeyboard::keyOfEvent(const KeyForm& form, bool down) {
     if (!display || display != granted_) return -1;
     // The toolkit makes the event's window current before its callback.
     return keyOfEventHandedOver(display, glXGetCurrentDrawable(), form, down);
+}
+
+Keyboard::Keys DisplayKeyboard::releasesOnTheirWay() {
+    Display* display = glXGetCurrentDisplay();
+    if (!display || display != granted_) return Keys();
+    return releasesOnTheirWayTo(display, glXGetCurrentDrawable());
 }
 
 void DisplayKeyboard::askForRepeatsAsPresses() {

@@ -29,7 +29,9 @@
 // keyOfEvent: where the display agreed, the connection's key events are
 // kept with their keys as the display's library reads them, before the
 // toolkit takes them from its queue (in order); the event handed over is
-// the oldest kept that gives what is handed over. No request.
+// the oldest kept that gives what is handed over. releasesOnTheirWay looks
+// through the same events: a release kept is on its way. No request: after
+// keysDown, every release the display sent before its answer is kept.
 class DisplayKeyboard : public Keyboard {
 public:
     Keys keysGiving(const KeyForm& form, int modifiers) override;
@@ -37,6 +39,7 @@ public:
     bool keysDown(Keys& down) override;
     bool repeatsArePresses() override;
     int keyOfEvent(const KeyForm& form, bool down) override;
+    Keys releasesOnTheirWay() override;
 
     // Asks the display, on the connection of the current GL context, to
     // send repeats as presses alone: one round trip. Where it agrees, the

@@ -2,7 +2,7 @@
 
 HeldKeys::Press HeldKeys::press(const Key& form, int modifiers, Keyboard& keyboard) {
     const int key = keyboard.keyOfEvent(form, true);
-    if (key >= 0) return pressOfKey(form, static_cast<size_t>(key));
+    if (key >= 0) return pressOfKey(form, static_cast<size_t>(key), keyboard);
     Press press{form, keyboard.keysGiving(form, modifiers)};
     press.byEvents = !keyboard.tellsKeysDown() || press.keys.none();
     if (press.byEvents) return press;
@@ -16,11 +16,13 @@ HeldKeys::Press HeldKeys::press(const Key& form, int modifiers, Keyboard& keyboa
 
 // A press whose key is known: a repeat, which reaches no screen, when its
 // key went down with no release since; else a key gone down, whatever
-// else gives its form.
-HeldKeys::Press HeldKeys::pressOfKey(const Key& form, size_t key) {
+// else gives its form. A repeat of a key the look found up may have been
+// the last one before its release: it is looked at again.
+HeldKeys::Press HeldKeys::pressOfKey(const Key& form, size_t key, Keyboard& keyboard) {
     Press press{form, Keyboard::Keys().set(key)};
     if (down_[key]) {
         press.heldBack = true;
+        if (comingUp_[key]) forgetKeysUp(Keyboard::Keys(), keyboard);
         return press;
     }
     down_.set(key);
@@ -101,6 +103,7 @@ std::optional<HeldKeys::Key> HeldKeys::release(const Key& form, int modifiers, K
         Keyboard::Keys keys;
         if (key >= 0) {
             down_.reset(static_cast<size_t>(key));
+            comingUp_.reset(static_cast<size_t>(key));
             keys.set(static_cast<size_t>(key));
         } else if (keyboard.repeatsArePresses()) {
             keys = keyboard.keysGiving(form, modifiers);
@@ -149,14 +152,16 @@ HeldKeys::Frame HeldKeys::frame(Keyboard& keyboard) {
     Frame result;
     bool tied = !undecided_.empty();
     for (const Held& held : held_) tied = tied || held.keys.any();
-    if (!tied) return result;
+    if (!tied) {
+        forgetKeysUp(Keyboard::Keys(), keyboard);
+        return result;
+    }
     std::vector<Undecided> undecided;
     undecided.swap(undecided_);
     Keyboard::Keys down;
     if (!keyboard.keysDown(down)) return result;
     lastDown_ = down;
-    // A key found up has come up since its last press.
-    down_ &= down;
+    forgetKeysUp(down_ & ~down, keyboard);
     // The keys that older held keys are tied to alone.
     Keyboard::Keys taken;
     std::vector<bool> up(held_.size(), false);
@@ -190,6 +195,21 @@ HeldKeys::Frame HeldKeys::frame(Keyboard& keyboard) {
     return result;
 }
 
+// The one place where a key whose press was handed over is forgotten
+// without its release handed over. A key found up (up) has come up since
+// its last press; while its release is on its way, its last repeats may
+// come before it, so it counts as down until that release is handed over
+// (release). A key kept so is looked at again each frame and after each of
+// its repeats, and forgotten once nothing of it is on its way (a release
+// the toolkit drops, with no press of the key before it, never comes).
+void HeldKeys::forgetKeysUp(Keyboard::Keys up, Keyboard& keyboard) {
+    up |= comingUp_;
+    if (up.none()) return;
+    const Keyboard::Keys onTheirWay = keyboard.releasesOnTheirWay();
+    comingUp_ = up & onTheirWay;
+    down_ &= ~up | onTheirWay;
+}
+
 std::optional<HeldKeys::Key> HeldKeys::end(size_t index) {
     const Held ended = held_[index];
     held_.erase(held_.begin() + static_cast<std::ptrdiff_t>(index));
@@ -208,4 +228,5 @@ void HeldKeys::clear() {
     undecided_.clear();
     lastDown_.reset();
     down_.reset();
+    comingUp_.reset();
 }

@@ -40,7 +40,13 @@
 // when its key went down with no release of that key since, nor a look
 // that found it up; every other press is a key gone down, and reaches the
 // screen as it comes, whatever else gives its form (a second key of a held
-// key's character, a tap within a frame). Where a press's key is not told,
+// key's character, a tap within a frame). A look that finds a key up while
+// its release is still on its way (read from the display, not handed over
+// yet: its last repeats may be before it) leaves it down for telling
+// repeats until that release is handed over; a key found up with no
+// release on its way (it came up with the focus elsewhere, or the toolkit
+// dropped its release) is forgotten, so its next press is a press. The
+// look still ends the held key. Where a press's key is not told,
 // it is a repeat when a key held in its form has had no release since that
 // can only be its own (one that may as well be of another key down leaves
 // the look to tell), or when every key that can give it is surely down with
@@ -124,10 +130,11 @@ private:
         Keyboard::Keys fresh;
     };
     bool matches(const Held& held, const Key& form, const Keyboard::Keys& keys) const;
-    Press pressOfKey(const Key& form, size_t key);
+    Press pressOfKey(const Key& form, size_t key, Keyboard& keyboard);
     bool isNewPress(const Press& press);
     void endHeldInItsForm(Press& press);
     void mayHaveComeUp(const Keyboard::Keys& keys);
+    void forgetKeysUp(Keyboard::Keys up, Keyboard& keyboard);
     // Removes the held key: its form, when the screen is to receive it.
     std::optional<Key> end(size_t index);
 
@@ -137,6 +144,9 @@ private:
     // The keys down at the last look.
     Keyboard::Keys lastDown_;
     // The keys whose press was handed over by key (Keyboard::keyOfEvent)
-    // with no release of that key since, nor a look that found it up.
+    // with no release of that key since, nor a look that found it up with
+    // no release of it on its way (Keyboard::releasesOnTheirWay).
     Keyboard::Keys down_;
+    // Those of them a look found up with their release on its way.
+    Keyboard::Keys comingUp_;
 };

@@ -43,4 +43,12 @@ public:
     // over every event of its window as it came; -1 where it cannot tell.
     // Sends the display nothing.
     virtual int keyOfEvent(const KeyForm& form, bool down) = 0;
+    // The keys whose release is on its way: the display has sent it to the
+    // window (a look's round trip reads every event sent before its answer)
+    // and the toolkit has not handed it over yet. A key's next release
+    // counts where the toolkit will hand it over, or a press of the key
+    // before it (it drops an event that gives neither a character nor a
+    // special key, as Tab let go under Shift). Only where keyOfEvent tells
+    // the keys; none elsewhere. Sends the display nothing.
+    virtual Keys releasesOnTheirWay() = 0;
 };

@@ -31,7 +31,8 @@
 //   its look-ups of a key's codes cost in requests to the display;
 //   "event-keys asked N unknown U requests R": how often it asked the key
 //   of an event handed over, how often that was not known, and the
-//   requests that cost; "event-requests presses N toolkit T dispatch D
+//   requests that cost, with those of asking which releases are on their
+//   way; "event-requests presses N toolkit T dispatch D
 //   releases M toolkit T dispatch D": the most requests the toolkit sent
 //   as it took one key press, and the event dispatch as it handled it; the
 //   same for one release.
@@ -43,6 +44,7 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <deque>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -94,6 +96,12 @@ public:
         eventKeyRequests += requestsToTheGamesDisplay([&] { key = keyboard_.keyOfEvent(form, down); });
         if (key < 0) ++unknownEventKeys;
         return key;
+    }
+    // Read from the same events kept: its requests count with theirs.
+    Keys releasesOnTheirWay() override {
+        Keys keys;
+        eventKeyRequests += requestsToTheGamesDisplay([&] { keys = keyboard_.releasesOnTheirWay(); });
+        return keys;
     }
     bool keysDown(Keys& down) override {
         bool told = false;
@@ -328,7 +336,8 @@ struct Action {
     // Remap: the key's two new symbols.
     const char* first = nullptr;
     const char* second = nullptr;
-    // Pause: how long the script waits, within the frame.
+    // Pause: how long the script waits, within the frame; Timer: how long
+    // the timer waits before the key goes.
     int ms = 0;
 };
 
@@ -343,16 +352,26 @@ Action remap(const char* name, const char* first, const char* second) {
 }
 Action restoreLayout() { return {Action::Restore, nullptr, false}; }
 Action pause(int ms) { return {Action::Pause, nullptr, false, nullptr, nullptr, ms}; }
-// The key goes down from a toolkit timer, which runs after the toolkit has
-// read the frame's events and before the frame's look at the keyboard.
-Action downFromATimer(const char* name) { return {Action::Timer, name, true}; }
+// The key goes down or up from a toolkit timer, which runs after the
+// toolkit has read the frame's events and before the frame's look at the
+// keyboard; after a wait, where one is given. The timers of one frame run
+// in turn.
+Action downFromATimer(const char* name, int waitMs = 0) {
+    return {Action::Timer, name, true, nullptr, nullptr, waitMs};
+}
+Action upFromATimer(const char* name, int waitMs = 0) {
+    return {Action::Timer, name, false, nullptr, nullptr, waitMs};
+}
 
-// The key a timer sends down, and the display it goes through.
+// The keys the timers send, in turn, and the display they go through.
 FakeInput* timerKeys = nullptr;
-const char* timerKey = nullptr;
+std::deque<Action> timerActions;
 
 void sendTimerKey(int) {
-    timerKeys->key(timerKey, true);
+    const Action action = timerActions.front();
+    timerActions.pop_front();
+    if (action.ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(action.ms));
+    timerKeys->key(action.name, action.down);
     timerKeys->sync();
 }
 
@@ -591,6 +610,19 @@ public:
              {{down("Shift_L"), down("Tab")}, {pause(1700)}, {pause(1700)}, {up("Shift_L")}, {up("Tab")}}},
             {"d-tapped-in-slow-frames", {{down("d"), pause(30), up("d"), pause(40), down("d")}, {up("d")}}, false,
              250},
+            // A key let go from a timer 80 ms in, its last repeat (every
+            // 50 ms) and its release unread until the frame's look finds it
+            // up: one press each hold. Tab let go under Shift gives nothing:
+            // its repeat before Shift went down is no press either, and a
+            // tap after Shift within that look is one (after 'x', tapped
+            // between).
+            {"d-let-go-from-a-timer-behind-its-last-repeat",
+             {{down("d")}, {upFromATimer("d", 80)}, {down("d")}, {upFromATimer("d", 80)}, {down("d")},
+              {upFromATimer("d", 80)}, {down("d")}, {upFromATimer("d", 80)}}},
+            {"tab-let-go-under-shift-behind-its-last-repeat-then-tapped",
+             {{down("Tab")},
+              {downFromATimer("Shift_L", 80), upFromATimer("Tab"), upFromATimer("Shift_L"), downFromATimer("x"),
+               upFromATimer("x"), downFromATimer("Tab"), upFromATimer("Tab")}}},
         };
         for (const Presses& row : pressRows) {
             for (size_t i = 0; i < row.frames.size(); ++i) {
@@ -599,8 +631,8 @@ public:
                         scripted().keepFromNow(row.passOn);
                         scripted().lagMs = row.lagMs;
                     } else if (!row.frames[i - 1].empty() && row.frames[i - 1].back().kind == Action::Timer) {
-                        // The frame right after the timer's: its look found
-                        // the key down.
+                        // The frame right after the timer's, at once: its
+                        // look found the timer's keys as they went.
                     } else if (secondsSince(since_) < (row.lagMs > 0 ? 0.5 : 0.3)) {
                         return false;
                     }
@@ -826,7 +858,7 @@ private:
                 std::this_thread::sleep_for(std::chrono::milliseconds(a.ms));
             } else if (a.kind == Action::Timer) {
                 timerKeys = &keys_;
-                timerKey = a.name;
+                timerActions.push_back(a);
                 glutTimerFunc(0, sendTimerKey, 0);
             } else {
                 keys_.restoreKeys();

@@ -80,14 +80,19 @@ TEST(ControlsThroughTheDisplay, KeysWheelAndPointerReachTheShip) {
     // last release once both are up), a double tap whose first press is on
     // its way as the frame's look finds its key down, a digit tapped within
     // one frame beside the pad's arrow on its key (it gives the order and
-    // shuts the orders menu), a tap in slow frames.
+    // shuts the orders menu), a tap in slow frames; and none a key held
+    // does not make: its last repeat read with its release as the frame's
+    // look finds it up (Tab's release under Shift gives nothing, and a tap
+    // after it is a press).
     for (const char* row : {"minus-beside-pad-minus 45 45 releases 45 45",
                             "minus-beside-pad-minus-within-a-frame 45 45 releases 45 45",
                             "return-beside-pad-enter 13 13 releases 13 13", "one-beside-pad-one 49 49 releases 49 49",
                             "d-tapped-twice-as-the-look-finds-it-on-its-way 100 100 releases 100 100",
                             "digit-tapped-beside-its-pad-arrow 99 50 releases 99 50 orders-menu shut",
                             "tab-repeating-under-shift-then-alone 9 releases 9",
-                            "d-tapped-in-slow-frames 100 100 releases 100 100"}) {
+                            "d-tapped-in-slow-frames 100 100 releases 100 100",
+                            "d-let-go-from-a-timer-behind-its-last-repeat 100 100 100 100 releases 100 100 100 100",
+                            "tab-let-go-under-shift-behind-its-last-repeat-then-tapped 9 120 9 releases 9 120 9"}) {
         const std::string expected = std::string("presses ") + row;
         const std::string name = expected.substr(0, expected.find(' ', 8) + 1);
         EXPECT_EQ(lineStarting(out, name), expected) << out;
@@ -140,8 +145,9 @@ TEST(ControlsThroughTheDisplay, KeysWheelAndPointerReachTheShip) {
     EXPECT_EQ(quietLooks, 0) << out;
     EXPECT_EQ(requests, "1-1") << out;
     EXPECT_EQ(lookupRequests, 0) << out;
-    // The key of every event handed over is known, without a request; no
-    // key event costs a request, the toolkit's included.
+    // The key of every event handed over is known, without a request (nor
+    // does asking which releases are on their way cost one); no key event
+    // costs a request, the toolkit's included.
     std::istringstream eventKeys(lineStarting(out, "event-keys"));
     int asked = -1, unknown = -1, keyRequests = -1;
     eventKeys >> word >> word >> asked >> word >> unknown >> word >> keyRequests;

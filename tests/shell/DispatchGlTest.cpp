@@ -405,6 +405,19 @@ INSTANTIATE_TEST_SUITE_P(
                     eventsArrive(), frame(), release("Up"), frame()},
                    {"splash special 101 0 0", "splash keyboard 100 0 0", up('d'), "splash keyboard 100 0 0", up('d'),
                     "splash specialUp 101 0 0"}},
+        // 'd' held; its last repeat and its release are on their way (the
+        // toolkit has not handed them over) as the frame's look finds it
+        // up: one press and one release.
+        RepeatCase{"ItsLastRepeatOnItsWayAsTheLookFindsItUp",
+                   {press("d"), frame(), repeat("d"), frame(), eventsWait(), repeat("d"), release("d"), frame(),
+                    eventsArrive(), frame()},
+                   {"splash keyboard 100 0 0", up('d')}},
+        // Pressed again while that release is still on its way, over
+        // frames: a press, once the release has arrived.
+        RepeatCase{"PressedAgainWhileItsReleaseIsOnItsWay",
+                   {press("d"), frame(), eventsWait(), repeat("d"), release("d"), frame(), frame(), press("d"),
+                    eventsArrive(), frame(), release("d"), frame()},
+                   {"splash keyboard 100 0 0", up('d'), "splash keyboard 100 0 0", up('d')}},
         // Tab let go while the focus is on another window, and pressed
         // again once it is back: a press (its release never came).
         RepeatCase{"PressedAgainAfterComingUpWithTheFocusElsewhere",

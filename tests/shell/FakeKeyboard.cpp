@@ -280,9 +280,19 @@ void FakeKeyboard::send(int code, bool down) {
 
 void FakeKeyboard::sendHeldEvents() {
     holding_ = false;
-    std::vector<Event> events;
-    events.swap(held_);
-    for (const Event& event : events) deliver(event);
+    while (!held_.empty()) {
+        const Event event = held_.front();
+        held_.erase(held_.begin());
+        deliver(event);
+    }
+}
+
+Keyboard::Keys FakeKeyboard::releasesOnTheirWay() {
+    Keys keys;
+    if (!repeatsArePresses()) return keys;
+    for (const Event& event : held_)
+        if (!event.down) keys[static_cast<size_t>(event.code)] = true;
+    return keys;
 }
 
 void FakeKeyboard::deliver(const Event& event) {

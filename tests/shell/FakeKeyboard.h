@@ -40,7 +40,8 @@ public:
     void setFocusAway(bool away) { focusAway_ = away; }
     // The events of the keys wait (the toolkit has not read them yet) while
     // the keys go down and up, and a frame's look sees the keys as they are;
-    // or they arrive now, in order, and the next ones go at once again.
+    // or they arrive now, in order (those still to come are on their way
+    // while each is handed over), and the next ones go at once again.
     void holdEvents() { holding_ = true; }
     void sendHeldEvents();
 
@@ -63,6 +64,10 @@ public:
     // The key of the event this keyboard sends now, where it sends repeats
     // as presses alone (the display's keyboard tells it there only).
     int keyOfEvent(const KeyForm& form, bool down) override;
+    // The releases among the events held back, not handed over yet (this
+    // keyboard sends none the toolkit would drop), where it tells the keys
+    // of events.
+    Keys releasesOnTheirWay() override;
     // How often keysDown was asked while it could tell (the display's round
     // trips).
     int looks() const { return looks_; }
@@ -94,6 +99,7 @@ private:
         KeyForm form;
         int modifiers;
     };
+    // The events held back, oldest first.
     std::vector<Event> held_;
     void deliver(const Event& event);
     // The event on its way to the window, while it is.
