@@ -90,7 +90,7 @@ void pressAs(GlutHandler& screen, const KeyForm& form, int modifiers, int x, int
 // signal that came while it ran, takes effect once it is done.
 template <class Work>
 void guarded(Work work) {
-    if (kept() || gameend::ending()) return;
+    if (gameend::ending()) return;
     try {
         work();
     } catch (...) {

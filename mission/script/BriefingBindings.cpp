@@ -153,8 +153,10 @@ struct TextToSpeech_ {
             throw ScriptRefusal(std::string("the speech file must be a .wav file inside the game's folder: '") +
                                 file + "'");
         const int known = spokenNumber(L, name);
+        // Whether the script has spoken nothing yet.
+        const bool first = !pushSpokenFiles(L);
         int count = 0;
-        if (pushSpokenFiles(L)) {
+        if (!first) {
             count = static_cast<int>(lua_objlen(L, -1));
             lua_pop(L, 1);
         }
@@ -168,12 +170,10 @@ struct TextToSpeech_ {
         }
         // The script's first speech into the game's folder: what earlier
         // briefings left there goes, and the script's names start.
-        if (!pushSpokenFiles(L)) {
+        if (first) {
             folder->empty();
             lua_newtable(L);
             lua_setfield(L, LUA_REGISTRYINDEX, SPOKEN_FILES);
-        } else {
-            lua_pop(L, 1);
         }
         const int number = known != 0 ? known : count + 1;
         if (!folder->makeWayFor(number)) {
