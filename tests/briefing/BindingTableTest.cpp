@@ -21,6 +21,7 @@
 #include "mission/script/HostFunction.h"
 #include "mission/script/MissionBindings.h"
 #include "mission/script/Script.h"
+#include "mission/script/ScriptBudget.h"
 #include "mission/script/SpeechFolder.h"
 #include "tests/audio/AudioTestSupport.h"
 #include "tests/briefing/BriefingFixture.h"
@@ -72,6 +73,15 @@ void expectVec(const Vec3& actual, const Vec3& expected, float tolerance = 1e-3f
     EXPECT_NEAR(actual.y, expected.y, tolerance);
     EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
+
+// Each speech starts the tool, a program of its own, which on a busy
+// machine under the sanitizers can take a good part of a second; the rows
+// that speak often or much are about names and bytes, not time, so their
+// calls get a minute each.
+struct LongCalls {
+    LongCalls() { ScriptBudget::setTimeLimit(60000); }
+    ~LongCalls() { ScriptBudget::setTimeLimit(SCRIPT_TIME_BUDGET_MS); }
+};
 
 class BindingTable : public briefingtest::BriefingTest {
 public:
@@ -344,7 +354,7 @@ TEST_F(BindingTable, TextToSpeechNeverWritesOverTheGamesFiles) {
         {"record(pcall(TextToSpeech, 'x', 'speech.wav/'))", refused + "speech.wav/'", nullptr, untouched(three)},
         {"record(pcall(TextToSpeech, 'x', ''))", refused + "'", nullptr, untouched(three)},
         // Each call of a script has its time budget, the speech tool's runs
-        // included: the 61 speeches take two calls.
+        // included; this test's calls have a long one (LongCalls).
         {"for i = 4, 34 do TextToSpeech('line', 'l' .. i .. '.wav') end record()", "n=0", nullptr, nullptr},
         {"for i = 35, 64 do TextToSpeech('line', 'l' .. i .. '.wav') end\n"
          "record(pcall(TextToSpeech, 'one more', 'l65.wav'))",
@@ -352,6 +362,7 @@ TEST_F(BindingTable, TextToSpeechNeverWritesOverTheGamesFiles) {
         {"record(pcall(TextToSpeech, 'again', './/explosion.wav'), pcall(TextToSpeech, 'again', 'beep.wav'))",
          "n=2 v1=true v2=true", nullptr, untouched(again)},
     };
+    const LongCalls longCalls;
     runRows(rows);
 }
 
@@ -405,6 +416,7 @@ TEST_F(BindingTable, TheSpeechFolderHoldsOneBriefingsSpeechWithinItsBytes) {
              EXPECT_EQ(speechFolder(), (std::set<std::string>{"1.wav", "2.wav", "3.wav", "kept"}));
          }},
     };
+    const LongCalls longCalls;
     runRows(rows);
 
     // The next briefing's script starts afresh.

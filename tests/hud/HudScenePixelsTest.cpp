@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -52,13 +54,44 @@ struct Picture : testsupport::Screenshot {
     }
 };
 
-int runScene(const testsupport::TempDir& dir, const std::string& shot, bool turret, std::string& output,
-             const std::string& size = "", const std::vector<std::string>& more = {}) {
-    std::vector<std::string> args = {HUD_SCENE_PROGRAM, "--out", dir.file(shot)};
-    if (turret) args.push_back("--turret");
-    if (!size.empty()) args.insert(args.end(), {"--size", size});
-    args.insert(args.end(), more.begin(), more.end());
-    return testsupport::runProgram(args, dir.file(shot + ".log"), output);
+// One run of hud_scene: the screenshot it saves into the test's folder, and
+// how.
+struct SceneRun {
+    std::string shot;
+    bool turret = false;
+    std::string size;
+    std::vector<std::string> more;
+};
+
+struct SceneResult {
+    int status = -1;
+    std::string output;
+};
+
+// Runs that go at once: each is a program of its own that spends most of a
+// second (under the sanitizers) starting, loading and drawing one frame,
+// and a test of several dozen of them one after another would take minutes
+// on a machine busy with other tests. ctest counts each test of these as
+// that many (tests/hud/CMakeLists.txt).
+constexpr size_t kScenesAtOnce = 4;
+
+std::vector<SceneResult> runScenes(const testsupport::TempDir& dir, const std::vector<SceneRun>& runs) {
+    std::vector<SceneResult> results(runs.size());
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < runs.size(); i = next++) {
+            const SceneRun& r = runs[i];
+            std::vector<std::string> args = {HUD_SCENE_PROGRAM, "--out", dir.file(r.shot)};
+            if (r.turret) args.push_back("--turret");
+            if (!r.size.empty()) args.insert(args.end(), {"--size", r.size});
+            args.insert(args.end(), r.more.begin(), r.more.end());
+            results[i].status = testsupport::runProgram(args, dir.file(r.shot + ".log"), results[i].output);
+        }
+    };
+    std::vector<std::thread> workers;
+    for (size_t k = 0; k < std::min(kScenesAtOnce, runs.size()); ++k) workers.emplace_back(work);
+    for (std::thread& w : workers) w.join();
+    return results;
 }
 
 // Fixture picture colours (tests/hud/HudTestSupport.cpp).
@@ -89,14 +122,20 @@ class HudScenePixels : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         dir_ = new testsupport::TempDir;
-        status_[0] = runScene(*dir_, "hud.png", false, output_[0]);
-        status_[1] = runScene(*dir_, "turret.png", true, output_[1]);
+        std::vector<SceneRun> runs = {{"hud.png", false, "", {}}, {"turret.png", true, "", {}}};
+        for (const Shape& shape : kShapes)
+            runs.push_back({std::string("shape") + shape.size + ".png", false, shape.size, {}});
+        const std::vector<SceneResult> results = runScenes(*dir_, runs);
+        for (int i = 0; i < 2; ++i) {
+            status_[i] = results[i].status;
+            output_[i] = results[i].output;
+        }
         testsupport::readScreenshot(dir_->file("hud.png"), ship_);
         testsupport::readScreenshot(dir_->file("turret.png"), turret_);
         for (int i = 0; i < kShapeCount; ++i) {
-            const std::string shot = std::string("shape") + kShapes[i].size + ".png";
-            shapeStatus_[i] = runScene(*dir_, shot, false, shapeOutput_[i], kShapes[i].size);
-            testsupport::readScreenshot(dir_->file(shot), shapes_[i]);
+            shapeStatus_[i] = results[2 + i].status;
+            shapeOutput_[i] = results[2 + i].output;
+            testsupport::readScreenshot(dir_->file(runs[2 + i].shot), shapes_[i]);
         }
     }
     static void TearDownTestSuite() {
@@ -337,11 +376,13 @@ protected:
     };
     static void runAll(const std::vector<Run>& runs) {
         dir_ = new testsupport::TempDir;
-        for (const Run& r : runs) {
-            std::string output;
-            const int status = runScene(*dir_, r.name + ".png", false, output, r.size, r.args);
-            EXPECT_EQ(status, 0) << r.name << ": " << output;
-            EXPECT_EQ(output.find("GL error"), std::string::npos) << r.name << ": " << output;
+        std::vector<SceneRun> scenes;
+        for (const Run& r : runs) scenes.push_back({r.name + ".png", false, r.size, r.args});
+        const std::vector<SceneResult> results = runScenes(*dir_, scenes);
+        for (size_t i = 0; i < runs.size(); ++i) {
+            const Run& r = runs[i];
+            EXPECT_EQ(results[i].status, 0) << r.name << ": " << results[i].output;
+            EXPECT_EQ(results[i].output.find("GL error"), std::string::npos) << r.name << ": " << results[i].output;
             testsupport::readScreenshot(dir_->file(r.name + ".png"), frames_[r.name]);
         }
     }

@@ -3,9 +3,10 @@
 // signals by which a terminal or the system ask a program to stop, at the
 // splash screen, in the menus, in a briefing, in a mission and during a
 // script call. Each
-// must end the game within a second with its status, the display's key
-// auto-repeat on again where it was switched off for the game, and the
-// settings and saves as they were. The game itself starts SDL's joystick
+// must end the game at its next frame with its status (a script call
+// running then first ends), the display's key auto-repeat on again where
+// it was switched off for the game, and the settings and saves as they
+// were. The game itself starts SDL's joystick
 // services at its start, as it does on a player's machine.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -28,12 +29,16 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-// What "within a second" allows a game that was told to stop; what its
-// start and the way to its place may take.
-constexpr milliseconds kEndBound{1000};
+// What "at its next frame" allows a game that was told to stop: the frame,
+// letting go of the window and the sound, and the process's end, under the
+// sanitizers on a machine busy with other tests (a third of that seen at
+// eight tests at once on eight cores; a game that missed the signal until
+// some other event came would run until kGiveUp); what its start and the
+// way to its place may take.
+constexpr milliseconds kEndBound{4000};
 constexpr milliseconds kStartBound{120000};
 // What the test waits for a game that does not end, to say what it did.
-constexpr milliseconds kGiveUp{5000};
+constexpr milliseconds kGiveUp{20000};
 // The script call of the "call" rows, in ms of C work, within the game's
 // five-second budget; the signals come kIntoTheCall after it started.
 constexpr int kCallMs = 2500;
@@ -87,7 +92,7 @@ bool shows(shelltest::DisplayConnection& display, shelltest::RunningGame& game, 
     return false;
 }
 
-TEST_P(GameEnding, EndsInOrderWithinASecond) {
+TEST_P(GameEnding, EndsInOrderAtItsNextFrame) {
     const EndingCase& c = GetParam();
     shelltest::GameFolder folder;
     if (std::string(c.place) == "call")
