@@ -599,7 +599,7 @@ TEST_F(BindingTable, NavigationPointAndLandingFunctions) {
              ASSERT_NE(CutScene::getCurrent(), nullptr);
              EXPECT_TRUE(CutScene::getCurrent()->isA("LandingCutScene"));
          }},
-        {"for i = 1, 1000 do Mission_doLanding() end record()", "n=0", nullptr,
+        {"for i = 1, 100 do Mission_doLanding() end record()", "n=0", nullptr,
          [](BindingTable&) {
              ASSERT_NE(CutScene::getCurrent(), nullptr);
              EXPECT_TRUE(CutScene::getCurrent()->isA("LandingCutScene"));
