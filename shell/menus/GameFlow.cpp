@@ -17,7 +17,6 @@
 #include "mission/MissionStats.h"
 #include "shell/GameEnd.h"
 #include "shell/GameFlowManager.h"
-#include "shell/GameWindow.h"
 #include "shell/GameflowBindings.h"
 #include "shell/menus/FrameAnimation.h"
 #include "shell/menus/GameFlowXmlHandler.h"
