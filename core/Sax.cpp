@@ -10,6 +10,7 @@
 
 #include "core/Exceptions.h"
 #include "platform/RegularFile.h"
+#include "platform/StopSignals.h"
 
 namespace SAX {
 
@@ -260,12 +261,12 @@ void XmlErrorHandler::warning(const SAX::SAXParseException& e) {
 
 void XmlErrorHandler::error(const SAX::SAXParseException& e) {
     std::cout << e.what() << std::endl;
-    std::exit(0);
+    exitProcess(0);
 }
 
 void XmlErrorHandler::fatalError(const SAX::SAXParseException& e) {
     std::cout << e.what() << std::endl;
-    std::exit(0);
+    exitProcess(0);
 }
 
 // -------------------------------------------------------------- file tests

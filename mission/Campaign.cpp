@@ -1,7 +1,8 @@
 #include "mission/Campaign.h"
 
-#include <cstdlib>
 #include <iostream>
+
+#include "platform/StopSignals.h"
 
 CampaignXmlHandler::CampaignXmlHandler(const std::string& fileName) {
     checkFileExists(fileName.c_str());
@@ -45,7 +46,7 @@ std::string Campaign::getFirstMission() const {
         // The campaign chooser lists such a file by name; playing it is a
         // data error, and the game says so with a failing status.
         std::cout << "Invalid campaign file" << std::endl;
-        std::exit(1);
+        exitProcess(1);
     }
     return missions_.front()->file;
 }

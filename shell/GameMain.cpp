@@ -26,8 +26,11 @@ void startSoundSystem() { SoundFactory::getInstance(); }
 
 // However the game ends in order (GameEnd.h): the desktop back, the
 // menus' shared picture (while its GL context is there), the window and the
-// audio service gone.
+// audio service gone. The status is the first ask's: a stop signal noted
+// before an error at the start answers its own.
 int finish(int status) {
+    gameend::request(status);
+    status = gameend::status();
     std::cout.flush();
     Panel::releaseShared();
     GameWindow::current().close();

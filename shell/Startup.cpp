@@ -1,12 +1,12 @@
 #include "shell/Startup.h"
 
-#include <cstdlib>
 #include <iostream>
 
 #include "audio/TextToSpeech.h"
 #include "core/Constants.h"
 #include "core/Exceptions.h"
 #include "core/Vec3.h"
+#include "platform/StopSignals.h"
 #include "world/ship/Formation.h"
 
 void runStartup() {
@@ -18,10 +18,10 @@ void runStartup() {
     } catch (const FileNotFoundException& e) {
         e.print(std::cout);
         std::cout.flush();
-        std::exit(1);
+        exitProcess(1);
     } catch (const OutOfBoundsException& e) {
         printOutOfBounds(std::cout, e);
         std::cout.flush();
-        std::exit(1);
+        exitProcess(1);
     }
 }

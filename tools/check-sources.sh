@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Source rules the compiler cannot check. Chances come from the game's own
-# generator, never from the C library's; the game's libraries form a stack in
-# which every file includes only its own folder and the folders below it.
+# generator, never from the C library's; the game ends through one exit;
+# the game's libraries form a stack in which every file includes only its
+# own folder and the folders below it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -13,6 +14,17 @@ hits=$(grep -rnE --include='*.cpp' --include='*.h' --include='*.hpp' --include='
   '(^|[^A-Za-z0-9_.>:])(std::)?s?rand[[:space:]]*\(' "${dirs[@]}" || true)
 if [ -n "$hits" ]; then
   echo "Use gameRand()/seedGameRand() instead of rand()/srand():"
+  echo "$hits"
+  exit 1
+fi
+
+# The game ends through exitProcess (platform/StopSignals.h), which answers
+# the status of a stop signal noted before; only it calls exit().
+hits=$(grep -rnE --include='*.cpp' --include='*.h' '(^|[^A-Za-z0-9_])(std::)?exit[[:space:]]*\(' \
+  core graphics audio input video world cockpit mission shell speechtool platform |
+  grep -v '^platform/StopSignals.cpp:' || true)
+if [ -n "$hits" ]; then
+  echo "End the game with exitProcess() instead of exit():"
   echo "$hits"
   exit 1
 fi

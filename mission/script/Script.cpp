@@ -10,6 +10,7 @@
 #include "mission/script/HostFunction.h"
 #include "mission/script/ScriptSandbox.h"
 #include "mission/script/ScriptSource.h"
+#include "platform/StopSignals.h"
 
 namespace {
 
@@ -18,10 +19,12 @@ char scriptKey;
 
 Script::ExitHook exitHook = nullptr;
 
+// A script's failure ends the game with 1, unless a stop signal came first:
+// then with the signal's status, as the first ask counts.
 void endGame(int status) {
     std::cout.flush();
-    if (exitHook) exitHook(status);
-    else std::exit(status);
+    if (exitHook) exitHook(statusAfterStopSignals(status));
+    else exitProcess(status);
 }
 
 // The error object on top of the stack as text.

@@ -10,6 +10,7 @@
 
 #include "platform/Clock.h"
 #include "platform/EndingHelper.h"
+#include "platform/StopSignals.h"
 
 namespace {
 
@@ -200,8 +201,8 @@ void ScriptBudget::endGameFromAlarm() const {
         written += static_cast<std::size_t>(n);
     }
     // The ending helper, where the game started one, puts the desktop back
-    // first.
-    endProcessNow(1);
+    // first. A stop signal noted before answers its own status.
+    endProcessNow(statusAfterStopSignals(1));
 }
 
 bool ScriptBudget::enterThread(lua_State* state, lua_State* thread) {
