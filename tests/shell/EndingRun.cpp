@@ -6,13 +6,16 @@
 // map; mission: a demo mission in flight, its take-off skipped; call: the
 // menu's startup hook ("default.gameflow.lua") runs at the splash, and may
 // call Test_spin(ms), C work of the script's own, within the game's own
-// budget; leave: the splash screen gives the menu's exit command, as the
+// budget, and Test_hold(), which holds the line below; leave: the splash screen gives the menu's exit command, as the
 // "Leave Vorantis" hotspot does.
 // Once there the display's key auto-repeat is switched off (as a toolkit
 // that switched it off for the game would leave it), then "ready" is
 // printed; "call" prints "calling" before the hook and "call ended" after
-// it. Any step of the splash screen after the game was left prints "step
-// after leaving".
+// it. Then (in the hook, for "call") "held until the end" goes to the
+// standard output's buffer, for the end of the process to write out: an
+// end at once loses it. Any step
+// of the splash screen after the game was left prints "step after
+// leaving".
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
@@ -41,6 +44,13 @@ void ready() {
     std::cout << "ready" << std::endl;
 }
 
+void holdALine() { std::cout << "held until the end\n"; }
+
+int holdHostFunction(lua_State*) {
+    holdALine();
+    return 0;
+}
+
 // The game's mission screen, saying when it has shown the briefing map, or
 // the mission in flight, for a few frames.
 class WatchedEngine : public GameEngine {
@@ -54,7 +64,10 @@ public:
             return;
         }
         const bool there = briefing_ ? isBriefingShowing() : !isBriefingShowing() && getMission() != nullptr;
-        if (there && ++frames_ == kSettleFrames) ready();
+        if (there && ++frames_ == kSettleFrames) {
+            ready();
+            holdALine();
+        }
     }
 
 private:
@@ -85,13 +98,17 @@ int main(int argc, char** argv) {
     __lsan_disable();
 #endif
     const std::string place = argc > 1 ? argv[1] : "splash";
-    if (place == "call") gameflowHostFunctions().add("Test_spin", shelltest::spinHostFunction);
+    if (place == "call") {
+        gameflowHostFunctions().add("Test_spin", shelltest::spinHostFunction);
+        gameflowHostFunctions().add("Test_hold", holdHostFunction);
+    }
     bool left = false;
     Screens screens(place == "briefing", [&](shelltest::ScriptedSplash& splash) {
         if (left) std::cout << "step after leaving" << std::endl;
         if (splash.frame++ != kSettleFrames) return;
         if (place == "splash" || place == "leave") {
             ready();
+            holdALine();
             if (place == "leave") {
                 rooms().doCommand(Hotspot::EXIT, 0, "");
                 left = true;

@@ -1,23 +1,28 @@
-// Every way the game ends in order, each in the game's own window on a
-// display of the test's own: the window closed, the menu's exit, and the
-// signals by which a terminal or the system ask a program to stop, at the
-// splash screen, in the menus, in a briefing, in a mission and during a
-// script call. Each
-// must end the game at its next frame with its status (a script call
-// running then first ends), the display's key auto-repeat on again where
-// it was switched off for the game, and the settings and saves as they
-// were. The game itself starts SDL's joystick
-// services at its start, as it does on a player's machine.
+// Every way the game ends, each in the game's own window on a display of
+// the test's own: the window closed, the menu's exit, and the signals by
+// which a terminal or the system ask a program to stop, at the splash
+// screen, in the menus, in a briefing, in a mission and during a script
+// call. Each must end the game at its next frame with its status (a script
+// call running then first ends; when it fails, the signal's status still
+// counts), the display's key auto-repeat on again where it was switched off
+// for the game, and the settings and saves as they were. Two signals sent
+// together are one ask, and the game ends in order; a second one a second
+// later ends it at once. A signal the game was started to ignore is
+// ignored. The game itself starts SDL's joystick services at its start, as
+// it does on a player's machine.
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "graphics/ScreenSpace.h"
+#include "mission/script/ScriptBudget.h"
+#include "platform/StopSignals.h"
 #include "tests/shell/GameFolder.h"
 #include "tests/shell/RunningGame.h"
 #include "tests/shell/ScreenGrab.h"
@@ -39,10 +44,19 @@ constexpr milliseconds kEndBound{4000};
 constexpr milliseconds kStartBound{120000};
 // What the test waits for a game that does not end, to say what it did.
 constexpr milliseconds kGiveUp{20000};
-// The script call of the "call" rows, in ms of C work, within the game's
-// five-second budget; the signals come kIntoTheCall after it started.
+// The script call of the "call" rows, by default in ms of C work, within
+// the game's five-second budget; the signals come kIntoTheCall after it
+// started.
 constexpr int kCallMs = 2500;
 constexpr milliseconds kIntoTheCall{500};
+// How long a game started to ignore a signal is watched after that signal:
+// as long as one that takes it may take to end.
+constexpr milliseconds kStillRunning = kEndBound;
+// What ending_run writes at its place and leaves for the end of the process
+// to write out: an end at once (_exit) loses it.
+constexpr const char* kHeldLine = "held until the end\n";
+
+std::string spinFor(int ms) { return "Test_spin(" + std::to_string(ms) + ")"; }
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
@@ -51,14 +65,29 @@ enum class Way { Signals, CloseWindow };
 
 struct EndingCase {
     const char* name;
-    Program program;
+    Program program = Program::Run;
     // The place for ending_run; for the game itself "splash" or "menus",
     // its first room.
-    const char* place;
-    Way way;
-    // Sent in turn, 100 ms apart.
-    std::vector<int> signals;
-    int status;
+    const char* place = "splash";
+    Way way = Way::Signals;
+    // Sent in turn, gap apart.
+    std::vector<int> signals = {};
+    milliseconds gap{100};
+    int status = 0;
+    // For the game itself: a stop signal it is started to ignore (as
+    // nohup, or a script's background job, start it), sent first.
+    int ignored = 0;
+    // For "call": the startup hook's body, and how long it may still run
+    // after the last signal (or kIntoTheCall) before it returns or fails.
+    std::string hook = spinFor(kCallMs);
+    milliseconds runsOn = milliseconds(kCallMs) - kIntoTheCall;
+    // Whether the hook returns ("call ended").
+    bool callEnds = true;
+    // For ending_run: whether the process ended as a program ends, its
+    // buffered output written (kHeldLine), not at once.
+    bool flushed = true;
+    // What the output or the errors must hold.
+    const char* says = "";
 };
 
 void PrintTo(const EndingCase& c, std::ostream* os) { *os << c.name; }
@@ -96,8 +125,7 @@ TEST_P(GameEnding, EndsInOrderAtItsNextFrame) {
     const EndingCase& c = GetParam();
     shelltest::GameFolder folder;
     if (std::string(c.place) == "call")
-        folder.write("default.gameflow.lua",
-                     "function Default_startup() Test_spin(" + std::to_string(kCallMs) + ") end\n");
+        folder.write("default.gameflow.lua", "function Default_startup() Test_hold() " + c.hook + " end\n");
     const std::string settings = testsupport::readFile(folder.file("settings.xml"));
     const std::string saves = testsupport::readFile(folder.file("savegames.xml"));
     ASSERT_FALSE(saves.empty());
@@ -107,6 +135,11 @@ TEST_P(GameEnding, EndsInOrderAtItsNextFrame) {
 
     std::vector<std::string> args = {VORANTIS_PROGRAM};
     if (c.program == Program::Run) args = {ENDING_RUN, c.place};
+    if (c.ignored != 0) {
+        // As a shell runs "trap '' HUP; exec game": ignored across the exec.
+        const std::string name = std::string(sigabbrev_np(c.ignored));
+        args.insert(args.begin(), {"/bin/sh", "-c", "trap '' " + name + "; exec \"$0\" \"$@\""});
+    }
     shelltest::RunningGame game(args, folder.path());
     ASSERT_TRUE(game.started());
     if (c.program == Program::Game) {
@@ -132,12 +165,20 @@ TEST_P(GameEnding, EndsInOrderAtItsNextFrame) {
         std::this_thread::sleep_for(kIntoTheCall);
     }
 
+    if (c.ignored != 0) {
+        game.signal(c.ignored);
+        std::this_thread::sleep_for(kStillRunning);
+        ASSERT_FALSE(game.hasExited()) << "ended by " << strsignal(c.ignored) << ", which it was started to ignore: "
+                                       << "status " << game.waitForExit(milliseconds(0)) << "\n"
+                                       << game.output();
+    }
+
     Clock::time_point asked = Clock::now();
     if (c.way == Way::CloseWindow) {
         ASSERT_TRUE(display.closeWindow("Vorantis"));
     } else {
         for (size_t i = 0; i < c.signals.size(); ++i) {
-            if (i > 0) std::this_thread::sleep_for(milliseconds(100));
+            if (i > 0) std::this_thread::sleep_for(c.gap);
             asked = Clock::now();
             game.signal(c.signals[i]);
         }
@@ -153,13 +194,14 @@ TEST_P(GameEnding, EndsInOrderAtItsNextFrame) {
     EXPECT_EQ(status, c.status) << game.output() << game.errors();
     // A stop signal during a script call takes effect when the call ends.
     milliseconds bound = kEndBound;
-    if (std::string(c.place) == "call" && c.signals.size() == 1) {
-        EXPECT_TRUE(contains(game.output(), "call ended\n")) << game.output();
-        bound += milliseconds(kCallMs) - kIntoTheCall;
-    } else if (std::string(c.place) == "call") {
-        // A second signal ends it at once.
-        EXPECT_FALSE(contains(game.output(), "call ended\n")) << game.output();
+    if (std::string(c.place) == "call") {
+        EXPECT_EQ(contains(game.output(), "call ended\n"), c.callEnds) << game.output();
+        // A second signal a second later ends it at once.
+        if (c.signals.size() < 2) bound += c.runsOn;
     }
+    if (c.program == Program::Run)
+        EXPECT_EQ(contains(game.output(), kHeldLine), c.flushed) << game.output() << game.errors();
+    EXPECT_TRUE(contains(game.output() + game.errors(), c.says)) << game.output() << game.errors();
     EXPECT_LT(took, bound) << game.output();
     std::cout << "[ ended ] " << c.name << ": status " << status << " after " << took.count() << " ms" << std::endl;
     EXPECT_TRUE(repeatOn) << "the key auto-repeat was left off";
@@ -169,20 +211,62 @@ TEST_P(GameEnding, EndsInOrderAtItsNextFrame) {
     EXPECT_FALSE(contains(game.errors(), "ERROR: AddressSanitizer")) << game.errors();
 }
 
+// The ways the game ends. The hook rows: a call that runs out of its time,
+// one that fails, one whose C work holds the game past the budget's grace
+// (the backstop), each with a stop signal kIntoTheCall in and without.
+constexpr int kOutOfTimeMs = static_cast<int>(SCRIPT_TIME_BUDGET_MS);
+constexpr int kBackstopMs = static_cast<int>(SCRIPT_TIME_BUDGET_MS + SCRIPT_STOP_GRACE_MS);
+const std::string kOutOfTime = "while true do end";
+const std::string kFails = spinFor(kCallMs) + " error('the hook failed')";
+const std::string kHolds = spinFor(4 * kBackstopMs);
+
 INSTANTIATE_TEST_SUITE_P(
     Ways, GameEnding,
     ::testing::Values(
-        EndingCase{"GameAtTheSplashSigint", Program::Game, "splash", Way::Signals, {SIGINT}, 128 + SIGINT},
-        EndingCase{"GameAtTheSplashSigterm", Program::Game, "splash", Way::Signals, {SIGTERM}, 128 + SIGTERM},
-        EndingCase{"GameInTheMenusSigterm", Program::Game, "menus", Way::Signals, {SIGTERM}, 128 + SIGTERM},
-        EndingCase{"SplashSighup", Program::Run, "splash", Way::Signals, {SIGHUP}, 128 + SIGHUP},
-        EndingCase{"BriefingSigterm", Program::Run, "briefing", Way::Signals, {SIGTERM}, 128 + SIGTERM},
-        EndingCase{"MissionSigint", Program::Run, "mission", Way::Signals, {SIGINT}, 128 + SIGINT},
-        EndingCase{"MissionSigterm", Program::Run, "mission", Way::Signals, {SIGTERM}, 128 + SIGTERM},
-        EndingCase{"ScriptCallSigint", Program::Run, "call", Way::Signals, {SIGINT}, 128 + SIGINT},
-        EndingCase{"ScriptCallSecondSignal", Program::Run, "call", Way::Signals, {SIGINT, SIGTERM}, 128 + SIGTERM},
-        EndingCase{"SplashWindowClosed", Program::Run, "splash", Way::CloseWindow, {}, 0},
-        EndingCase{"LeftFromTheMenu", Program::Run, "leave", Way::Signals, {}, 0}),
+        EndingCase{.name = "GameAtTheSplashSigint", .program = Program::Game, .signals = {SIGINT},
+                   .status = stopSignalStatus(SIGINT)},
+        EndingCase{.name = "GameAtTheSplashSigterm", .program = Program::Game, .signals = {SIGTERM},
+                   .status = stopSignalStatus(SIGTERM)},
+        EndingCase{.name = "GameInTheMenusSigterm", .program = Program::Game, .place = "menus",
+                   .signals = {SIGTERM}, .status = stopSignalStatus(SIGTERM)},
+        EndingCase{.name = "GameIgnoringSighup", .program = Program::Game, .signals = {SIGTERM},
+                   .status = stopSignalStatus(SIGTERM), .ignored = SIGHUP},
+        EndingCase{.name = "GameIgnoringSigint", .program = Program::Game, .signals = {SIGTERM},
+                   .status = stopSignalStatus(SIGTERM), .ignored = SIGINT},
+        EndingCase{.name = "SplashSighup", .signals = {SIGHUP}, .status = stopSignalStatus(SIGHUP)},
+        EndingCase{.name = "SplashTwoSighupsTogether", .signals = {SIGHUP, SIGHUP}, .gap = milliseconds(0),
+                   .status = stopSignalStatus(SIGHUP)},
+        EndingCase{.name = "BriefingSigterm", .place = "briefing", .signals = {SIGTERM},
+                   .status = stopSignalStatus(SIGTERM)},
+        EndingCase{.name = "MissionSigint", .place = "mission", .signals = {SIGINT},
+                   .status = stopSignalStatus(SIGINT)},
+        EndingCase{.name = "MissionSigterm", .place = "mission", .signals = {SIGTERM},
+                   .status = stopSignalStatus(SIGTERM)},
+        EndingCase{.name = "MissionTwoSigtermsTogether", .place = "mission", .signals = {SIGTERM, SIGTERM},
+                   .gap = milliseconds(0), .status = stopSignalStatus(SIGTERM)},
+        EndingCase{.name = "ScriptCallSigint", .place = "call", .signals = {SIGINT},
+                   .status = stopSignalStatus(SIGINT)},
+        EndingCase{.name = "ScriptCallSecondSignalASecondLater", .place = "call", .signals = {SIGINT, SIGTERM},
+                   .gap = milliseconds(STOP_SIGNAL_REPEAT_MS + 200), .status = stopSignalStatus(SIGTERM),
+                   .hook = spinFor(4000), .callEnds = false, .flushed = false},
+        EndingCase{.name = "HookOutOfTimeSigint", .place = "call", .signals = {SIGINT},
+                   .status = stopSignalStatus(SIGINT), .hook = kOutOfTime,
+                   .runsOn = milliseconds(kOutOfTimeMs) - kIntoTheCall, .callEnds = false,
+                   .says = SCRIPT_RAN_TOO_LONG},
+        EndingCase{.name = "HookOutOfTime", .place = "call", .status = 1, .hook = kOutOfTime,
+                   .runsOn = milliseconds(kOutOfTimeMs) - kIntoTheCall, .callEnds = false,
+                   .says = SCRIPT_RAN_TOO_LONG},
+        EndingCase{.name = "HookFailsSigint", .place = "call", .signals = {SIGINT},
+                   .status = stopSignalStatus(SIGINT), .hook = kFails, .callEnds = false,
+                   .says = "the hook failed"},
+        EndingCase{.name = "HookFails", .place = "call", .status = 1, .hook = kFails, .callEnds = false,
+                   .says = "the hook failed"},
+        EndingCase{.name = "HookHoldsTheGameSigint", .place = "call", .signals = {SIGINT},
+                   .status = stopSignalStatus(SIGINT), .hook = kHolds,
+                   .runsOn = milliseconds(kBackstopMs) - kIntoTheCall, .callEnds = false, .flushed = false,
+                   .says = "would not stop when its time ran out"},
+        EndingCase{.name = "SplashWindowClosed", .way = Way::CloseWindow, .status = 0},
+        EndingCase{.name = "LeftFromTheMenu", .place = "leave", .status = 0}),
     [](const ::testing::TestParamInfo<EndingCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
