@@ -1,10 +1,12 @@
 // tools/run-folder.sh fills the folder the game runs in: links to the data,
-// copies of what the game writes back, and the speech folder briefingspeech
-// as a real folder of the run folder, never a link into data/, whatever an
-// earlier game or an earlier fill left (a data/briefingspeech from when the
-// game ran in data/, a link to it in the run folder). A copy of the script
-// runs over a small data folder of its own, so the project's data/ is
-// never touched.
+// copies of what the game writes back, and nothing through which the game
+// would write into data/, whatever an earlier game or an earlier fill left:
+// the speech folder briefingspeech is a real folder of the run folder (a
+// data/briefingspeech from when the game ran in data/, a link to it in the
+// run folder), and the files the game speaks into its folder get no link
+// (a data/nav0_at.wav left by a game run in data/, a link to it in the run
+// folder, one leading nowhere). A copy of the script runs over a small data
+// folder of its own, so the project's data/ is never touched.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "tests/support/TestSupport.h"
 
@@ -27,16 +30,34 @@ std::map<std::string, std::string> filesIn(const fs::path& folder) {
     return files;
 }
 
-TEST(RunFolder, TheSpeechFolderIsTheRunFoldersOwn) {
+class RunFolder : public ::testing::Test {
+protected:
     testsupport::TempDir dir;
     const fs::path root = dir.path();
     const fs::path data = root / "data";
     const fs::path run = root / "run";
-    fs::create_directories(root / "tools");
-    fs::copy_file(fs::path(VORANTIS_SOURCE_DIR) / "tools/run-folder.sh", root / "tools/run-folder.sh");
+
+    void SetUp() override {
+        fs::create_directories(root / "tools");
+        fs::copy_file(fs::path(VORANTIS_SOURCE_DIR) / "tools/run-folder.sh", root / "tools/run-folder.sh");
+        fs::create_directories(data);
+        testsupport::writeFile((data / "gameflow.xml").string(), "gameflow");
+        testsupport::writeFile((data / "settings.xml").string(), "settings");
+    }
+
+    void fill() {
+        ASSERT_EQ(std::system(("bash '" + (root / "tools/run-folder.sh").string() + "' '" + run.string() + "' '" +
+                               (root / "no-narrato").string() + "'")
+                                  .c_str()),
+                  0);
+        EXPECT_TRUE(fs::is_symlink(run / "gameflow.xml"));
+        EXPECT_FALSE(fs::is_symlink(run / "settings.xml"));
+        EXPECT_EQ(testsupport::readFile((run / "settings.xml").string()), "settings");
+    }
+};
+
+TEST_F(RunFolder, TheSpeechFolderIsTheRunFoldersOwn) {
     fs::create_directories(data / "briefingspeech");
-    testsupport::writeFile((data / "gameflow.xml").string(), "gameflow");
-    testsupport::writeFile((data / "settings.xml").string(), "settings");
     testsupport::writeFile((data / "briefingspeech/1.wav").string(), "old speech");
     const std::map<std::string, std::string> dataSpeech = filesIn(data / "briefingspeech");
 
@@ -64,17 +85,68 @@ TEST(RunFolder, TheSpeechFolderIsTheRunFoldersOwn) {
         SCOPED_TRACE(c.name);
         fs::remove_all(run);
         c.before();
-        ASSERT_EQ(std::system(("bash '" + (root / "tools/run-folder.sh").string() + "' '" + run.string() +
-                               "' '" + (root / "no-narrato").string() + "'")
-                                  .c_str()),
-                  0);
+        fill();
         EXPECT_FALSE(fs::is_symlink(run / "briefingspeech"));
         ASSERT_TRUE(fs::is_directory(run / "briefingspeech"));
         EXPECT_EQ(filesIn(run / "briefingspeech"), c.speech);
         EXPECT_EQ(filesIn(data / "briefingspeech"), dataSpeech);
-        EXPECT_TRUE(fs::is_symlink(run / "gameflow.xml"));
-        EXPECT_FALSE(fs::is_symlink(run / "settings.xml"));
-        EXPECT_EQ(testsupport::readFile((run / "settings.xml").string()), "settings");
+    }
+}
+
+// The files the game speaks into its own folder, left in data/ by a game
+// that ran there, beside data files whose names are near theirs.
+TEST_F(RunFolder, TheFilesTheGameSpeaksIntoItsFolderAreNeverLinks) {
+    const char* const spoken[] = {"nav0_at.wav", "nav12_leaving.wav", "temp.wav", "speechout.wav"};
+    for (const char* name : spoken) testsupport::writeFile((data / name).string(), "old speech");
+    const char* const dataFiles[] = {"navindicator.png", "nav0_at.wav.txt", "navx_at.wav"};
+    for (const char* name : dataFiles) testsupport::writeFile((data / name).string(), "data");
+    const std::map<std::string, std::string> dataBefore = filesIn(data);
+
+    struct Case {
+        const char* name;
+        std::function<void()> before;
+        // What the run folder holds under the spoken names afterwards.
+        std::map<std::string, std::string> kept;
+    };
+    const Case cases[] = {
+        {"a new run folder", [] {}, {}},
+        {"links to data/ left by an earlier fill",
+         [&] {
+             fs::create_directory(run);
+             for (const char* name : spoken) fs::create_symlink(data / name, run / name);
+         },
+         {}},
+        {"a link to a file data/ no longer has",
+         [&] {
+             fs::create_directory(run);
+             fs::create_symlink(data / "nav3_at.wav", run / "nav3_at.wav");
+         },
+         {}},
+        {"the game's own speech",
+         [&] {
+             fs::create_directory(run);
+             testsupport::writeFile((run / "nav0_at.wav").string(), "spoken here");
+         },
+         {{"nav0_at.wav", "spoken here"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(run);
+        c.before();
+        fill();
+        std::map<std::string, std::string> kept;
+        std::vector<std::string> names(std::begin(spoken), std::end(spoken));
+        names.push_back("nav3_at.wav");
+        for (const std::string& name : names) {
+            const fs::file_status status = fs::symlink_status(run / name);
+            EXPECT_FALSE(fs::is_symlink(status)) << name;
+            if (fs::exists(status)) kept[name] = testsupport::readFile((run / name).string());
+        }
+        EXPECT_EQ(kept, c.kept);
+        for (const char* name : dataFiles) EXPECT_TRUE(fs::is_symlink(run / name)) << name;
+        // The game speaks into the run folder; data/ stays as it was.
+        for (const std::string& name : names) testsupport::writeFile((run / name).string(), "spoken now");
+        EXPECT_EQ(filesIn(data), dataBefore);
     }
 }
 
