@@ -173,13 +173,16 @@ TEST_P(GameEnding, EndsInOrderAtItsNextFrame) {
                                        << game.output();
     }
 
+    // The end is timed from the ask: the first signal, or a second one a
+    // second later, which ends the game at once.
+    const bool secondEndsAtOnce = c.signals.size() > 1 && c.gap >= milliseconds(STOP_SIGNAL_REPEAT_MS);
     Clock::time_point asked = Clock::now();
     if (c.way == Way::CloseWindow) {
         ASSERT_TRUE(display.closeWindow("Vorantis"));
     } else {
         for (size_t i = 0; i < c.signals.size(); ++i) {
             if (i > 0) std::this_thread::sleep_for(c.gap);
-            asked = Clock::now();
+            if (i == 0 || secondEndsAtOnce) asked = Clock::now();
             game.signal(c.signals[i]);
         }
     }
@@ -196,8 +199,7 @@ TEST_P(GameEnding, EndsInOrderAtItsNextFrame) {
     milliseconds bound = kEndBound;
     if (std::string(c.place) == "call") {
         EXPECT_EQ(contains(game.output(), "call ended\n"), c.callEnds) << game.output();
-        // A second signal a second later ends it at once.
-        if (c.signals.size() < 2) bound += c.runsOn;
+        if (!secondEndsAtOnce) bound += c.runsOn;
     }
     if (c.program == Program::Run)
         EXPECT_EQ(contains(game.output(), kHeldLine), c.flushed) << game.output() << game.errors();
@@ -219,6 +221,9 @@ constexpr int kBackstopMs = static_cast<int>(SCRIPT_TIME_BUDGET_MS + SCRIPT_STOP
 const std::string kOutOfTime = "while true do end";
 const std::string kFails = spinFor(kCallMs) + " error('the hook failed')";
 const std::string kHolds = spinFor(4 * kBackstopMs);
+// Two signals of one ask: sent one after the other, the second once the
+// first was taken (the same signal sent twice at once is delivered once).
+constexpr milliseconds kTogether{20};
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, GameEnding,
@@ -234,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
         EndingCase{.name = "GameIgnoringSigint", .program = Program::Game, .signals = {SIGTERM},
                    .status = stopSignalStatus(SIGTERM), .ignored = SIGINT},
         EndingCase{.name = "SplashSighup", .signals = {SIGHUP}, .status = stopSignalStatus(SIGHUP)},
-        EndingCase{.name = "SplashTwoSighupsTogether", .signals = {SIGHUP, SIGHUP}, .gap = milliseconds(0),
+        EndingCase{.name = "SplashTwoSighupsTogether", .signals = {SIGHUP, SIGHUP}, .gap = kTogether,
                    .status = stopSignalStatus(SIGHUP)},
         EndingCase{.name = "BriefingSigterm", .place = "briefing", .signals = {SIGTERM},
                    .status = stopSignalStatus(SIGTERM)},
@@ -243,9 +248,13 @@ INSTANTIATE_TEST_SUITE_P(
         EndingCase{.name = "MissionSigterm", .place = "mission", .signals = {SIGTERM},
                    .status = stopSignalStatus(SIGTERM)},
         EndingCase{.name = "MissionTwoSigtermsTogether", .place = "mission", .signals = {SIGTERM, SIGTERM},
-                   .gap = milliseconds(0), .status = stopSignalStatus(SIGTERM)},
+                   .gap = kTogether, .status = stopSignalStatus(SIGTERM)},
+        EndingCase{.name = "MissionSighupThenSigtermTogether", .place = "mission", .signals = {SIGHUP, SIGTERM},
+                   .gap = kTogether, .status = stopSignalStatus(SIGHUP)},
         EndingCase{.name = "ScriptCallSigint", .place = "call", .signals = {SIGINT},
                    .status = stopSignalStatus(SIGINT)},
+        EndingCase{.name = "ScriptCallTwoSighups", .place = "call", .signals = {SIGHUP, SIGHUP},
+                   .gap = milliseconds(300), .status = stopSignalStatus(SIGHUP)},
         EndingCase{.name = "ScriptCallSecondSignalASecondLater", .place = "call", .signals = {SIGINT, SIGTERM},
                    .gap = milliseconds(STOP_SIGNAL_REPEAT_MS + 200), .status = stopSignalStatus(SIGTERM),
                    .hook = spinFor(4000), .callEnds = false, .flushed = false},
