@@ -8,9 +8,11 @@
 // the toolkit's main loop returns (GameWindow::leaveMainLoop; a closed
 // window makes the toolkit return by itself); then the start path (gameMain)
 // lets go of the menus' shared picture, the window and the audio service
-// and answers the status. Where the game must end at once, from a signal
-// handler (a script's backstop, a second stop signal), the ending helper
-// puts the desktop back instead (DesktopRescue.h).
+// and answers the status (a stop signal noted before an error at the start
+// still counts first). Where the game must end at once, from a signal
+// handler (a script's backstop, a second stop signal a second or more after
+// the first), the ending helper puts the desktop back instead
+// (DesktopRescue.h).
 namespace gameend {
 
 // Asks the game to end with the exit status: 0 when the player leaves, 1

@@ -70,9 +70,10 @@ public:
     // is and ends the game with status 1 through the exit hook.
     static int panic(lua_State* state);
 
-    // What ends the game after a fatal script error; by default std::exit.
-    // Tests install one that records the status and returns. Null puts the
-    // default back.
+    // What ends the game after a fatal script error; by default
+    // exitProcess. It gets the status the game ends with: 1, or a stop
+    // signal's noted before. Tests install one that records the status and
+    // returns. Null puts the default back.
     using ExitHook = void (*)(int status);
     static void setExitHook(ExitHook hook);
 

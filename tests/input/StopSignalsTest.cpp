@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -94,7 +95,32 @@ void startAsFromATerminal() {
     ::_exit(0);
 }
 
+// A failure (a script's error, a data error) ends the game after the signal
+// was noted, if one came: its status counts, and the buffered output is
+// written as at any exit.
+[[noreturn]] void failAfter(int signal, int status) {
+    startAsFromATerminal();
+    catchStopSignals();
+    if (signal != 0) ::raise(signal);
+    static char held[256];
+    std::setvbuf(stderr, held, _IOFBF, sizeof held);
+    std::fputs("buffered\n", stderr);
+    exitProcess(status);
+}
+
 }  // namespace
+
+TEST(StopSignals, AnEndAfterOneNotedAnswersItsStatus) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const struct {
+        int signal, status, expected;
+    } cases[] = {{0, 1, 1}, {0, 0, 0}, {SIGINT, 1, 130}, {SIGTERM, 0, 143}, {SIGHUP, 1, 129}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.signal ? strsignal(c.signal) : "no signal") + ", status " +
+                     std::to_string(c.status));
+        EXPECT_EXIT(failAfter(c.signal, c.status), ::testing::ExitedWithCode(c.expected), "^buffered\n$");
+    }
+}
 
 TEST(StopSignals, TheFirstIsNotedAndASecondASecondLaterEndsTheProcessAtOnce) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
