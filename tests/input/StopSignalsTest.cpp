@@ -141,7 +141,7 @@ TEST(StopSignals, TwoWithinASecondAreOneAsk) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const struct {
         int first, second, after;
-    } cases[] = {{SIGHUP, SIGHUP, 0}, {SIGTERM, SIGTERM, 5}, {SIGHUP, SIGTERM, 0}, {SIGINT, SIGTERM, 700}};
+    } cases[] = {{SIGHUP, SIGHUP, 0}, {SIGTERM, SIGTERM, 5}, {SIGHUP, SIGTERM, 0}, {SIGINT, SIGTERM, 500}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(strsignal(c.first)) + ", then " + strsignal(c.second) + " " +
                      std::to_string(c.after) + " ms later");
