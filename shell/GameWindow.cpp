@@ -5,10 +5,14 @@
 #include <GL/freeglut.h>
 #include <X11/Xlib.h>
 
+#include <unistd.h>
+
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
+#include "platform/StopSignals.h"
 #include "shell/DesktopRescue.h"
 #include "shell/EventDispatch.h"
 
@@ -41,6 +45,18 @@ void turnServerAutoRepeatOn() {
     XCloseDisplay(display);
 }
 
+// The connection to the display is gone (the display ended, a forced
+// close): the game cannot go on. Ends it as the library would, but with the
+// status of a stop signal noted before (a desktop's logout sends one, then
+// ends the display). The exit handlers may meet the broken connection again
+// and come back here: then the process ends at once.
+int onDisplayLost(Display* display) {
+    static std::atomic<bool> ending{false};
+    if (ending.exchange(true)) ::_exit(statusAfterStopSignals(1));
+    std::fprintf(stderr, "X connection to %s broken (explicit kill or server shutdown).\n", DisplayString(display));
+    exitProcess(1);
+}
+
 // A kept window keeps its size: its new screen gets the size at the next
 // event round, as a new window's would.
 void announceSize(int) { onReshape(glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT)); }
@@ -52,6 +68,7 @@ GameWindow& GameWindow::current() { return installed ? *installed : toolkitWindo
 void GameWindow::install(GameWindow* window) { installed = window; }
 
 void GlutGameWindow::open(int& argc, char** argv) {
+    XSetIOErrorHandler(&onDisplayLost);
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL);
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);

@@ -61,7 +61,10 @@ std::string spinFor(int ms) { return "Test_spin(" + std::to_string(ms) + ")"; }
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 enum class Program { Game, Run };
-enum class Way { Signals, CloseWindow };
+// Signals: the case's signals are sent; CloseWindow: the window is closed;
+// BreakConnection: the signals are sent, then the game's connection to the
+// display is broken, as when a desktop's logout ends the display too.
+enum class Way { Signals, CloseWindow, BreakConnection };
 
 struct EndingCase {
     const char* name;
@@ -74,8 +77,8 @@ struct EndingCase {
     std::vector<int> signals = {};
     milliseconds gap{100};
     int status = 0;
-    // For the game itself: a stop signal it is started to ignore (as
-    // nohup, or a script's background job, start it), sent first.
+    // A stop signal the game is started to ignore (as nohup, or a script's
+    // background job, start it), sent first.
     int ignored = 0;
     // For "call": the startup hook's body, and how long it may still run
     // after the last signal (or kIntoTheCall) before it returns or fails.
@@ -185,6 +188,7 @@ TEST_P(GameEnding, EndsInOrderAtItsNextFrame) {
             if (i == 0 || secondEndsAtOnce) asked = Clock::now();
             game.signal(c.signals[i]);
         }
+        if (c.way == Way::BreakConnection) ASSERT_TRUE(display.killClient("Vorantis"));
     }
     const int status = game.waitForExit(kGiveUp);
     const auto took = std::chrono::duration_cast<milliseconds>(Clock::now() - asked);
@@ -238,6 +242,8 @@ INSTANTIATE_TEST_SUITE_P(
                    .status = stopSignalStatus(SIGTERM), .ignored = SIGHUP},
         EndingCase{.name = "GameIgnoringSigint", .program = Program::Game, .signals = {SIGTERM},
                    .status = stopSignalStatus(SIGTERM), .ignored = SIGINT},
+        EndingCase{.name = "MissionIgnoringSighup", .place = "mission", .signals = {SIGTERM},
+                   .status = stopSignalStatus(SIGTERM), .ignored = SIGHUP},
         EndingCase{.name = "SplashSighup", .signals = {SIGHUP}, .status = stopSignalStatus(SIGHUP)},
         EndingCase{.name = "SplashTwoSighupsTogether", .signals = {SIGHUP, SIGHUP}, .gap = kTogether,
                    .status = stopSignalStatus(SIGHUP)},
@@ -275,6 +281,10 @@ INSTANTIATE_TEST_SUITE_P(
                    .runsOn = milliseconds(kBackstopMs) - kIntoTheCall, .callEnds = false, .flushed = false,
                    .says = "would not stop when its time ran out"},
         EndingCase{.name = "SplashWindowClosed", .way = Way::CloseWindow, .status = 0},
+        EndingCase{.name = "SplashDisplayLost", .way = Way::BreakConnection, .status = 1,
+                   .says = "X connection to"},
+        EndingCase{.name = "ScriptCallSigtermThenDisplayLost", .place = "call", .way = Way::BreakConnection,
+                   .signals = {SIGTERM}, .status = stopSignalStatus(SIGTERM), .says = "X connection to"},
         EndingCase{.name = "LeftFromTheMenu", .place = "leave", .status = 0}),
     [](const ::testing::TestParamInfo<EndingCase>& info) { return std::string(info.param.name); });
 

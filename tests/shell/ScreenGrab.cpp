@@ -53,7 +53,8 @@ void DisplayConnection::setKeyRepeat(bool on) {
     XSync(asDisplay(display_), False);
 }
 
-bool DisplayConnection::closeWindow(const std::string& title) {
+bool DisplayConnection::forEachWindowNamed(const std::string& title,
+                                           const std::function<void(unsigned long)>& act) {
     if (!display_) return false;
     Display* display = asDisplay(display_);
     const Window root = DefaultRootWindow(display);
@@ -61,8 +62,6 @@ bool DisplayConnection::closeWindow(const std::string& title) {
     Window* children = nullptr;
     unsigned count = 0;
     if (!XQueryTree(display, root, &rootOut, &parent, &children, &count)) return false;
-    const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
-    const Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
     bool found = false;
     for (unsigned i = 0; i < count; ++i) {
         char* name = nullptr;
@@ -70,19 +69,34 @@ bool DisplayConnection::closeWindow(const std::string& title) {
         const bool match = title == name;
         XFree(name);
         if (!match) continue;
-        XEvent event = {};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = children[i];
-        event.xclient.message_type = protocols;
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = static_cast<long>(deleteWindow);
-        event.xclient.data.l[1] = CurrentTime;
-        XSendEvent(display, children[i], False, NoEventMask, &event);
+        act(children[i]);
         found = true;
     }
     if (children) XFree(children);
     XSync(display, False);
     return found;
+}
+
+bool DisplayConnection::closeWindow(const std::string& title) {
+    if (!display_) return false;
+    Display* display = asDisplay(display_);
+    const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
+    const Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
+    return forEachWindowNamed(title, [&](unsigned long window) {
+        XEvent event = {};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = protocols;
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(deleteWindow);
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, window, False, NoEventMask, &event);
+    });
+}
+
+bool DisplayConnection::killClient(const std::string& title) {
+    Display* display = asDisplay(display_);
+    return forEachWindowNamed(title, [&](unsigned long window) { XKillClient(display, window); });
 }
 
 std::vector<uint8_t> DisplayConnection::grab(int width, int height) {

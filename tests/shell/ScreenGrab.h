@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,11 +34,18 @@ public:
     // manager does when its close button is clicked (WM_DELETE_WINDOW);
     // false when there is none.
     bool closeWindow(const std::string& title);
+    // Breaks the connection of every client with a top-level window of that
+    // title, as a window manager's forced close (XKillClient) or the display
+    // going away does; false when there is none.
+    bool killClient(const std::string& title);
     // The display's key auto-repeat, for every client.
     bool keyRepeatOn() const;
     void setKeyRepeat(bool on);
 
 private:
+    // Calls act(window) for each top-level window of that title; false when
+    // there is none.
+    bool forEachWindowNamed(const std::string& title, const std::function<void(unsigned long)>& act);
     void* display_;
 };
 
