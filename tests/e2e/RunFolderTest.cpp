@@ -5,8 +5,9 @@
 // data/briefingspeech from when the game ran in data/, a link to it in the
 // run folder), and the files the game speaks into its folder get no link
 // (a data/nav0_at.wav left by a game run in data/, a link to it in the run
-// folder, one leading nowhere). A copy of the script runs over a small data
-// folder of its own, so the project's data/ is never touched.
+// folder, one leading nowhere), nor do the files it writes back. A copy of
+// the script runs over a small data folder of its own, so the project's
+// data/ is never touched.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -94,8 +95,10 @@ TEST_F(RunFolder, TheSpeechFolderIsTheRunFoldersOwn) {
 }
 
 // The files the game speaks into its own folder, left in data/ by a game
-// that ran there, beside data files whose names are near theirs.
-TEST_F(RunFolder, TheFilesTheGameSpeaksIntoItsFolderAreNeverLinks) {
+// that ran there, beside data files whose names are near theirs; and links
+// an older fill left under names the game writes, leading to files data/
+// no longer has.
+TEST_F(RunFolder, NoFileTheGameWritesIsALink) {
     const char* const spoken[] = {"nav0_at.wav", "nav12_leaving.wav", "temp.wav", "speechout.wav"};
     for (const char* name : spoken) testsupport::writeFile((data / name).string(), "old speech");
     const char* const dataFiles[] = {"navindicator.png", "nav0_at.wav.txt", "navx_at.wav"};
@@ -116,10 +119,11 @@ TEST_F(RunFolder, TheFilesTheGameSpeaksIntoItsFolderAreNeverLinks) {
              for (const char* name : spoken) fs::create_symlink(data / name, run / name);
          },
          {}},
-        {"a link to a file data/ no longer has",
+        {"links to files data/ no longer has",
          [&] {
              fs::create_directory(run);
-             fs::create_symlink(data / "nav3_at.wav", run / "nav3_at.wav");
+             for (const char* name : {"nav3_at.wav", "demo.highscores.xml", "savegames.xml"})
+                 fs::create_symlink(data / name, run / name);
          },
          {}},
         {"the game's own speech",
@@ -136,7 +140,7 @@ TEST_F(RunFolder, TheFilesTheGameSpeaksIntoItsFolderAreNeverLinks) {
         fill();
         std::map<std::string, std::string> kept;
         std::vector<std::string> names(std::begin(spoken), std::end(spoken));
-        names.push_back("nav3_at.wav");
+        names.insert(names.end(), {"nav3_at.wav", "demo.highscores.xml", "savegames.xml"});
         for (const std::string& name : names) {
             const fs::file_status status = fs::symlink_status(run / name);
             EXPECT_FALSE(fs::is_symlink(status)) << name;
