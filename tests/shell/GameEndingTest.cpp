@@ -218,13 +218,16 @@ TEST_P(GameEnding, EndsInOrderAtItsNextFrame) {
 }
 
 // The ways the game ends. The hook rows: a call that runs out of its time,
-// one that fails, one whose C work holds the game past the budget's grace
-// (the backstop), each with a stop signal kIntoTheCall in and without.
+// one that fails, one in which a call the game makes for the script fails,
+// one whose C work holds the game past the budget's grace (the backstop),
+// with a stop signal kIntoTheCall in and without.
 constexpr int kOutOfTimeMs = static_cast<int>(SCRIPT_TIME_BUDGET_MS);
 constexpr int kBackstopMs = static_cast<int>(SCRIPT_TIME_BUDGET_MS + SCRIPT_STOP_GRACE_MS);
 const std::string kOutOfTime = "while true do end";
 const std::string kFails = spinFor(kCallMs) + " error('the hook failed')";
 const std::string kHolds = spinFor(4 * kBackstopMs);
+// A call the game makes for the script fails with a data error.
+const std::string kHostCallFails = spinFor(kCallMs) + " Gameflow_setStartingRoom(999)";
 // Two signals of one ask: sent one after the other, the second once the
 // first was taken (the same signal sent twice at once is delivered once).
 constexpr milliseconds kTogether{20};
@@ -276,6 +279,11 @@ INSTANTIATE_TEST_SUITE_P(
                    .says = "the hook failed"},
         EndingCase{.name = "HookFails", .place = "call", .status = 1, .hook = kFails, .callEnds = false,
                    .says = "the hook failed"},
+        EndingCase{.name = "HookHostCallFailsSigint", .place = "call", .signals = {SIGINT},
+                   .status = stopSignalStatus(SIGINT), .hook = kHostCallFails, .callEnds = false,
+                   .says = "setStartingRoom"},
+        EndingCase{.name = "HookHostCallFails", .place = "call", .status = 1, .hook = kHostCallFails,
+                   .callEnds = false, .says = "setStartingRoom"},
         EndingCase{.name = "HookHoldsTheGameSigint", .place = "call", .signals = {SIGINT},
                    .status = stopSignalStatus(SIGINT), .hook = kHolds,
                    .runsOn = milliseconds(kBackstopMs) - kIntoTheCall, .callEnds = false, .flushed = false,
