@@ -199,7 +199,9 @@ void expectEachEndsAsItShould(const std::vector<BudgetCase>& cases) {
 // The ways around the budget found after the alarm came, at the game's own
 // budgets (5 s, 64 MiB), side by side: each ends with the script error
 // within a second of the budget, and nesting without end is Lua's own
-// error, not a crash.
+// error, not a crash. The last row's heap is built with the collector
+// stopped, well inside the budget on a busy machine, so the time runs out
+// in the stacked loops and nowhere before them.
 TEST_F(ScriptProcessTest, TheRoutesAroundTheBudgetEndAtTheGamesOwnBudget) {
     const std::string chain = "('b=1 '):rep(2^17 + 8) .. 'local a local x = a' .. (' and a'):rep(2^17 - 64)";
     std::string chainFile;
@@ -223,7 +225,7 @@ TEST_F(ScriptProcessTest, TheRoutesAroundTheBudgetEndAtTheGamesOwnBudget) {
         {"heap = {}\n"
          "local function stack(n) if n > 0 then pcall(stack, n - 1) end while true do end end\n"
          "function f()\n"
-         "  for i = 1, 7e5 do heap[i] = {} end\n"
+         "  collectgarbage('stop') for i = 1, 3e5 do heap[i] = {} end\n"
          "  collectgarbage('setpause', 0) collectgarbage('setstepmul', 2^30) collectgarbage()\n"
          "  stack(180)\n"
          "end\n",
@@ -232,29 +234,31 @@ TEST_F(ScriptProcessTest, TheRoutesAroundTheBudgetEndAtTheGamesOwnBudget) {
 }
 
 // A costly library function that C calls in a loop for the script
-// (collectgarbage over a heap of 55 MiB, each call a full collection, from
+// (collectgarbage over a heap of 26 MiB, each call a full collection, from
 // gsub and from print) is never called again once the time is spent: the
 // call ends with the script error at the game's budget, not by the
-// backstop, and at the file's first run play goes on.
+// backstop, and at the file's first run play goes on. Each heap is built
+// with the collector stopped, well inside the budget on a busy machine, so
+// the time runs out in the loop under test and nowhere before it.
 TEST_F(ScriptProcessTest, ACostlyLibraryFunctionCalledFromCEndsAtTheGamesOwnBudget) {
     expectEachEndsAsItShould({
         {"heap = {}\n"
          "function f()\n"
-         "  for i = 1, 7e5 do heap[i] = {} end\n"
+         "  collectgarbage('stop') for i = 1, 3e5 do heap[i] = {} end\n"
          "  string.gsub(('collect'):rep(1e5), 'collect', collectgarbage)\n"
          "end\n",
-         {"run", "call:f"}, 1, "after run\n(t\\.lua:[34]: )?script ran too long", "", 1},
+         {"run", "call:f"}, 1, "after run\n(t\\.lua:4: )?script ran too long", "", 1},
         {"heap, args = {}, {}\n"
          "function f()\n"
-         "  for i = 1, 7e5 do heap[i] = {} end\n"
+         "  collectgarbage('stop') for i = 1, 3e5 do heap[i] = {} end\n"
          "  for i = 1, 7000 do args[i] = 'collect' end\n"
          "  tostring = collectgarbage print(unpack(args))\n"
          "end\n",
-         {"run", "call:f"}, 1, "after run\n(0(\t0)*)?(t\\.lua:[345]: )?script ran too long", "", 1},
+         {"run", "call:f"}, 1, "after run\n(0(\t0)*)?(t\\.lua:5: )?script ran too long", "", 1},
         {"function f() print('played on') end\n"
-         "heap = {} for i = 1, 7e5 do heap[i] = {} end\n"
+         "heap = {} collectgarbage('stop') for i = 1, 3e5 do heap[i] = {} end\n"
          "string.gsub(('collect'):rep(1e5), 'collect', collectgarbage)\n",
-         {"run", "call:f"}, 0, "after run\nplayed on\nafter call:f\n", "(t\\.lua:[23]: )?script ran too long\n", 0},
+         {"run", "call:f"}, 0, "after run\nplayed on\nafter call:f\n", "(t\\.lua:3: )?script ran too long\n", 0},
     });
 }
 
