@@ -130,14 +130,16 @@ TEST_F(ScriptProcessTest, RunErrorsAreReportedAndPlayGoesOn) {
 
 // With the game's own budgets, a hook that never ends and one that never
 // stops growing end the game like any failing hook, and take neither the
-// machine's time nor its memory.
+// machine's time nor its memory. The growing one grows a single table, few
+// steps for each byte, so it meets the memory budget well before the time
+// one on a busy machine.
 TEST_F(ScriptProcessTest, TheGamesBudgetsEndARunawayHook) {
     struct Case {
         const char* script;
         const char* out;
     } cases[] = {
         {"function f() while true do end end\n", "after run\nt.lua:1: script ran too long"},
-        {"function f() local t = {} while true do t[#t + 1] = {} end end\n", "after run\nnot enough memory"},
+        {"function f() local t, n = {}, 0 while true do n = n + 1 t[n] = n end end\n", "after run\nnot enough memory"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
