@@ -55,6 +55,21 @@ protected:
         EXPECT_FALSE(fs::is_symlink(run / "settings.xml"));
         EXPECT_EQ(testsupport::readFile((run / "settings.xml").string()), "settings");
     }
+
+    // What an earlier fill or an earlier game left, and what the run folder
+    // holds afterwards under the names a row looks at.
+    struct Start {
+        const char* name;
+        std::function<void()> make;
+        std::map<std::string, std::string> expected;
+    };
+
+    // Fills the run folder over what that start left.
+    void fillFrom(const Start& start) {
+        fs::remove_all(run);
+        start.make();
+        fill();
+    }
 };
 
 TEST_F(RunFolder, TheSpeechFolderIsTheRunFoldersOwn) {
@@ -62,12 +77,7 @@ TEST_F(RunFolder, TheSpeechFolderIsTheRunFoldersOwn) {
     testsupport::writeFile((data / "briefingspeech/1.wav").string(), "old speech");
     const std::map<std::string, std::string> dataSpeech = filesIn(data / "briefingspeech");
 
-    struct Case {
-        const char* name;
-        std::function<void()> before;
-        std::map<std::string, std::string> speech;
-    };
-    const Case cases[] = {
+    const Start starts[] = {
         {"a new run folder", [] {}, {}},
         {"a link to data/ left by an earlier fill",
          [&] {
@@ -82,14 +92,12 @@ TEST_F(RunFolder, TheSpeechFolderIsTheRunFoldersOwn) {
          },
          {{"2.wav", "spoken"}}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        fs::remove_all(run);
-        c.before();
-        fill();
+    for (const Start& start : starts) {
+        SCOPED_TRACE(start.name);
+        fillFrom(start);
         EXPECT_FALSE(fs::is_symlink(run / "briefingspeech"));
         ASSERT_TRUE(fs::is_directory(run / "briefingspeech"));
-        EXPECT_EQ(filesIn(run / "briefingspeech"), c.speech);
+        EXPECT_EQ(filesIn(run / "briefingspeech"), start.expected);
         EXPECT_EQ(filesIn(data / "briefingspeech"), dataSpeech);
     }
 }
@@ -104,14 +112,12 @@ TEST_F(RunFolder, NoFileTheGameWritesIsALink) {
     const char* const dataFiles[] = {"navindicator.png", "nav0_at.wav.txt", "navx_at.wav"};
     for (const char* name : dataFiles) testsupport::writeFile((data / name).string(), "data");
     const std::map<std::string, std::string> dataBefore = filesIn(data);
+    // Names the game writes whose files data/ no longer has.
+    const char* const gone[] = {"nav3_at.wav", "demo.highscores.xml", "savegames.xml"};
+    std::vector<std::string> written(std::begin(spoken), std::end(spoken));
+    written.insert(written.end(), std::begin(gone), std::end(gone));
 
-    struct Case {
-        const char* name;
-        std::function<void()> before;
-        // What the run folder holds under the spoken names afterwards.
-        std::map<std::string, std::string> kept;
-    };
-    const Case cases[] = {
+    const Start starts[] = {
         {"a new run folder", [] {}, {}},
         {"links to data/ left by an earlier fill",
          [&] {
@@ -122,8 +128,7 @@ TEST_F(RunFolder, NoFileTheGameWritesIsALink) {
         {"links to files data/ no longer has",
          [&] {
              fs::create_directory(run);
-             for (const char* name : {"nav3_at.wav", "demo.highscores.xml", "savegames.xml"})
-                 fs::create_symlink(data / name, run / name);
+             for (const char* name : gone) fs::create_symlink(data / name, run / name);
          },
          {}},
         {"the game's own speech",
@@ -133,23 +138,19 @@ TEST_F(RunFolder, NoFileTheGameWritesIsALink) {
          },
          {{"nav0_at.wav", "spoken here"}}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        fs::remove_all(run);
-        c.before();
-        fill();
+    for (const Start& start : starts) {
+        SCOPED_TRACE(start.name);
+        fillFrom(start);
         std::map<std::string, std::string> kept;
-        std::vector<std::string> names(std::begin(spoken), std::end(spoken));
-        names.insert(names.end(), {"nav3_at.wav", "demo.highscores.xml", "savegames.xml"});
-        for (const std::string& name : names) {
+        for (const std::string& name : written) {
             const fs::file_status status = fs::symlink_status(run / name);
             EXPECT_FALSE(fs::is_symlink(status)) << name;
             if (fs::exists(status)) kept[name] = testsupport::readFile((run / name).string());
         }
-        EXPECT_EQ(kept, c.kept);
+        EXPECT_EQ(kept, start.expected);
         for (const char* name : dataFiles) EXPECT_TRUE(fs::is_symlink(run / name)) << name;
         // The game speaks into the run folder; data/ stays as it was.
-        for (const std::string& name : names) testsupport::writeFile((run / name).string(), "spoken now");
+        for (const std::string& name : written) testsupport::writeFile((run / name).string(), "spoken now");
         EXPECT_EQ(filesIn(data), dataBefore);
     }
 }

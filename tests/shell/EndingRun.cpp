@@ -6,16 +6,16 @@
 // map; mission: a demo mission in flight, its take-off skipped; call: the
 // menu's startup hook ("default.gameflow.lua") runs at the splash, and may
 // call Test_spin(ms), C work of the script's own, within the game's own
-// budget, and Test_hold(), which holds the line below; leave: the splash screen gives the menu's exit command, as the
-// "Leave Vorantis" hotspot does.
+// budget, and Test_hold(), which holds the line below; leave: the splash
+// screen gives the menu's exit command, as the "Leave Vorantis" hotspot
+// does.
 // Once there the display's key auto-repeat is switched off (as a toolkit
 // that switched it off for the game would leave it), then "ready" is
 // printed; "call" prints "calling" before the hook and "call ended" after
 // it. Then (in the hook, for "call") "held until the end" goes to the
 // standard output's buffer, for the end of the process to write out: an
-// end at once loses it. Any step
-// of the splash screen after the game was left prints "step after
-// leaving".
+// end at once loses it. Any step of the splash screen after the game was
+// left prints "step after leaving".
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
